@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the suite needs to build, run and test. Idempotent.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  freeglut3-dev libgl-dev libglu1-mesa-dev libasound2-dev console-data
+  xvfb xauth xdotool x11-utils
+  qt6-base-dev qt6-multimedia-dev qt6-tools-dev-tools
+  libjpeg62-turbo-dev libexiv2-dev libgif-dev libdevil-dev
+  clang libclang-rt-14-dev
+  python3 time
+)
+sudo=""
+if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
