@@ -1,0 +1,3 @@
+#include "exercise/runner/tutorial.h"
+
+void Tutorial() {}
