@@ -1,0 +1,3 @@
+#include "toolkit/toolkit.h"
+
+std::string LanguageSetting;

@@ -1,0 +1,115 @@
+// LEER: the text-file pager. Shows a whole file 20 lines at a time, moved by key names, until
+// Esc. Its status texts are English in both programs.
+#include <string>
+#include <vector>
+
+#include "console/runtime.h"
+#include "toolkit/rounding.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// The pager's state; every call sets it afresh. LIN1 and I are wider than 16 bits because
+// after the last page of a 32,767-line file they hold 32,768.
+int16_t REGISTROS = 0;          // lines of the file shown
+std::vector<std::string> LIN;   // the lines, LIN[1] to LIN[REGISTROS]
+int F = 0;                      // file number of the load
+int I = 0;                      // after a page: the first line after it
+int LIN1 = 1;                   // first line to draw; after a page: the first line after it
+int ANCHO = 20;                 // page height
+std::string K;                  // last key name
+
+void LoadLines(const std::string& file_name) {
+  LIN.assign(static_cast<std::size_t>(REGISTROS) + 1, std::string());
+  F = con::file_free_number();
+  con::file_open(file_name, con::FileMode::Input, F);
+  for (I = 1; I <= REGISTROS; ++I) {
+    // A file that shrank since it was counted ends here, without reading past its end.
+    if (con::file_eof(F)) break;
+    LIN[static_cast<std::size_t>(I)] = con::file_line_input(F);
+  }
+  if (I <= REGISTROS) {
+    REGISTROS = static_cast<int16_t>(I - 1);
+    LIN.resize(static_cast<std::size_t>(REGISTROS) + 1);
+  }
+  con::file_close(F);
+}
+
+void DrawEndMark() {
+  con::screen_color(7, 0);
+  con::screen_locate(21, 32);
+  con::screen_print(" End of file ");
+  con::screen_color(0, 7);
+}
+
+void DrawPage(const std::string& file_name) {
+  con::screen_clear();
+  if (LIN1 < 1) LIN1 = 1;
+  if (LIN1 + ANCHO > REGISTROS) LIN1 = REGISTROS - ANCHO + 1;
+  for (I = LIN1; I <= LIN1 + ANCHO - 1; ++I) {
+    con::screen_print(LIN[static_cast<std::size_t>(I)]);
+  }
+  LIN1 = I;
+  BORRAR(int16_t{21}, int16_t{1});
+  if (LIN1 > REGISTROS) DrawEndMark();
+  con::screen_locate(22, 72);
+  con::screen_print(con::number_text(LIN1 - 1) + " ", false);
+  con::screen_locate(23, 72);
+  con::screen_print(" /", false);
+  con::screen_locate(24, 72);
+  con::screen_print(con::number_text(REGISTROS) + " ", false);
+  std::string hint = "Use ARROWS and JUMP keys to see more text, or ESC to exit";
+  MENSAJE(hint, int16_t{23}, int16_t{1}, int16_t{1});
+  con::screen_locate(25, 32);
+  con::screen_print(file_name, false);
+}
+
+// One key: false once the user left with Esc.
+bool KeyStep(const std::string& file_name) {
+  K = TECLA(std::string());
+  if (K == "Esc") {
+    LIN.clear();
+    return false;
+  }
+  // Moves back work from anywhere; LIN1 holds the first line after the page shown.
+  if (K == "Inicio") {
+    LIN1 = 1;
+  } else if (K == "RePag") {
+    LIN1 -= 2 * ANCHO;
+  } else if (K == "Izquierda") {
+    LIN1 -= HalfRoundedToEven(3 * ANCHO);
+  } else if (K == "Arriba") {
+    LIN1 -= ANCHO + 1;
+  }
+  // Moves forward only while the end is not shown; AvPag, the space bar and unnamed keys
+  // simply show the page after the current one.
+  if (LIN1 <= REGISTROS) {
+    if (K == "Fin") {
+      LIN1 = REGISTROS - ANCHO + 1;
+    } else if (K == "Derecha") {
+      LIN1 -= HalfRoundedToEven(ANCHO);
+    } else if (K == "Abajo") {
+      LIN1 -= ANCHO - 1;
+    }
+  }
+  if (LIN1 > REGISTROS) {
+    DrawEndMark();
+  } else {
+    DrawPage(file_name);
+  }
+  return true;
+}
+
+}  // namespace
+
+void LEER(Ref<std::string> file_name) {
+  REGISTROS = CONTARENTRADAS(file_name.get());
+  LoadLines(file_name.get());
+  con::screen_color(0, 7);
+  LIN1 = 1;
+  ANCHO = 20;
+  if (ANCHO > REGISTROS) ANCHO = REGISTROS;
+  DrawPage(file_name.get());
+  while (KeyStep(file_name.get())) {
+  }
+}
