@@ -8,6 +8,9 @@
 #include "exercise/runner_state.h"
 #include "toolkit/by_ref.h"
 
+// Typed as an answer, turns the give-up answer "?" off for the rest of the exercise run.
+inline constexpr const char* kGiveUpSwitchOffCode = "~~";
+
 // The one-line answer editor at the cursor: the edited line after Enter, "Esc" after Esc.
 std::string LineEditor(Ref<std::string> EditText, Ref<int16_t> EditPosition);
 // Judges s.AnswerLine for s.CurrentQuestion: status, score, log records, hint or comment.
