@@ -11,3 +11,7 @@ extern std::string DataFolder;     // exercise folder with its trailing "\"
 extern std::string UserName;       // the student's name for the activity log
 extern std::string SystemName;     // "Linux" for the Linux form of outside commands
 extern std::string ExerciseFile;   // chosen exercise: base name + ".TUT", or empty
+
+// Reads the five settings from AUXFILES\TULKO.INI, writing the defaults first when the file is
+// missing or empty.
+void LoadSettings();

@@ -1,0 +1,247 @@
+// Exercise chooser and the repair of its index file.
+#include "exercise/chooser.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "console/runtime.h"
+#include "exercise/settings.h"
+
+namespace {
+
+constexpr int kIndexFile = 6;
+constexpr int kScratchFile = 1;
+constexpr int kNameWidth = 8;
+constexpr int kDescriptionWidth = 76;
+constexpr int kFirstListRow = 3;
+constexpr int kLastListRow = 17;
+
+// The runtime's file names use "\"; the library calls below need the Linux form.
+std::string NativePath(std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return name;
+}
+
+std::string Field(const std::string& line, std::size_t width) {
+  std::string field = line.substr(0, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+
+std::string LastLine(const std::string& index_path, int16_t count) {
+  std::string line;
+  con::file_open(index_path, con::FileMode::Input, kIndexFile);
+  for (int16_t i = 1; i <= count; ++i) line = con::file_line_input(kIndexFile);
+  con::file_close(kIndexFile);
+  return line;
+}
+
+// Whether the file's last byte ends a line (an empty file counts as ended).
+bool EndsWithLineEnd(const std::string& index_path) {
+  std::ifstream in(NativePath(index_path), std::ios::binary | std::ios::ate);
+  if (!in) return true;
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return true;
+  in.seekg(size - 1);
+  const int last = in.get();
+  return last == '\n' || last == '\r';
+}
+
+struct Chooser {
+  std::vector<std::string> names{""};         // 1-based
+  std::vector<std::string> descriptions{""};  // 5 per entry, 1-based
+  int entries = 0;
+  int first_shown = 1;
+  int selected = 1;
+  int selection_row = kFirstListRow;
+  bool tone_allowed = true;
+  bool finished = false;
+  std::string result;
+
+  void Tone() {
+    if (!tone_allowed) return;
+    con::sound_tone(100, 0.3);
+    tone_allowed = false;
+  }
+
+  void StepDown() {
+    if (selected < entries) {
+      ++selected;
+      if (++selection_row > kLastListRow) {
+        ++first_shown;
+        selection_row = kLastListRow;
+      }
+    } else {
+      Tone();
+    }
+  }
+
+  void StepUp() {
+    if (selected > 1) {
+      --selected;
+      if (--selection_row < kFirstListRow) {
+        --first_shown;
+        selection_row = kFirstListRow;
+      }
+    } else {
+      Tone();
+    }
+  }
+
+  void Down(int steps) {
+    for (int i = 0; i < steps; ++i) StepDown();
+  }
+  void Up(int steps) {
+    for (int i = 0; i < steps; ++i) StepUp();
+  }
+
+  void DrawFrameScreen() const {
+    con::screen_color(0, 7);
+    con::screen_clear();
+    CenteredMessage(std::string("\xDA") + std::string(16, '\xC4') + "\xBF", int16_t{2});
+    for (int16_t row = kFirstListRow; row <= kLastListRow; ++row)
+      CenteredMessage(std::string("\xB3") + std::string(16, ' ') + "\xB3", row);
+    CenteredMessage(std::string("\xC0") + std::string(16, '\xC4') + "\xD9", int16_t{18});
+    con::screen_color(0, 3);
+    if (LanguageSetting == "English") {
+      CenteredMessage(std::string("Use the UP and DOWN arrows to select a file and press ENTER"),
+                      int16_t{1});
+      con::screen_locate(5, 7);
+      con::screen_print(" Press ESC to exit ");
+      con::screen_locate(7, 6);
+      con::screen_print(" Pulsa E para Espa\xA4ol ");
+    } else {
+      CenteredMessage(
+          std::string("Usa las flechas ARRIBA y ABAJO para seleccionar un fichero y da ENTER"),
+          int16_t{1});
+      con::screen_locate(5, 5);
+      con::screen_print(" Pulsa ESC para salir ");
+      con::screen_locate(7, 6);
+      con::screen_print(" Press E for English ");
+    }
+    con::screen_color(14);
+    con::screen_locate(7, 13);
+    con::screen_print("E");
+    con::screen_color(0, 7);
+  }
+
+  void DrawList() const {
+    const int shown = entries < 15 ? entries : 15;
+    for (int i = 1; i <= shown; ++i)
+      CenteredMessage("\xB3    " + names[first_shown + i - 1] + "    \xB3",
+                      static_cast<int16_t>(i + 2));
+    con::screen_locate(17, 50);
+    con::screen_print(con::number_text(entries) + " files");
+    con::screen_color(7, 0);
+    CenteredMessage(" " + names[selected] + " ", static_cast<int16_t>(selection_row));
+    con::screen_color(0, 7);
+    con::screen_locate(20, 1);
+    for (int line = 1; line <= 5; ++line)
+      con::screen_print("   " + descriptions[(selected - 1) * 5 + line]);
+    con::screen_color(0, 2);
+    CenteredMessage(DataFolder + names[selected] + ".TUT", int16_t{19});
+    con::screen_color(0, 7);
+  }
+
+  void Act(const std::string& key) {
+    if (key == "Abajo") {
+      Down(1);
+    } else if (key == "Arriba") {
+      Up(1);
+    } else if (key == "Derecha") {
+      Down(5);
+    } else if (key == "Izquierda") {
+      Up(5);
+    } else if (key == "AvPag") {
+      Down(14);
+    } else if (key == "RePag") {
+      Up(14);
+    } else if (key == "Inicio") {
+      if (selected == 1) con::sound_tone(100, 0.3);
+      Up(selected - 1);
+    } else if (key == "Fin") {
+      Down(entries - 1);
+    } else if (key == "Enter") {
+      result = TrimRight(names[selected]) + ".TUT";
+      finished = true;
+    } else if (key == "Esc") {
+      con::screen_color(7, 0);
+      con::screen_clear();
+      result.clear();
+      finished = true;
+    } else if (key == "e") {
+      LanguageSetting = LanguageSetting == "English" ? "Spanish" : "English";
+      DrawFrameScreen();
+    }
+  }
+};
+
+}  // namespace
+
+void RepairIndex(const std::string& index_path, int16_t& count) {
+  if (count % 6 == 0) return;
+  // One line too many is dropped only when it is blank; a line with text is kept and the
+  // index is padded up to the next whole entry instead.
+  if ((count - 1) % 6 == 0 && IsBlank(LastLine(index_path, count))) {
+    const std::string scratch = DataFolder + "NADA";
+    con::file_open(index_path, con::FileMode::Input, kIndexFile);
+    con::file_open(scratch, con::FileMode::Output, kScratchFile);
+    for (int16_t i = 1; i <= count - 1; ++i)
+      con::file_print(kScratchFile, con::file_line_input(kIndexFile));
+    con::file_close(kIndexFile);
+    con::file_close(kScratchFile);
+    // The index's own name only: the runtime's delete would take wildcards in it.
+    std::error_code ec;
+    std::filesystem::remove(NativePath(index_path), ec);
+    con::file_rename(scratch, index_path);
+    return;
+  }
+  const bool needs_line_end = !EndsWithLineEnd(index_path);
+  con::file_open(index_path, con::FileMode::Append, kIndexFile);
+  // A last line without its line end would otherwise swallow the first padding line.
+  if (needs_line_end) con::file_print(kIndexFile, "");
+  do {
+    con::file_print(kIndexFile, " ");
+    ++count;
+  } while (count % 6 != 0);
+  con::file_close(kIndexFile);
+}
+
+std::string ChooseExercise(const std::string& index_path) {
+  std::string path = index_path;
+  int16_t count = CONTARENTRADAS(path);
+  // A single line cannot be an entry; the index is left as it is and counts as empty.
+  if (count <= 1) return "";
+  RepairIndex(index_path, count);
+
+  Chooser chooser;
+  chooser.entries = count / 6;
+  con::file_open(index_path, con::FileMode::Input, kIndexFile);
+  for (int entry = 1; entry <= chooser.entries; ++entry) {
+    chooser.names.push_back(Field(con::file_line_input(kIndexFile), kNameWidth));
+    for (int line = 1; line <= 5; ++line)
+      chooser.descriptions.push_back(
+          Field(con::file_line_input(kIndexFile), kDescriptionWidth));
+  }
+  con::file_close(kIndexFile);
+
+  chooser.DrawFrameScreen();
+  while (!chooser.finished) {
+    chooser.DrawList();
+    chooser.tone_allowed = true;
+    chooser.Act(TECLA(std::string()));
+  }
+  return chooser.result;
+}

@@ -1,0 +1,46 @@
+// Exit confirmation and the clean-up of the work files.
+#include "exercise/exit_confirmation.h"
+
+#include <cstdint>
+#include <string>
+
+#include "console/runtime.h"
+#include "exercise/settings.h"
+#include "exercise/title_screen.h"
+
+namespace {
+// Work files left by exercise runs, removed at the end in this order.
+const char* const kWorkFiles[] = {
+    "AUXFILES\\TEMPINI.TMP", "AUXFILES\\RANDOM.TMP", "AUXFILES\\ANSWERS.TMP",
+    "AUXFILES\\TEXT.TMP",    "AUXFILES\\COMMENTS.TMP",
+};
+}  // namespace
+
+void SalirPrograma() {
+  const bool english = LanguageSetting == "English";
+  con::screen_color(7, 0);
+  MENSAJE(std::string(english ? "Do you want to exit the TULKO programme? (Y / N)"
+                              : "\xA8Quieres salir del programa TULKO? (S / N)"),
+          int16_t{20}, int16_t{1}, int16_t{1});
+  if (AskYesNo(std::string()) != "S") {
+    BORRAR(int16_t{19}, int16_t{3});
+    return;
+  }
+  con::screen_color(0, 7);
+  con::screen_clear();
+  TitleScreen();
+  // The presence test removes an empty or missing file by itself; only files with lines are
+  // left for the deletion. The names are fixed, so nothing but these files can be hit.
+  for (const char* file : kWorkFiles) {
+    std::string name = file;
+    if (FileExists(name, "SalirPrograma", int16_t{0}) != 0) con::file_kill(name);
+  }
+  con::screen_color(7, 0);
+  MENSAJE(std::string(english ? "Press any key" : "Pulsa cualquier tecla"), int16_t{23},
+          int16_t{1}, int16_t{1});
+  while (!con::key_poll().empty()) {
+  }
+  con::key_wait();
+  con::screen_clear();
+  con::program_end();
+}
