@@ -1,0 +1,20 @@
+// Preparing a chosen exercise for the runner: the general help screen, the give-up switch record,
+// the split of the exercise file into the work files, the loading of the page text and the
+// answers, the picture name, the opening records of the activity log and the key wait.
+#pragma once
+
+#include <string>
+
+#include "exercise/runner_state.h"
+
+inline constexpr const char* kTextWorkFile = "AUXFILES\\TEXT.TMP";
+inline constexpr const char* kAnswersWorkFile = "AUXFILES\\ANSWERS.TMP";
+inline constexpr const char* kCommentsWorkFile = "AUXFILES\\COMMENTS.TMP";
+inline constexpr const char* kGiveUpRecordFile = "AUXFILES\\TEMPINI.TMP";
+
+// The exercise's picture: the part of the file name before its first "." and ".PNG".
+std::string ExercisePictureName(const std::string& exercise_file);
+
+// False when the exercise file is missing or empty: the student has been told so and the runner
+// goes back to the chooser; no work file and no log record has been written.
+bool PrepareExercise(RunnerState& s);
