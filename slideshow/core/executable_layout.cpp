@@ -1,0 +1,250 @@
+#include "slideshow/core/executable_layout.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+namespace slideshow {
+
+namespace {
+
+uint64_t read_le(std::string_view bytes, size_t at, size_t width) {
+  uint64_t value = 0;
+  for (size_t i = 0; i < width; ++i) {
+    value |= uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  }
+  return value;
+}
+
+void put_le(std::string& out, uint64_t value, size_t width) {
+  for (size_t i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+SlideshowSpan nothing_appended(uint64_t size) {
+  SlideshowSpan span;
+  span.program_length = size;
+  return span;
+}
+
+SlideshowSpan windows_layout(std::string_view head, uint64_t size) {
+  if (head.size() < kLayoutHeadSize || size < kLayoutHeadSize) return nothing_appended(size);
+  if (head[kWindowsLengthOffset] == 'T') return nothing_appended(size);
+  const uint64_t n = read_le(head, kWindowsLengthOffset, 4);
+  if (n < kLayoutHeadSize || n >= size) return nothing_appended(size);
+  SlideshowSpan span;
+  span.present = true;
+  span.program_length = n;
+  span.table_offset = n;
+  span.table_length = size - n;
+  return span;
+}
+
+SlideshowSpan linux_layout(std::string_view tail, uint64_t size) {
+  if (size < kLayoutTailSize || tail.size() < kLayoutTailSize) return nothing_appended(size);
+  const std::string_view trailer = tail.substr(tail.size() - kTrailerSize);
+  if (trailer.substr(16) != kTrailerMagic) return nothing_appended(size);
+  const uint64_t program = read_le(trailer, 0, 8);
+  const uint64_t text = read_le(trailer, 8, 8);
+  // Checked without overflow: program + text + trailer must be exactly the file.
+  const uint64_t room = size - kTrailerSize;
+  if (text < 1 || program > room || text != room - program) return nothing_appended(size);
+  if (tail[tail.size() - kTrailerSize - 1] != '\0') return nothing_appended(size);
+  SlideshowSpan span;
+  span.present = true;
+  span.program_length = program;
+  span.table_offset = program;
+  span.table_length = text;
+  return span;
+}
+
+bool read_at(std::FILE* file, uint64_t offset, uint64_t count, std::string& out) {
+  if (offset > static_cast<uint64_t>(LLONG_MAX)) return false;
+  if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  try {
+    out.assign(static_cast<size_t>(count), '\0');
+  } catch (const std::exception&) {
+    return false;
+  }
+  return std::fread(out.data(), 1, out.size(), file) == out.size();
+}
+
+bool file_size(std::FILE* file, uint64_t& size) {
+  if (fseeko(file, 0, SEEK_END) != 0) return false;
+  const off_t end = ftello(file);
+  if (end < 0) return false;
+  size = static_cast<uint64_t>(end);
+  return true;
+}
+
+// Layout of an open file; false when it cannot be read.
+bool layout_of(std::FILE* file, SlideshowSpan& span) {
+  uint64_t size = 0;
+  if (!file_size(file, size)) return false;
+  std::string head, tail;
+  const uint64_t head_size = size < kLayoutHeadSize ? size : kLayoutHeadSize;
+  const uint64_t tail_size = size < kLayoutTailSize ? size : kLayoutTailSize;
+  if (!read_at(file, 0, head_size, head) || !read_at(file, size - tail_size, tail_size, tail)) {
+    return false;
+  }
+  span = locate_slideshow(head, tail, size);
+  return true;
+}
+
+}  // namespace
+
+SlideshowSpan locate_slideshow(std::string_view head, std::string_view tail, uint64_t size) {
+  if (head.size() >= 2 && head.substr(0, 2) == "MZ") return windows_layout(head, size);
+  return linux_layout(tail, size);
+}
+
+SlideshowSpan locate_slideshow(std::string_view file_bytes) {
+  const uint64_t size = file_bytes.size();
+  const std::string_view head = file_bytes.substr(0, kLayoutHeadSize);
+  const std::string_view tail =
+      file_bytes.substr(size < kLayoutTailSize ? 0 : size - kLayoutTailSize);
+  return locate_slideshow(head, tail, size);
+}
+
+std::string layout_trailer(uint64_t program_length, uint64_t text_length) {
+  std::string trailer;
+  put_le(trailer, program_length, 8);
+  put_le(trailer, text_length, 8);
+  trailer.append(kTrailerMagic);
+  return trailer;
+}
+
+AppendedState read_layout(const std::string& path, SlideshowSpan& span) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return AppendedState::unreadable;
+  const bool ok = layout_of(file, span);
+  std::fclose(file);
+  if (!ok) return AppendedState::unreadable;
+  return span.present ? AppendedState::present : AppendedState::none;
+}
+
+AppendedState read_appended_text(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return AppendedState::unreadable;
+  SlideshowSpan span;
+  AppendedState state = AppendedState::unreadable;
+  if (layout_of(file, span)) {
+    state = AppendedState::none;
+    if (span.present) {
+      state = read_at(file, span.table_offset, span.table_length, text) ? AppendedState::present
+                                                                         : AppendedState::unreadable;
+      const size_t nul = text.find('\0');
+      if (nul != std::string::npos) text.resize(nul);
+    }
+  }
+  std::fclose(file);
+  if (state != AppendedState::present) text.clear();
+  return state;
+}
+
+AppendedState load_appended_slideshow(const std::string& path, class_table& table) {
+  std::string text;
+  const AppendedState state = read_appended_text(path, text);
+  if (state == AppendedState::present) table.parse_xml(text);
+  return state;
+}
+
+std::string running_executable_path() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), size_t(n));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+ExecutableWriter::~ExecutableWriter() {
+  if (out_ != nullptr) std::fclose(out_);
+}
+
+bool ExecutableWriter::fail() {
+  error_ = "File error with: " + out_path_;
+  if (out_ != nullptr) {
+    std::fclose(out_);
+    out_ = nullptr;
+  }
+  return false;
+}
+
+bool ExecutableWriter::begin(const std::string& program, const std::string& out) {
+  out_path_ = out;
+  error_.clear();
+  if (out_ != nullptr) {
+    std::fclose(out_);
+    out_ = nullptr;
+  }
+  std::FILE* in = std::fopen(program.c_str(), "rb");
+  if (in == nullptr) return fail();
+  SlideshowSpan span;
+  if (!layout_of(in, span) || fseeko(in, 0, SEEK_SET) != 0) {
+    std::fclose(in);
+    return fail();
+  }
+  out_ = std::fopen(out.c_str(), "wb");
+  if (out_ == nullptr) {
+    std::fclose(in);
+    return fail();
+  }
+  program_length_ = span.program_length;
+  std::vector<char> chunk(1 << 20);
+  uint64_t left = program_length_;
+  while (left > 0) {
+    const size_t want = left < chunk.size() ? static_cast<size_t>(left) : chunk.size();
+    if (std::fread(chunk.data(), 1, want, in) != want ||
+        std::fwrite(chunk.data(), 1, want, out_) != want) {
+      std::fclose(in);
+      return fail();
+    }
+    left -= want;
+  }
+  std::fclose(in);
+  return true;
+}
+
+bool ExecutableWriter::finish(class_table& table) {
+  if (out_ == nullptr) return fail();
+  // A cell holding the table's own tag texts (or a NUL) would read back as other cells: the
+  // slideshow would come out silently damaged, so it is refused instead.
+  if (find_cell_breaking_text(table)) return fail();
+  uint64_t text_length = 0;
+  const bool written = table.write_xml([&](std::string_view piece) {
+    text_length += piece.size();
+    return std::fwrite(piece.data(), 1, piece.size(), out_) == piece.size();
+  });
+  if (!written || std::fputc('\0', out_) == EOF) return fail();
+  ++text_length;
+  const std::string trailer = layout_trailer(program_length_, text_length);
+  if (std::fwrite(trailer.data(), 1, trailer.size(), out_) != trailer.size()) return fail();
+  const int closed = std::fclose(out_);
+  out_ = nullptr;
+  if (closed != 0) return fail();
+  if (chmod(out_path_.c_str(), 0755) != 0) return fail();
+  return true;
+}
+
+void ExecutableWriter::abandon() {
+  if (out_ != nullptr) {
+    std::fclose(out_);
+    out_ = nullptr;
+  }
+  if (!out_path_.empty()) std::remove(out_path_.c_str());
+}
+
+bool write_slideshow_executable(const std::string& program, class_table& table,
+                                const std::string& out, std::string& error) {
+  ExecutableWriter writer;
+  const bool ok = writer.begin(program, out) && writer.finish(table);
+  error = writer.error();
+  return ok;
+}
+
+}  // namespace slideshow

@@ -1,0 +1,78 @@
+// Which cell of a slideshow table holds what.
+//
+// 4 columns. Rows 0-3 hold the player's settings, row 4 is empty, (0,5) the language text,
+// (0,6)/(1,6) the music file's name and bytes; from row 7 one picture a row: name, bytes, display
+// time, background colour. The declared size is 4 x (7 + number of pictures).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "slideshow/core/table.h"
+
+namespace slideshow {
+
+inline constexpr int32_t kShowColumns = 4;
+inline constexpr int32_t kFirstPictureRow = 7;
+
+// The options a slideshow executable stores, as the writer takes them from the window.
+struct ShowOptions {
+  int32_t window_colour = 0;          // the player window's colour
+  std::string display_time = "6000";  // the display-time box's text as typed
+  bool popup = true;                  // popup menu on the right button
+  bool loop = false;                  // the show starts again after the last picture
+  bool loop_music = false;            // the music starts again when it ends
+  bool hide_pointer = false;
+  bool play_automatically = true;
+  bool show_product_item = true;      // the product item in the player's popup menu
+};
+
+// The settings a reader takes from a slideshow table.
+struct ShowSettings {
+  int32_t window_colour = 0;
+  int32_t timer_interval = 0;  // milliseconds
+  bool popup = false;
+  bool loop = false;
+  bool loop_music = false;     // only the exact text "1" sets it
+  bool hide_pointer = false;   // only the exact text "1" sets it
+  bool play_automatically = false;
+  bool show_product_item = false;
+};
+
+struct PictureRow {
+  std::string name;          // the stored file's name, without folder: the list item's caption
+  std::string display_time;  // text, unchanged
+  std::string back_color;    // text, unchanged
+};
+
+// Writer side. start_show_table sizes a new table 4 x 7 and fills the settings rows, the language
+// text and, when music_path names an existing file, the music (name without folder and bytes).
+void start_show_table(class_table& table, const ShowOptions& options,
+                      const std::string& language_text, const std::string& music_path);
+// Appends one picture row: its name, the bytes of picture_file (left missing when the file cannot
+// be read or is empty), the display time and colour texts; the declared rows grow by one.
+// Answers whether the bytes were stored.
+bool add_picture_row(class_table& table, const std::string& stored_name,
+                     const std::string& picture_file, const std::string& display_time,
+                     const std::string& back_color);
+
+// Reader side.
+ShowSettings read_show_settings(const class_table& table);
+std::string show_language_text(const class_table& table);
+std::string show_music_name(const class_table& table);
+// One entry per row from row 7 to the declared rows.
+std::vector<PictureRow> show_pictures(const class_table& table);
+
+// The base name that a file taken out of a slideshow is written under: the text after the last
+// "/" or "\", or fallback when that is empty, "." or "..". A name from the table can then never
+// reach outside the folder it is written into.
+std::string safe_file_name(const std::string& name, const std::string& fallback);
+// Writes picture index's bytes into folder under its safe name; the file's path, or empty text
+// when the row has no bytes or the file cannot be written.
+std::string take_out_picture(class_table& table, int32_t index, const std::string& folder);
+// Writes the music into folder under its safe name. Empty text when the show has no music; the
+// path of the (possibly empty) written file otherwise, or empty text when it cannot be created.
+std::string take_out_music(class_table& table, const std::string& folder);
+
+}  // namespace slideshow

@@ -1,0 +1,103 @@
+// The slideshow table: text cells addressed (column, row), both from 0, with a declared size kept
+// apart from the cells actually stored, byte cells as hexadecimal text, and a text form of its
+// own (the table text, root element CLASS_TABLE_XML) that slideshow executables carry.
+//
+// Every read answers only inside both the declared size and the stored cells. The lock states
+// are not thread locks: they only stop an operation from reading while another operation of the
+// same table holds the write lock.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "toolkit/by_ref.h"
+
+namespace slideshow {
+
+using tab_value = std::string;
+using t_vector = std::vector<tab_value>;
+
+// Marker that opens a byte cell; two lowercase hex digits per byte follow it.
+inline constexpr std::string_view kStreamMarker = "<CT_STREAM>";
+
+class class_table {
+ public:
+  class_table();
+
+  // Declared size and locks back to "not sized, free"; stored cells stay.
+  void reset();
+  // kind 1: read lock, 2: write lock, 0: release. 0 when refused, else 1.
+  int lock(int kind);
+  // Removes every cell and the declared size.
+  int clear();
+  // Sets the declared size once (columns > 0, rows >= 0); later calls change nothing. 1 whenever
+  // the write lock was taken.
+  int set_size(int32_t columns, int32_t rows);
+  int add_rows(int32_t n);
+  int resize(int32_t columns, int32_t rows);
+  int32_t row_count() const;
+  int32_t column_count() const;
+
+  // Stores a cell without lock or size checks, growing the stored rows as needed.
+  int set_cell(int32_t column, int32_t row, tab_value text);
+  int set_cell_text(int32_t column, int32_t row, tab_value text);
+  // Stores count bytes as a byte cell. 0 when bytes is absent.
+  int set_cell_stream(int32_t column, int32_t row, const uint8_t* bytes, int64_t count);
+  // Stores a whole file as a byte cell; its size in bytes, or -1 (cannot be read, empty, or the
+  // store failed).
+  int64_t set_cell_from_file(int32_t column, int32_t row, const std::string& path);
+
+  // Cell text inside the declared size and stored, else empty text.
+  std::string cell_text(int32_t column, int32_t row) const;
+  // Length in bytes, -1 when missing.
+  int64_t cell_length(int32_t column, int32_t row) const;
+  int64_t get_cell_length(int32_t column, int32_t row) const { return cell_length(column, row); }
+  // Copies the text and a NUL when it fits in size bytes, else an empty string. A buffer of size
+  // 0 (or none) receives nothing.
+  int get_cell_text(int32_t column, int32_t row, char* buffer, int64_t size);
+  std::string get_string(int32_t column, int32_t row);
+  int32_t get_int(int32_t column, int32_t row) const;
+  int get_bool(int32_t column, int32_t row) const;
+  // Decodes a byte cell into buffer (which needs byte count + 1 bytes) and reports the byte count
+  // in size. 1 for a byte cell, 0 when missing or not one (size untouched then).
+  int get_cell_stream(int32_t column, int32_t row, uint8_t* buffer, Ref<int64_t> size);
+  // Creates or empties the file, then writes the decoded bytes of a byte cell into it. 0 when the
+  // file cannot be written or the cell is missing or not a byte cell.
+  int write_cell_to_file(int32_t column, int32_t row, const std::string& path);
+
+  // The table text of the declared size.
+  std::string to_xml();
+  // The same text handed out in pieces, in order; stops and answers false as soon as the sink
+  // does. Lets a writer stream the text to a file without holding a second copy of it.
+  bool write_xml(const std::function<bool(std::string_view)>& sink);
+  // The table text with a terminating NUL; length counts the NUL.
+  int get_xml_buffer(Ref<std::vector<char>> buffer, Ref<int64_t> length);
+  int parse_xml(std::string_view text);
+  // 0 when text is absent; otherwise parse_xml of the text up to its first NUL.
+  int load_xml_text(const char* text);
+  // A file opened as raw bytes: "rb" when read, else "wb+". nullptr when it cannot be opened.
+  static std::FILE* open_file(const std::string& path, bool read);
+
+  // The stored cell inside the declared size, or nullptr.
+  const tab_value* find_cell(int32_t column, int32_t row) const;
+
+ private:
+  std::vector<t_vector> rows_;
+  uint8_t lock_state_ = 0;
+  bool sized_ = false;
+  int32_t lock_count_ = 0;
+  int32_t last_row_ = -1;
+  int32_t last_column_ = -1;
+};
+
+// The first cell inside the declared size whose text would not come back unchanged from the
+// table text: one holding a tag text of the table text or a NUL byte.
+std::optional<std::pair<int32_t, int32_t>> find_cell_breaking_text(const class_table& table);
+
+}  // namespace slideshow
