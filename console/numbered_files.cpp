@@ -1,0 +1,264 @@
+#include "console/numbered_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace con {
+namespace {
+
+constexpr int kBadFile = 52;
+constexpr int kNotFound = 53;
+constexpr int kAlreadyOpen = 55;
+constexpr int kFileExists = 58;
+constexpr int kDiskFull = 61;
+constexpr int kPastEnd = 62;
+constexpr char kEndOfFile = 26;
+
+int open_error(int err) {
+  return (err == ENOENT || err == ENOTDIR || err == EISDIR) ? kNotFound : kBadFile;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string native_path(std::string_view name) {
+  std::string path(name);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  // Iterative match with backtracking to the last "*".
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+struct NumberedFiles::OpenFile {
+  int fd = -1;
+  FileMode mode = FileMode::Input;
+  // Input: a window of the file read in large blocks.
+  std::vector<char> buffer;
+  size_t pos = 0;
+  size_t len = 0;
+  bool drained = false;  // read() returned 0 or failed
+  // Output and append: bytes written since the last line end, for the print zones.
+  size_t column = 0;
+
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // The next byte without taking it; -1 at the end of the data.
+  int peek() {
+    if (pos == len) {
+      if (drained) return -1;
+      if (buffer.empty()) buffer.resize(1 << 16);
+      pos = 0;
+      len = 0;
+      ssize_t n;
+      do {
+        n = ::read(fd, buffer.data(), buffer.size());
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) {
+        drained = true;
+        return -1;
+      }
+      len = static_cast<size_t>(n);
+    }
+    return static_cast<unsigned char>(buffer[pos]);
+  }
+
+  bool at_end() {
+    int c = peek();
+    return c < 0 || c == kEndOfFile;
+  }
+};
+
+NumberedFiles::NumberedFiles() = default;
+NumberedFiles::~NumberedFiles() = default;
+
+int NumberedFiles::open(const std::string& name, FileMode mode, int number) {
+  if (number < 1 || number > kHighestNumber || name.empty()) return kBadFile;
+  if (files_.count(number)) return kAlreadyOpen;
+  std::string path = native_path(name);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case FileMode::Input: flags |= O_RDONLY; break;
+    case FileMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return open_error(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kNotFound;
+  }
+  auto file = std::make_unique<OpenFile>();
+  file->fd = fd;
+  file->mode = mode;
+  files_[number] = std::move(file);
+  return 0;
+}
+
+int NumberedFiles::close(int number) {
+  if (files_.erase(number) == 0) return kBadFile;
+  return 0;
+}
+
+void NumberedFiles::close_all() { files_.clear(); }
+
+int NumberedFiles::eof(int number, bool& at_end) {
+  at_end = true;
+  auto it = files_.find(number);
+  if (it == files_.end()) return kBadFile;
+  if (it->second->mode == FileMode::Input) at_end = it->second->at_end();
+  return 0;
+}
+
+int NumberedFiles::line_input(int number, std::string& line) {
+  line.clear();
+  auto it = files_.find(number);
+  if (it == files_.end() || it->second->mode != FileMode::Input) return kBadFile;
+  OpenFile& f = *it->second;
+  if (f.at_end()) return kPastEnd;
+  for (;;) {
+    // Take the run of ordinary bytes in the buffer in one go.
+    size_t start = f.pos;
+    while (f.pos < f.len) {
+      char c = f.buffer[f.pos];
+      if (c == '\r' || c == '\n' || c == kEndOfFile) break;
+      ++f.pos;
+    }
+    line.append(f.buffer.data() + start, f.pos - start);
+    int c = f.peek();
+    if (c < 0 || c == kEndOfFile) return 0;  // the last line may lack its end
+    if (c == '\r' || c == '\n') {
+      ++f.pos;
+      int pair = c == '\r' ? '\n' : '\r';  // CR LF and LF CR are one line end
+      if (f.peek() == pair) ++f.pos;
+      return 0;
+    }
+  }
+}
+
+int NumberedFiles::print(int number, std::string_view text, PrintEnd end) {
+  auto it = files_.find(number);
+  if (it == files_.end() || it->second->mode == FileMode::Input) return kBadFile;
+  OpenFile& f = *it->second;
+  std::string out(text);
+  size_t last_end = out.find_last_of("\r\n");
+  f.column = last_end == std::string::npos ? f.column + out.size() : out.size() - last_end - 1;
+  switch (end) {
+    case PrintEnd::LineEnd:
+      out += "\r\n";
+      f.column = 0;
+      break;
+    case PrintEnd::None:
+      break;
+    case PrintEnd::Zone: {
+      size_t blanks = 14 - f.column % 14;
+      out.append(blanks, ' ');
+      f.column += blanks;
+      break;
+    }
+    case PrintEnd::Blank:
+      out += ' ';
+      ++f.column;
+      break;
+  }
+  if (!write_all(f.fd, out)) return kDiskFull;
+  return 0;
+}
+
+int NumberedFiles::free_number() const {
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    if (!files_.count(n)) return n;
+  }
+  return 0;
+}
+
+int NumberedFiles::kill(const std::string& pattern) {
+  std::string path = native_path(pattern);
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string element = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (element.empty()) return kNotFound;
+  if (element.find_first_of("*?") == std::string::npos) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return kNotFound;
+    return ::unlink(path.c_str()) == 0 ? 0 : kNotFound;
+  }
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return kNotFound;
+  std::vector<std::string> matches;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (wildcard_match(element, name)) matches.push_back(folder + "/" + name);
+  }
+  ::closedir(dir);
+  bool deleted_all = true;
+  size_t deleted = 0;
+  for (const auto& m : matches) {
+    struct stat st {};
+    if (::lstat(m.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;  // folders stay
+    if (::unlink(m.c_str()) == 0) {
+      ++deleted;
+    } else {
+      deleted_all = false;
+    }
+  }
+  return deleted > 0 && deleted_all ? 0 : kNotFound;
+}
+
+int NumberedFiles::rename(const std::string& old_name, const std::string& new_name) {
+  std::string from = native_path(old_name), to = native_path(new_name);
+  if (from.empty() || to.empty()) return kBadFile;
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0) return kNotFound;
+  // Renaming never replaces a file that exists: its contents would be lost.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno == EEXIST) return kFileExists;
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (::lstat(to.c_str(), &st) == 0) return kFileExists;
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  }
+  return open_error(errno);
+}
+
+}  // namespace con

@@ -1,0 +1,48 @@
+// The numbered sequential text files of the text programs: open for input, output or append by
+// number, read lines, print with 14-column zones, delete by wildcard, rename. Each operation
+// returns 0 or the runtime error number that it raises; the runtime turns that into the error
+// dialog. Writes go to the file at once (no buffer is lost when the process ends abruptly).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/runtime.h"
+
+namespace con {
+
+// "\" separators turned into "/".
+std::string native_path(std::string_view name);
+// "*" matches any run of characters, "?" one character; everything else matches itself.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+class NumberedFiles {
+ public:
+  static constexpr int kHighestNumber = 255;
+
+  NumberedFiles();
+  ~NumberedFiles();
+  NumberedFiles(const NumberedFiles&) = delete;
+  NumberedFiles& operator=(const NumberedFiles&) = delete;
+
+  int open(const std::string& name, FileMode mode, int number);
+  int close(int number);
+  void close_all();
+  int eof(int number, bool& at_end);
+  int line_input(int number, std::string& line);
+  int print(int number, std::string_view text, PrintEnd end);
+  // The lowest number not in use; 0 when all are.
+  int free_number() const;
+  bool is_open(int number) const { return files_.count(number) != 0; }
+
+  static int kill(const std::string& pattern);
+  static int rename(const std::string& old_name, const std::string& new_name);
+
+ private:
+  struct OpenFile;
+  std::map<int, std::unique_ptr<OpenFile>> files_;
+};
+
+}  // namespace con
