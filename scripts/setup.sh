@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev-tools
   libjpeg62-turbo-dev libexiv2-dev libgif-dev libdevil-dev
   clang libclang-rt-14-dev
-  python3 time
+  python3 time fonts-dejavu-core
 )
 sudo=""
 if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
