@@ -1,0 +1,49 @@
+// A small program for the window smoke test: it shows a prompt, reads keys the way the text
+// programs do and writes each key text as hexadecimal bytes, one key a line, to the file named
+// by WINDOW_SMOKE_OUT. Then it raises a runtime error, whose dialog the test answers with C, and
+// writes "continued" once the dialog let it go on.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/app.h"
+#include "console/runtime.h"
+
+namespace {
+
+std::FILE* out = nullptr;
+
+void record(const std::string& key) {
+  for (unsigned char c : key) std::fprintf(out, "%02x", c);
+  std::fputc('\n', out);
+  std::fflush(out);
+}
+
+std::string poll_for_key() {
+  for (;;) {
+    std::string key = con::key_poll();
+    if (!key.empty()) return key;
+  }
+}
+
+void program() {
+  const char* path = std::getenv("WINDOW_SMOKE_OUT");
+  out = std::fopen(path ? path : "/dev/null", "w");
+  if (!out) return;
+  con::screen_color(14, 1);
+  con::screen_clear();
+  con::screen_print("Window smoke test: press keys");
+  con::screen_locate(std::nullopt, std::nullopt, true, 6, 8);
+  std::fputs("ready\n", out);
+  std::fflush(out);
+  record(con::key_wait());
+  for (int i = 0; i < 3; ++i) record(poll_for_key());
+  con::sound_tone(880, 1);
+  con::file_close(99);  // not open: error 52 and its dialog
+  std::fputs("continued\n", out);
+  std::fclose(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return con::run_program(argc, argv, program); }
