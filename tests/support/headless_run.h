@@ -1,0 +1,120 @@
+// Harness for whole-program tests: runs a built text program through the headless backend in a
+// temporary program folder and returns what it showed and did.
+//
+//   headless::ProgramFolder folder;            // a fresh temporary folder, removed afterwards
+//   folder.copy_program("tulko");              // from the suite's program folder
+//   folder.copy_from_suite("AUXFILES");        // files or whole folders
+//   folder.write_file("AUXFILES/TULKO.INI", "C\r\nEnglish\r\n...");
+//   headless::Result r = folder.run("tulko", {"Enter", "text:abc", "snap", "Esc"});
+//   EXPECT_EQ(r.exit_code, 3);
+//   EXPECT_TRUE(r.last().contains("Press any key"));
+//   EXPECT_EQ(r.last().row(25).substr(0, 5), "Press");
+//   std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+//
+// Paths given to the folder are relative to it and use "/".
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace headless {
+
+// The suite's program folder (build/suite) that programs and data are copied from.
+std::filesystem::path suite_dir();
+
+struct Snapshot {
+  std::vector<std::string> rows;     // 25 rows of 80 characters, UTF-8
+  std::vector<std::string> colours;  // 25 rows of 80 three-character cells
+  int cursor_row = 0;
+  int cursor_column = 0;
+  bool cursor_on = false;
+
+  // Row 1-25 as UTF-8 (an empty text outside 1-25).
+  const std::string& row(int number) const;
+  // Row 1-25 without its trailing blanks.
+  std::string trimmed_row(int number) const;
+  // The whole screen, rows joined by "\n".
+  std::string text() const;
+  bool contains(std::string_view text) const;
+  // The 1-based row holding `text`, or 0.
+  int find_row(std::string_view text) const;
+  // Colours of the cell at row, column (1-based).
+  int foreground(int row, int column) const;
+  int background(int row, int column) const;
+  bool blinking(int row, int column) const;
+};
+
+struct Event {
+  std::string line;               // "tone 100 0.5", "shell ...", "error 53 File not found", "end"
+  size_t snapshots_before = 0;    // how many snapshots the trace held before this event
+};
+
+struct Result {
+  int exit_code = -1;       // -1: killed after the time limit
+  bool timed_out = false;
+  std::vector<Snapshot> snapshots;
+  std::vector<Event> events;
+  std::string trace;        // the raw trace text
+  std::string stderr_text;  // what the program wrote to standard error
+
+  // The last snapshot (the final one when the script ran out); an empty screen when none.
+  const Snapshot& last() const;
+  // Events of one kind ("tone", "shell", "error", "end"): the text after the kind and a blank
+  // ("end" gives an empty text).
+  std::vector<std::string> events_of(std::string_view kind) const;
+  bool ended() const { return !events_of("end").empty(); }
+};
+
+struct RunOptions {
+  std::string clock = "01-15-2026 10:30:00";  // TEXTCON_CLOCK; empty: the real clock
+  bool end_on_error = false;                  // TEXTCON_ON_ERROR=end
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> environment;  // extra variables
+  double time_limit_seconds = 60;
+};
+
+class ProgramFolder {
+ public:
+  ProgramFolder();
+  ~ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path path(std::string_view relative) const;
+
+  // Copies a built program from the suite's program folder (or from any absolute path).
+  void copy_program(const std::string& name_or_path);
+  // Copies a file or a whole folder from the suite's program folder, to the same relative place.
+  void copy_from_suite(const std::string& relative);
+  void write_file(std::string_view relative, std::string_view bytes);
+  void make_folder(std::string_view relative);
+  std::string read_file(std::string_view relative) const;
+  // The file's lines split at CR LF (or a lone LF or CR); no empty last line for a final end.
+  std::vector<std::string> read_lines(std::string_view relative) const;
+  bool exists(std::string_view relative) const;
+  void remove(std::string_view relative);
+  // Names of the entries of a sub-folder ("" for the folder itself), sorted.
+  std::vector<std::string> list(std::string_view relative = "") const;
+
+  // Runs the program (copied before) with the key script, one item per element.
+  Result run(const std::string& program, const std::vector<std::string>& keys,
+             const RunOptions& options = {});
+  // The same with the script text as it stands.
+  Result run_script(const std::string& program, const std::string& script,
+                    const RunOptions& options = {});
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path work_;  // script, trace and stderr live beside the program folder
+  int runs_ = 0;
+};
+
+// Parses trace text into snapshots and events (exposed for the harness's own tests).
+void parse_trace(const std::string& trace, Result& result);
+
+}  // namespace headless
