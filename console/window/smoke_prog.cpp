@@ -1,6 +1,6 @@
-// A small program for the window smoke test: it shows a prompt, reads keys the way the text
-// programs do and writes each key text as hexadecimal bytes, one key a line, to the file named
-// by WINDOW_SMOKE_OUT. Then it raises a runtime error, whose dialog the test answers with C, and
+// A small program for the window smoke test: it shows a prompt, waits for one key with key_wait,
+// then polls for keys the way the key reader does until Esc, and writes each key text as
+// hexadecimal bytes, one key a line, to the file named by WINDOW_SMOKE_OUT. Then it raises a runtime error, whose dialog the test answers with C, and
 // writes "continued" once the dialog let it go on.
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +37,7 @@ void program() {
   std::fputs("ready\n", out);
   std::fflush(out);
   record(con::key_wait());
-  for (int i = 0; i < 3; ++i) record(poll_for_key());
+  for (std::string key; key != "\x1b";) record(key = poll_for_key());
   con::sound_tone(880, 1);
   con::file_close(99);  // not open: error 52 and its dialog
   std::fputs("continued\n", out);
