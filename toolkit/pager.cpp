@@ -5,6 +5,7 @@
 
 #include "console/runtime.h"
 #include "toolkit/rounding.h"
+#include "toolkit/text_lines.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -12,27 +13,15 @@ namespace {
 // The pager's state; every call sets it afresh. LIN1 and I are wider than 16 bits because
 // after the last page of a 32,767-line file they hold 32,768.
 int16_t REGISTROS = 0;          // lines of the file shown
-std::vector<std::string> LIN;   // the lines, LIN[1] to LIN[REGISTROS]
-int F = 0;                      // file number of the load
+std::vector<std::string> LIN;   // the lines; line n is LIN[n - 1]
 int I = 0;                      // after a page: the first line after it
 int LIN1 = 1;                   // first line to draw; after a page: the first line after it
 int ANCHO = 20;                 // page height
 std::string K;                  // last key name
 
 void LoadLines(const std::string& file_name) {
-  LIN.assign(static_cast<std::size_t>(REGISTROS) + 1, std::string());
-  F = con::file_free_number();
-  con::file_open(file_name, con::FileMode::Input, F);
-  for (I = 1; I <= REGISTROS; ++I) {
-    // A file that shrank since it was counted ends here, without reading past its end.
-    if (con::file_eof(F)) break;
-    LIN[static_cast<std::size_t>(I)] = con::file_line_input(F);
-  }
-  if (I <= REGISTROS) {
-    REGISTROS = static_cast<int16_t>(I - 1);
-    LIN.resize(static_cast<std::size_t>(REGISTROS) + 1);
-  }
-  con::file_close(F);
+  LIN = ReadTextLines(file_name, REGISTROS);
+  REGISTROS = static_cast<int16_t>(LIN.size());
 }
 
 void DrawEndMark() {
@@ -47,7 +36,7 @@ void DrawPage(const std::string& file_name) {
   if (LIN1 < 1) LIN1 = 1;
   if (LIN1 + ANCHO > REGISTROS) LIN1 = REGISTROS - ANCHO + 1;
   for (I = LIN1; I <= LIN1 + ANCHO - 1; ++I) {
-    con::screen_print(LIN[static_cast<std::size_t>(I)]);
+    con::screen_print(LIN[static_cast<std::size_t>(I - 1)]);
   }
   LIN1 = I;
   BORRAR(int16_t{21}, int16_t{1});
@@ -101,6 +90,19 @@ bool KeyStep(const std::string& file_name) {
 }
 
 }  // namespace
+
+std::vector<std::string> ReadTextLines(const std::string& file_name, int16_t count) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  const int number = con::file_free_number();
+  con::file_open(file_name, con::FileMode::Input, number);
+  // A file that shrank since it was counted ends here, without reading past its end.
+  while (static_cast<int>(lines.size()) < count && !con::file_eof(number)) {
+    lines.push_back(con::file_line_input(number));
+  }
+  con::file_close(number);
+  return lines;
+}
 
 void LEER(Ref<std::string> file_name) {
   REGISTROS = CONTARENTRADAS(file_name.get());

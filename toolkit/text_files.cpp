@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "console/runtime.h"
-#include "toolkit/line_count.h"
+#include "toolkit/text_lines.h"
 #include "toolkit/toolkit.h"
 
 namespace {
