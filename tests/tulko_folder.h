@@ -1,0 +1,73 @@
+// A temporary tulko program folder for whole-program tests: the built tulko, an AUXFILES
+// folder, optional settings and a data folder with a generated index.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/headless_run.h"
+
+namespace tulko_test {
+
+inline std::string Settings(const std::string& colour, const std::string& language,
+                            const std::string& data_folder = "DATA\\") {
+  return colour + "\r\n" + language + "\r\n" + data_folder + "\r\nNone\r\nLinux\r\n";
+}
+
+// An index of `entries` entries named EX01, EX02, ... with five description lines each.
+inline std::string Index(int entries) {
+  std::string text;
+  for (int i = 1; i <= entries; ++i) {
+    const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+    text += "EX" + number + "\r\n";
+    for (int line = 1; line <= 5; ++line)
+      text += "Exercise " + number + " description " + std::to_string(line) + "\r\n";
+  }
+  return text;
+}
+
+// `length` screen columns of a snapshot row from `column` (1-based), as UTF-8.
+inline std::string Columns(const headless::Snapshot& snapshot, int row, int column, int length) {
+  const std::string& text = snapshot.row(row);
+  std::string out;
+  int current = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t size = 1;
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xF0) size = 4;
+    else if (lead >= 0xE0) size = 3;
+    else if (lead >= 0xC0) size = 2;
+    if (current >= column && current < column + length) out += text.substr(i, size);
+    i += size;
+    ++current;
+  }
+  return out;
+}
+
+// Keys that take tulko from its licence notice to the chooser's first key.
+inline std::vector<std::string> ToChooser(std::vector<std::string> keys) {
+  keys.insert(keys.begin(), "Enter");
+  return keys;
+}
+
+class TulkoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.copy_program("tulko");
+    folder.make_folder("AUXFILES");
+    folder.make_folder("DATA");
+  }
+  void UseSettings(const std::string& settings) { folder.write_file("AUXFILES/TULKO.INI", settings); }
+  void UseIndex(const std::string& index) { folder.write_file("DATA/FILESTUT.IND", index); }
+  headless::Result Run(const std::vector<std::string>& keys) {
+    headless::Result result = folder.run("tulko", keys);
+    EXPECT_FALSE(result.timed_out);
+    return result;
+  }
+
+  headless::ProgramFolder folder;
+};
+
+}  // namespace tulko_test
