@@ -1,0 +1,486 @@
+// Loading and saving through the picture holder, with DevIL present and absent.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <array>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "slideshow/core/picture.h"
+#include "slideshow/core/picture_devil.h"
+#include "slideshow/core/picture_test_fixtures.h"
+#include "slideshow/core/picture_wrapper.h"
+
+using namespace picture_fixture;
+
+namespace {
+
+bool devil_installed() { return picture_devil::bind(folder_with_system_devil()) != nullptr; }
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  QTemporaryDir dir_;
+};
+
+// A picture whose every pixel differs in red and blue and whose rows all differ, so a flip or a
+// channel swap shows.
+QImage gradient(int w = 40, int h = 30) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(200, 5 * x, 8 * y));
+  return image;
+}
+
+}  // namespace
+
+TEST(PictureBinding, FolderDecidesWhetherDevilIsPresent) {
+  EXPECT_EQ(picture_devil::bind(folder_without_devil()), nullptr);
+  // An installation lacking a single entry point counts as absent.
+  EXPECT_EQ(picture_devil::bind(QStringLiteral(PICTURE_PARTIAL_DEVIL_DIR)), nullptr);
+  EXPECT_TRUE(class_picture_wrapper(folder_without_devil()).library_missing);
+  if (!devil_installed()) GTEST_SKIP() << "DevIL is not installed";
+  EXPECT_FALSE(class_picture_wrapper(folder_with_system_devil()).library_missing);
+  EXPECT_EQ(class_picture_wrapper(folder_with_system_devil()).background, QColor(Qt::white));
+}
+
+TEST_F(PictureFiles, DevilRoundTripKeepsRowsAndChannels) {
+  if (!devil_installed()) GTEST_SKIP() << "DevIL is not installed";
+  const QImage original = gradient();
+  for (const char* name : {"devil.png", "devil.tga"}) {
+    SCOPED_TRACE(name);
+    class_picture writer(folder_with_system_devil());
+    ASSERT_TRUE(writer.take_graphic(original));
+    ASSERT_EQ(writer.save(path(name)), 1);
+    // Qt reads what DevIL wrote, and DevIL reads it back: both must see the original.
+    if (QString(name).endsWith(".png")) {
+      QImage by_qt(path(name));
+      ASSERT_FALSE(by_qt.isNull());
+      EXPECT_EQ(by_qt.convertToFormat(QImage::Format_RGB32), original);
+    }
+    class_picture reader(folder_with_system_devil());
+    ASSERT_EQ(reader.load(path(name)), 1);
+    EXPECT_EQ(reader.width, 40u);
+    EXPECT_EQ(reader.height, 30u);
+    EXPECT_EQ(reader.image.convertToFormat(QImage::Format_RGB32), original);
+  }
+}
+
+TEST_F(PictureFiles, LoadsWithAndWithoutDevil) {
+  ASSERT_TRUE(gradient().save(path("p.png")));
+  ASSERT_TRUE(gradient().save(path("p.bmp")));
+  ASSERT_TRUE(write_jpeg(block_grid(), path("p.jpg")));
+  struct Case {
+    const char* file;
+    int w, h;
+  };
+  const Case cases[] = {{"p.png", 40, 30}, {"p.bmp", 40, 30}, {"p.jpg", 48, 32}};
+  std::vector<QString> folders = {folder_without_devil()};
+  if (devil_installed()) folders.push_back(folder_with_system_devil());
+  for (const QString& folder : folders) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + " folder=" + folder.toStdString());
+      message_recorder messages;
+      class_picture holder(folder);
+      ASSERT_EQ(holder.load(path(c.file)), 1);
+      EXPECT_EQ(holder.width, unsigned(c.w));
+      EXPECT_EQ(holder.height, unsigned(c.h));
+      EXPECT_EQ(holder.image.size(), QSize(c.w, c.h));
+      EXPECT_TRUE(messages.messages.empty());
+    }
+  }
+}
+
+TEST_F(PictureFiles, TransparentAreasTurnWhite) {
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  icon.setPixel(3, 3, qRgba(255, 0, 0, 255));
+  ASSERT_TRUE(icon.save(path("i.ico")));
+  ASSERT_TRUE(icon.save(path("i.png")));
+  // Icons are always read by Qt; a PNG only when DevIL is absent (DevIL's own reading keeps the
+  // colours under the transparent area).
+  struct Case {
+    QString file, folder;
+  };
+  std::vector<Case> cases = {{path("i.ico"), folder_without_devil()},
+                             {path("i.png"), folder_without_devil()}};
+  if (devil_installed()) cases.push_back({path("i.ico"), folder_with_system_devil()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString() + " folder=" + c.folder.toStdString());
+    class_picture holder(c.folder);
+    ASSERT_EQ(holder.load(c.file), 1);
+    EXPECT_EQ(holder.image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(holder.image.pixel(3, 3), qRgb(255, 0, 0));
+  }
+}
+
+TEST_F(PictureFiles, UnreadableFilesFail) {
+  QByteArray jpeg;
+  {
+    ASSERT_TRUE(write_jpeg(block_grid(64), path("whole.jpg")));
+    jpeg = read_file(path("whole.jpg"));
+  }
+  ASSERT_TRUE(write_file(path("empty.jpg"), QByteArray()));
+  ASSERT_TRUE(write_file(path("binary.png"), QByteArray(300, '\x07')));
+  ASSERT_TRUE(write_file(path("header_only.jpg"), jpeg.left(20)));
+  ASSERT_TRUE(write_file(path("text.bmp"), QByteArray("not a bitmap at all")));
+  const char* files[] = {"missing.jpg", "empty.jpg", "binary.png", "header_only.jpg", "text.bmp"};
+
+  // Without DevIL a failed load reports nothing itself.
+  for (const char* f : files) {
+    for (bool thumbnail : {false, true}) {
+      SCOPED_TRACE(std::string(f) + (thumbnail ? " thumbnail" : ""));
+      message_recorder messages;
+      class_picture holder(folder_without_devil());
+      holder.set_thumbnail_mode(thumbnail);
+      EXPECT_EQ(holder.load(path(f)), 0);
+      EXPECT_TRUE(messages.messages.empty());
+      EXPECT_EQ(holder.width, 0u);
+    }
+  }
+  if (!devil_installed()) GTEST_SKIP() << "DevIL is not installed";
+  for (const char* f : files) {
+    SCOPED_TRACE(f);
+    message_recorder messages;
+    class_picture holder(folder_with_system_devil());
+    EXPECT_EQ(holder.load(path(f)), 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], "Could not open '" + path(f) + "'");
+  }
+}
+
+TEST_F(PictureFiles, TruncatedJpegShowsWhatItHas) {
+  ASSERT_TRUE(write_jpeg(block_grid(64), path("whole.jpg")));
+  const QByteArray jpeg = read_file(path("whole.jpg"));
+  ASSERT_TRUE(write_file(path("cut.jpg"), jpeg.left(jpeg.size() * 2 / 3)));
+  for (bool thumbnail : {false, true}) {
+    SCOPED_TRACE(thumbnail);
+    class_picture holder(folder_without_devil());
+    holder.set_thumbnail_mode(thumbnail);
+    ASSERT_EQ(holder.load(path("cut.jpg")), 1);
+    EXPECT_EQ(holder.width, 192u);
+    EXPECT_EQ(holder.height, 128u);
+    // The top row of blocks arrived whole.
+    EXPECT_EQ(block_at(holder.image, 0, 0, holder.image.width() / 3), 0);
+  }
+}
+
+namespace {
+
+// PNG chunks carry a CRC; a patched header needs a fresh one for readers to trust it.
+quint32 crc32(const QByteArray& bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (char ch : bytes) {
+    crc ^= quint8(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray png_claiming(QByteArray png, quint32 w, quint32 h) {
+  // Signature (8), IHDR length (4), "IHDR" (4), then width and height.
+  qToBigEndian(w, png.data() + 16);
+  qToBigEndian(h, png.data() + 20);
+  qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+  return png;
+}
+
+QByteArray jpeg_claiming(QByteArray jpeg, quint16 w, quint16 h) {
+  for (int i = 2; i + 9 < jpeg.size(); ++i) {
+    const auto marker = quint8(jpeg[i + 1]);
+    if (quint8(jpeg[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+      qToBigEndian(h, jpeg.data() + i + 5);
+      qToBigEndian(w, jpeg.data() + i + 7);
+      return jpeg;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST_F(PictureFiles, LyingHeaderIsRefusedWithTheOpenMessage) {
+  ASSERT_TRUE(gradient().save(path("small.png")));
+  ASSERT_TRUE(write_jpeg(gradient(), path("small.jpg")));
+  ASSERT_TRUE(write_file(path("huge.png"), png_claiming(read_file(path("small.png")), 100000, 100000)));
+  const QByteArray huge_jpeg = jpeg_claiming(read_file(path("small.jpg")), 65500, 65500);
+  ASSERT_FALSE(huge_jpeg.isEmpty());
+  ASSERT_TRUE(write_file(path("huge.jpg"), huge_jpeg));
+  ASSERT_EQ(QImageReader(path("huge.png")).size(), QSize(100000, 100000));
+
+  std::vector<QString> folders = {folder_without_devil()};
+  if (devil_installed()) folders.push_back(folder_with_system_devil());
+  for (const QString& folder : folders) {
+    for (const char* f : {"huge.png", "huge.jpg"}) {
+      for (bool thumbnail : {false, true}) {
+        SCOPED_TRACE(std::string(f) + " folder=" + folder.toStdString() +
+                     (thumbnail ? " thumbnail" : ""));
+        message_recorder messages;
+        class_picture holder(folder);
+        holder.set_thumbnail_mode(thumbnail);
+        EXPECT_EQ(holder.load(path(f)), 0);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0], "Could not open '" + path(f) + "'");
+      }
+    }
+  }
+}
+
+TEST_F(PictureFiles, ThumbnailRecordsTheTrueSize) {
+  struct Case {
+    int w, h;
+    QSize decoded;
+  };
+  const Case cases[] = {
+      {1001, 700, QSize(126, 88)},   // one eighth, rounded up by the decoder
+      {4000, 3000, QSize(500, 375)},
+      {792, 1000, QSize(792, 1000)},  // 99 wide at one eighth: decoded again in full
+      {1000, 632, QSize(1000, 632)},  // 79 high at one eighth
+      {50, 40, QSize(50, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    QImage picture(c.w, c.h, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 120, 200));
+    ASSERT_TRUE(write_jpeg(picture, path("t.jpg")));
+    class_picture holder(folder_without_devil());
+    holder.set_thumbnail_mode(true);
+    ASSERT_EQ(holder.load(path("t.jpg")), 1);
+    EXPECT_EQ(holder.width, unsigned(c.w));
+    EXPECT_EQ(holder.height, unsigned(c.h));
+    EXPECT_EQ(holder.image.size(), c.decoded);
+    const QRgb centre = holder.image.pixel(holder.image.width() / 2, holder.image.height() / 2);
+    EXPECT_NEAR(qBlue(centre), 200, 8);
+    EXPECT_NEAR(qRed(centre), 10, 8);
+  }
+}
+
+namespace {
+
+bool write_cmyk_jpeg(const QString& file, int w, int h, std::array<unsigned char, 4> cmyk) {
+  FILE* out = std::fopen(native(file).c_str(), "wb");
+  if (out == nullptr) return false;
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, out);
+  info.image_width = JDIMENSION(w);
+  info.image_height = JDIMENSION(h);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(std::size_t(w) * 4);
+  for (int x = 0; x < w; ++x) std::copy(cmyk.begin(), cmyk.end(), row.begin() + x * 4);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(out);
+  return true;
+}
+
+}  // namespace
+
+TEST_F(PictureFiles, ThumbnailOfGreyscaleAndCmykJpegs) {
+  QImage grey(400, 400, QImage::Format_Grayscale8);
+  grey.fill(qRgb(90, 90, 90));
+  ASSERT_TRUE(write_jpeg(grey, path("grey.jpg")));
+  // Adobe's inverted CMYK, as printing programs write it: 255 is no ink. This is pure red.
+  ASSERT_TRUE(write_cmyk_jpeg(path("cmyk.jpg"), 400, 400, {255, 0, 0, 255}));
+  struct Case {
+    const char* file;
+    QRgb expected;
+  };
+  for (const Case& c : {Case{"grey.jpg", qRgb(90, 90, 90)}, Case{"cmyk.jpg", qRgb(255, 0, 0)}}) {
+    SCOPED_TRACE(c.file);
+    class_picture holder(folder_without_devil());
+    holder.set_thumbnail_mode(true);
+    ASSERT_EQ(holder.load(path(c.file)), 1);
+    EXPECT_EQ(holder.image.size(), QSize(400, 400));  // 50 × 50 at one eighth: decoded in full
+    const QRgb centre = holder.image.pixel(200, 200);
+    EXPECT_NEAR(qRed(centre), qRed(c.expected), 10);
+    EXPECT_NEAR(qGreen(centre), qGreen(c.expected), 10);
+    EXPECT_NEAR(qBlue(centre), qBlue(c.expected), 10);
+  }
+}
+
+TEST_F(PictureFiles, SaveWithoutDevilEncodesByExtension) {
+  class_picture holder(folder_without_devil());
+  ASSERT_TRUE(write_jpeg(block_grid(), path("source.jpg")));
+  ASSERT_EQ(holder.load(path("source.jpg")), 1);
+  struct Case {
+    const char* file;
+    const char* format;
+  };
+  for (const Case& c : {Case{"out.png", "png"}, Case{"out.bmp", "bmp"}, Case{"out.jpg", "jpeg"},
+                        Case{"out.JPEG", "jpeg"}, Case{"out.jpe", "jpeg"}}) {
+    SCOPED_TRACE(c.file);
+    message_recorder messages;
+    ASSERT_EQ(holder.save(path(c.file)), 1);
+    QImageReader reader(path(c.file));
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), QByteArray(c.format));
+    EXPECT_EQ(reader.size(), QSize(48, 32));
+    EXPECT_TRUE(messages.messages.empty());
+  }
+  // No format has that name: the save fails without a message and leaves no file behind.
+  message_recorder messages;
+  EXPECT_EQ(holder.save(path("out.nosuchformat")), 0);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_FALSE(QFileInfo::exists(path("out.nosuchformat")));
+}
+
+TEST_F(PictureFiles, FailedSaveKeepsTheExistingFile) {
+  const QByteArray old_content("the picture that was here");
+  std::vector<QString> folders = {folder_without_devil()};
+  if (devil_installed()) folders.push_back(folder_with_system_devil());
+  for (const QString& folder : folders) {
+    SCOPED_TRACE(folder.toStdString());
+    ASSERT_TRUE(write_file(path("keep.jpg"), old_content));
+    ASSERT_TRUE(write_file(path("keep.png"), old_content));
+    class_picture empty(folder);  // nothing held: every writer fails
+    message_recorder messages;
+    EXPECT_EQ(empty.save(path("keep.jpg")), 0);
+    EXPECT_EQ(empty.save(path("keep.png")), 0);
+    EXPECT_EQ(read_file(path("keep.jpg")), old_content);
+    EXPECT_EQ(read_file(path("keep.png")), old_content);
+    // Nothing stays behind in the folder but the two files.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    if (!folder.isEmpty()) {
+      EXPECT_TRUE(messages.messages.empty());
+    } else {
+      ASSERT_EQ(messages.messages.size(), 2u);
+      EXPECT_EQ(messages.messages[0], "Could not save '" + path("keep.jpg") + "'");
+    }
+  }
+}
+
+TEST_F(PictureFiles, SaveReplacesAnExistingFileAndKeepsItsMode) {
+  ASSERT_TRUE(write_file(path("over.png"), "old"));
+  ASSERT_TRUE(QFile::setPermissions(path("over.png"), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ReadGroup));
+  class_picture holder(devil_installed() ? folder_with_system_devil() : folder_without_devil());
+  ASSERT_TRUE(holder.take_graphic(gradient()));
+  ASSERT_EQ(holder.save(path("over.png")), 1);
+  EXPECT_EQ(QImage(path("over.png")).convertToFormat(QImage::Format_RGB32), gradient());
+  const QFile::Permissions mode_bits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                      QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  EXPECT_EQ(QFile::permissions(path("over.png")) & mode_bits,
+            QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+}
+
+TEST_F(PictureFiles, SaveIntoAMissingFolderFails) {
+  class_picture holder(folder_without_devil());
+  ASSERT_TRUE(holder.take_graphic(gradient()));
+  EXPECT_EQ(holder.save(path("no/such/folder/x.png")), 0);
+  if (!devil_installed()) GTEST_SKIP() << "DevIL is not installed";
+  message_recorder messages;
+  class_picture with_devil(folder_with_system_devil());
+  ASSERT_TRUE(with_devil.take_graphic(gradient()));
+  EXPECT_EQ(with_devil.save(path("no/x.jpg")), 0);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0], "Could not save '" + path("no/x.jpg") + "'");
+}
+
+namespace {
+
+// The first quantisation table's first entry: larger for lower JPEG qualities.
+int first_quantiser(const QByteArray& jpeg) {
+  for (int i = 2; i + 5 < jpeg.size(); ++i)
+    if (quint8(jpeg[i]) == 0xFF && quint8(jpeg[i + 1]) == 0xDB) return quint8(jpeg[i + 5]);
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(PictureFiles, JpegQualityReachesDevil) {
+  if (!devil_installed()) GTEST_SKIP() << "DevIL is not installed";
+  // A picture with detail, so the quality shows in the quantisation tables.
+  struct Case {
+    const char* file;
+    bool set;
+    int quality;
+    bool reduced;  // saved at the asked quality rather than the library's default
+  };
+  const Case cases[] = {
+      {"q30.jpg", true, 30, true},     {"q30.JPG", true, 30, true},
+      {"q30.jpeg", true, 30, false},   {"q100.jpg", true, 100, false},
+      {"none.jpg", false, 0, false},   {"q30again.jpg", true, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    class_picture holder(folder_with_system_devil());
+    ASSERT_TRUE(holder.take_graphic(gradient(160, 120)));
+    if (c.set) holder.set_quality(c.quality);
+    ASSERT_EQ(holder.save(path(c.file)), 1);
+    const int q = first_quantiser(read_file(path(c.file)));
+    if (c.reduced) {
+      EXPECT_GT(q, 5);
+    } else {
+      EXPECT_LE(q, 2);  // the library's default of 99
+    }
+    QImage back(path(c.file));
+    EXPECT_EQ(back.size(), QSize(160, 120));
+  }
+}
+
+TEST_F(PictureFiles, GifSavesItsFirstFrame) {
+  // Two 8 × 8 frames: red, then green through a local colour table.
+  const QByteArray pixels("\x02\x06\x84\x8f\xa9\xcb\xed\x5d\x00", 9);
+  QByteArray gif("GIF89a\x08\x00\x08\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00", 19);
+  gif += QByteArray(",\x00\x00\x00\x00\x08\x00\x08\x00\x00", 10) + pixels;
+  gif += QByteArray(",\x00\x00\x00\x00\x08\x00\x08\x00\x80\x00\xff\x00\x00\x00\x00", 16) + pixels;
+  gif += ';';
+  ASSERT_TRUE(write_file(path("two.gif"), gif));
+  ASSERT_EQ(QImageReader(path("two.gif")).imageCount(), 2);
+  std::vector<QString> folders = {folder_without_devil()};
+  if (devil_installed()) folders.push_back(folder_with_system_devil());
+  for (const QString& folder : folders) {
+    SCOPED_TRACE(folder.toStdString());
+    class_picture holder(folder);
+    ASSERT_EQ(holder.load(path("two.gif")), 1);
+    ASSERT_EQ(holder.save(path("first.jpg")), 1);
+    const QImage back(path("first.jpg"));
+    ASSERT_EQ(back.size(), QSize(8, 8));
+    EXPECT_NEAR(qRed(back.pixel(4, 4)), 255, 12);
+    EXPECT_NEAR(qGreen(back.pixel(4, 4)), 0, 12);
+  }
+}
+
+TEST(PictureHolder, ConstructionAndSetters) {
+  class_picture holder(folder_without_devil());
+  EXPECT_EQ(holder.width, 0u);
+  EXPECT_FALSE(holder.quality_set || holder.thumbnail_mode || holder.keep_exif ||
+               holder.exif_rotate || holder.exif_reset);
+  EXPECT_EQ(holder.thumb_width, 100);
+  EXPECT_EQ(holder.thumb_height, 80);
+  EXPECT_EQ(holder.library_folder, folder_without_devil());
+  holder.set_quality(70);
+  EXPECT_TRUE(holder.quality_set);
+  EXPECT_EQ(holder.quality, 70);
+  holder.set_thumbnail_box(64, 48, Qt::black, Qt::red);
+  EXPECT_EQ(holder.thumb_width, 64);
+  EXPECT_EQ(holder.thumb_back, QColor(Qt::black));
+  EXPECT_EQ(holder.thumb_frame, QColor(Qt::red));
+
+  QImage graphic(7, 5, QImage::Format_RGB32);
+  graphic.fill(Qt::green);
+  EXPECT_TRUE(holder.take_graphic(graphic));
+  EXPECT_EQ(holder.width, 7u);
+  EXPECT_EQ(holder.height, 5u);
+  QImage copy;
+  EXPECT_EQ(holder.copy_to_bitmap(copy), 1);
+  EXPECT_EQ(copy, graphic);
+  QImage shown;
+  EXPECT_TRUE(holder.draw_to_image(shown));
+  EXPECT_EQ(shown, graphic);
+}

@@ -1,0 +1,228 @@
+#include "slideshow/core/picture_wrapper.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cstring>
+
+#include "slideshow/core/picture_limits.h"
+#include "slideshow/core/picture_messages.h"
+
+namespace picture_bitmap {
+
+QImage opaque(const QImage& graphic, QColor background) {
+  if (graphic.isNull() || !graphic.hasAlphaChannel()) return graphic;
+  QImage flat(graphic.size(), QImage::Format_RGB32);
+  flat.setDotsPerMeterX(graphic.dotsPerMeterX());
+  flat.setDotsPerMeterY(graphic.dotsPerMeterY());
+  flat.fill(background);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, graphic);
+  return flat;
+}
+
+QString extension(const QString& file_name) {
+  return QFileInfo(file_name).suffix().toLower();
+}
+
+}  // namespace picture_bitmap
+
+namespace {
+
+using namespace picture_devil;
+
+// The bound image's pixels, 8-bit BGR after ilConvertImage, as an RGB32 picture.
+QImage image_from_library(const entry_points& il) {
+  const ILint width = il.ilGetInteger(IL_IMAGE_WIDTH);
+  const ILint height = il.ilGetInteger(IL_IMAGE_HEIGHT);
+  const ILubyte* data = il.ilGetData();
+  if (data == nullptr || !picture_limits::acceptable(width, height)) return QImage();
+  const bool bottom_up = il.ilGetInteger(IL_IMAGE_ORIGIN) == ILint(IL_ORIGIN_LOWER_LEFT);
+  QImage out(width, height, QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  const std::size_t stride = std::size_t(width) * 3;
+  for (int y = 0; y < height; ++y) {
+    const ILubyte* in = data + stride * std::size_t(bottom_up ? height - 1 - y : y);
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < width; ++x, in += 3) line[x] = qRgb(in[2], in[1], in[0]);
+  }
+  return out;
+}
+
+// Makes the bound image an 8-bit BGR copy of `picture`, whatever origin the library keeps.
+bool image_to_library(const entry_points& il, const QImage& picture) {
+  if (picture.isNull()) return false;
+  const QImage source = picture_bitmap::opaque(picture).convertToFormat(QImage::Format_RGB32);
+  const int width = source.width(), height = source.height();
+  if (il.ilTexImage(ILuint(width), ILuint(height), 1, 3, IL_BGR, IL_UNSIGNED_BYTE, nullptr) !=
+      IL_TRUE)
+    return false;
+  ILubyte* data = il.ilGetData();
+  if (data == nullptr) return false;
+  const bool bottom_up = il.ilGetInteger(IL_IMAGE_ORIGIN) == ILint(IL_ORIGIN_LOWER_LEFT);
+  const std::size_t stride = std::size_t(width) * 3;
+  for (int y = 0; y < height; ++y) {
+    ILubyte* out = data + stride * std::size_t(bottom_up ? height - 1 - y : y);
+    const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    for (int x = 0; x < width; ++x, out += 3) {
+      out[0] = ILubyte(qBlue(line[x]));
+      out[1] = ILubyte(qGreen(line[x]));
+      out[2] = ILubyte(qRed(line[x]));
+    }
+  }
+  return true;
+}
+
+// Qt reads the kinds of picture that the library leaves to the window system's classes.
+bool read_with_qt(const QString& file_name, QImage& out, QColor background) {
+  QImageReader reader(file_name);
+  reader.setAutoTransform(false);
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
+    return false;
+  QImage read;
+  if (!reader.read(&read)) return false;
+  out = picture_bitmap::opaque(read, background);
+  return true;
+}
+
+}  // namespace
+
+class_picture_wrapper::class_picture_wrapper(const QString& folder) : library_folder(folder) {
+  devil_ = bind(folder);
+  if (devil_ != nullptr) {
+    library_missing = false;
+    background = Qt::white;
+  }
+}
+
+int class_picture_wrapper::load(const QString& file_name) {
+  const QString ext = picture_bitmap::extension(file_name);
+  if (ext == QLatin1String("bmp") || ext == QLatin1String("wmf") ||
+      ext == QLatin1String("gif") || ext == QLatin1String("ico")) {
+    if (read_with_qt(file_name, image, background)) return 1;
+    picture_messages::show(picture_messages::could_not_open(file_name));
+    return 0;
+  }
+  if (devil_ == nullptr) {
+    picture_messages::show(picture_messages::could_not_open(file_name));
+    return 0;
+  }
+  // A header that claims more pixels than the holder takes is refused before DevIL allocates
+  // them; Qt can tell the claimed size of the common formats without decoding.
+  const QSize claimed = QImageReader(file_name).size();
+  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height())) {
+    picture_messages::show(picture_messages::could_not_open(file_name));
+    return 0;
+  }
+  devil_->ilGenImages(1, &image_name);
+  devil_->ilBindImage(image_name);
+  bool ok = devil_->ilLoadImage(QFile::encodeName(file_name).constData()) == IL_TRUE &&
+            devil_->ilConvertImage(IL_BGR, IL_UNSIGNED_BYTE) == IL_TRUE;
+  if (ok) {
+    image = image_from_library(*devil_);
+    ok = !image.isNull();
+  }
+  devil_->ilDeleteImages(1, &image_name);
+  if (!ok) {
+    picture_messages::show(picture_messages::could_not_open(file_name));
+    return 0;
+  }
+  return 1;
+}
+
+int class_picture_wrapper::save(const QString& file_name, const QString& written_path) {
+  const QString target = written_path.isEmpty() ? file_name : written_path;
+  const QString ext = picture_bitmap::extension(file_name);
+  if (!gif_to_bitmap()) {
+    picture_messages::show(picture_messages::could_not_save(file_name));
+    return 0;
+  }
+  if (ext == QLatin1String("bmp")) {
+    QImageWriter writer(target, "bmp");
+    if (writer.write(image)) return 1;
+    picture_messages::show(picture_messages::could_not_save(file_name));
+    return 0;
+  }
+  if (devil_ == nullptr) {
+    picture_messages::show(picture_messages::could_not_save(file_name));
+    return 0;
+  }
+  // Saves need no image name of their own; one is made anyway so the library's default image
+  // is never disturbed.
+  ILuint save_name = 0;
+  devil_->ilGenImages(1, &save_name);
+  devil_->ilBindImage(save_name);
+  bool ok = image_to_library(*devil_, image);
+  if (ok && (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
+             ext == QLatin1String("jpe"))) {
+    // A quality below 100 asked for a .jpg file is used; anything else gets the library's own
+    // default, set explicitly so that an earlier save's quality never carries over.
+    const bool asked = ext == QLatin1String("jpg") && quality_set && quality < 100;
+    devil_->ilSetInteger(IL_JPG_QUALITY, asked ? quality : kDefaultJpegQuality);
+  }
+  if (ok) {
+    // The target is the library's to write; an old file of that name goes first.
+    if (written_path.isEmpty()) QFile::remove(target);
+    ok = devil_->ilSaveImage(QFile::encodeName(target).constData()) == IL_TRUE;
+  }
+  devil_->ilDeleteImages(1, &save_name);
+  if (!ok) {
+    picture_messages::show(picture_messages::could_not_save(file_name));
+    return 0;
+  }
+  return 1;
+}
+
+bool class_picture_wrapper::set_image(const QImage& graphic) {
+  image = graphic;
+  return true;
+}
+
+int class_picture_wrapper::get_image(QImage& target) const {
+  target = image;
+  return 1;
+}
+
+void class_picture_wrapper::set_quality(int q) {
+  quality_set = true;
+  quality = q;
+}
+
+bool class_picture_wrapper::gif_to_bitmap() {
+  if (image.isNull()) return false;
+  image = picture_bitmap::opaque(image, background);
+  return true;
+}
+
+bool class_picture_wrapper::bitmap_to_library() {
+  if (devil_ == nullptr || !gif_to_bitmap()) return false;
+  devil_->ilGenImages(1, &image_name);
+  devil_->ilBindImage(image_name);
+  if (image_to_library(*devil_, image)) return true;
+  devil_->ilDeleteImages(1, &image_name);
+  return false;
+}
+
+bool class_picture_wrapper::library_to_bitmap() {
+  QImage scaled = image_from_library(*devil_);
+  devil_->ilDeleteImages(1, &image_name);
+  if (scaled.isNull()) return false;
+  image = scaled;
+  return true;
+}
+
+bool class_picture_wrapper::scale(int width, int height) {
+  if (!picture_limits::acceptable(width, height)) return false;
+  if (!bitmap_to_library()) return false;
+  devil_->iluImageParameter(ILU_FILTER, ILU_SCALE_LANCZOS3);
+  if (devil_->iluScale(ILuint(width), ILuint(height), 1) != IL_TRUE ||
+      devil_->ilConvertImage(IL_BGR, IL_UNSIGNED_BYTE) != IL_TRUE) {
+    devil_->ilDeleteImages(1, &image_name);
+    return false;
+  }
+  return library_to_bitmap();
+}

@@ -1,0 +1,61 @@
+// class_picture_wrapper: one load, save or scale of the picture holder, through DevIL when the
+// library is present.
+//
+// Pictures named .bmp, .wmf, .gif or .ico are always read by Qt's image classes (a transparent
+// area turns white); every other picture is read and written by DevIL, which chooses the file
+// format by the extension. The holder decides what happens when DevIL is missing.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include "slideshow/core/picture_devil.h"
+
+class class_picture_wrapper {
+ public:
+  explicit class_picture_wrapper(const QString& library_folder);
+
+  // The wrapper's working picture.
+  QImage image;
+  QString library_folder;
+  // The DevIL image name of one load or scale.
+  unsigned int image_name = 0;
+  // What a transparent area becomes when it is read.
+  QColor background = Qt::white;
+  bool library_missing = true;
+  bool quality_set = false;
+  int quality = 0;
+
+  // Reads `file_name` into `image`; 1 on success, 0 (after the "Could not open" message) on
+  // failure.
+  int load(const QString& file_name);
+  // Writes `image` to `file_name` in the format its extension names; 1 on success, 0 after the
+  // "Could not save" message. `written_path`, when given, is where the bytes actually go (a
+  // temporary file beside the target), while the message names `file_name`.
+  int save(const QString& file_name, const QString& written_path = QString());
+
+  // The working picture takes a copy of `graphic`.
+  bool set_image(const QImage& graphic);
+  // `target` takes a copy of the working picture.
+  int get_image(QImage& target) const;
+  void set_quality(int q);
+  // Makes the working picture a plain opaque bitmap (a GIF is already its first frame here);
+  // false when there is no picture.
+  bool gif_to_bitmap();
+
+  // Scales the working picture to width × height with DevIL's Lanczos3 filter.
+  bool scale(int width, int height);
+  bool bitmap_to_library();
+  bool library_to_bitmap();
+
+ private:
+  const picture_devil::entry_points* devil_ = nullptr;
+};
+
+namespace picture_bitmap {
+// `graphic` as an opaque bitmap: transparent areas take `background`.
+QImage opaque(const QImage& graphic, QColor background = Qt::white);
+// The file's extension in lower case, without the dot ("" when it has none).
+QString extension(const QString& file_name);
+}  // namespace picture_bitmap
