@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds every fuzz target of fuzz/ with clang (libFuzzer, AddressSanitizer, UBSan) into
 # fuzz-build/ and runs each for FUZZ_SECONDS seconds (20 by default), starting from its seed
-# corpus fuzz/corpus/NAME/ and with the dictionary fuzz/NAME.dict when they exist. A crash keeps its input in fuzz-build/artifacts/
-# and makes the script fail.
+# corpus fuzz/corpus/NAME/ and with the dictionary fuzz/NAME.dict when they exist. A crash keeps
+# its input in fuzz-build/artifacts/ and makes the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
