@@ -107,6 +107,38 @@ TEST_F(RunnerTest, PreparationWritesTheWorkFilesAndTheOpeningRecords) {
   EXPECT_EQ(log[8], "QUESTION / SCORE / TIME      *  Answer given   --> Correct answer");
 }
 
+// The work files of unusual exercise files, byte for byte.
+TEST_F(RunnerTest, PreparationOfUnusualExercises) {
+  const std::string kDefault = "# Sorry, wrong answer. Try again, please.";
+  struct Case {
+    const char* name;
+    Lines exercise;
+    Lines text;
+    Lines answers;
+    Lines comments;
+  } cases[] = {
+      {"NoQuestions", {"Just text", " @ not a question"}, {"Just text", " @ not a question"}, {},
+       {}},
+      {"CutShortInsideAnticipatedAnswers", {"Text", "@a", "*b"}, {"Text", "@ 1 "}, {"a"},
+       {" 1 ", "*b", "@", kDefault, "#", "#"}},
+      // A general comment ending in "#", then a question whose comment is the two-"#" form.
+      {"CommentEndingInHash",
+       {"@a", "@", "# Look again #", "@b", "@", "#", "#", "After"},
+       {"@ 1 ", "@ 2 ", "After"},
+       {"a", "b"},
+       {" 1 ", "@", "# Look again #", "#", " 2 ", "@", kDefault, "#", "#"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare({}, c.exercise);
+    auto r = Run({});
+    EXPECT_TRUE(r.events_of("error").empty());
+    EXPECT_EQ(folder.read_file("AUXFILES/TEXT.TMP"), Crlf(c.text));
+    EXPECT_EQ(folder.read_file("AUXFILES/ANSWERS.TMP"), Crlf(c.answers));
+    EXPECT_EQ(folder.read_file("AUXFILES/COMMENTS.TMP"), Crlf(c.comments));
+  }
+}
+
 TEST_F(RunnerTest, PreparationScreenShowsHelpProgressAndKeyPrompt) {
   Prepare({}, FixtureExercise());
   auto r = folder.run("tulko", {"Enter", "Enter", "snap"});
