@@ -87,7 +87,7 @@ TEST_F(HeadlessBackendTest, PausesMoveTheFixedClockWithoutSleeping) {
 TEST_F(HeadlessBackendTest, KeyWaitReturnsTheFirstByteOnly) {
   auto r = run({"w", "F1", "z", "Esc", "Enter"});
   ASSERT_EQ(r.exit_code, 0);
-  // The scan code left behind by key_wait is flushed before the next key.
+  // key_wait took the whole key and returned its first byte; the scan code is gone.
   EXPECT_EQ(folder.read_lines("KEYS.TXT"),
             (std::vector<std::string>{" 119 0", " 122", " 27"}));
 }
