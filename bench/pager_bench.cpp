@@ -6,6 +6,7 @@
 //
 // The file is written once into the temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,8 @@ namespace {
 
 const std::filesystem::path& LogPath() {
   static const std::filesystem::path path = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / "pager_bench_ACTIVITY.LOG";
+    std::filesystem::path p = std::filesystem::temp_directory_path() /
+                              ("pager_bench_" + std::to_string(getpid()) + ".LOG");
     std::ofstream out(p, std::ios::binary);
     // Lines like the activity log's answer records, about 78 bytes each with CR LF.
     for (int n = 1; n <= 32767; ++n) {
@@ -53,6 +55,7 @@ void GetlineFloor(benchmark::State& state) {
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
     benchmark::DoNotOptimize(lines.data());
+    if (lines.size() != 32767) state.SkipWithError("wrong line count");
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(std::filesystem::file_size(LogPath())));
