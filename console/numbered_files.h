@@ -30,14 +30,18 @@ class NumberedFiles {
   int open(const std::string& name, FileMode mode, int number);
   int close(int number);
   void close_all();
+  // A file open for output or append is always at its end.
   int eof(int number, bool& at_end);
+  // Reading a file open for output or append, or printing to one open for input, is error 52.
   int line_input(int number, std::string& line);
+  // Error 61 when the bytes could not all be written (a full disk).
   int print(int number, std::string_view text, PrintEnd end);
   // The lowest number not in use; 0 when all are.
   int free_number() const;
   bool is_open(int number) const { return files_.count(number) != 0; }
 
   static int kill(const std::string& pattern);
+  // Error 58 when a file of the new name exists: it is never replaced.
   static int rename(const std::string& old_name, const std::string& new_name);
 
  private:
