@@ -65,6 +65,7 @@ void file_print(int number, std::string_view text, PrintEnd end = PrintEnd::Line
 int file_free_number();
 // "*" and "?" are wildcards in the last path element; no match raises error 53.
 void file_kill(const std::string& pattern);
+// A file of the new name is never replaced: error 58 instead.
 void file_rename(const std::string& old_name, const std::string& new_name);
 
 // ---- outside programs, clock, end ---------------------------------------------------------
@@ -88,7 +89,8 @@ double number_value(std::string_view text);
 
 // ---- errors ------------------------------------------------------------------------------
 // 5 "Illegal function call", 9 "Subscript out of range", 52 "Bad file name or number",
-// 53 "File not found", 55 "File already open", 62 "Input past end of file".
+// 53 "File not found", 55 "File already open", 62 "Input past end of file"; also 58 "File
+// already exists" (renaming onto a file) and 61 "Disk full" (a write that failed).
 // Shows the error dialog; returns when the user goes on, ends the process otherwise.
 void runtime_error(int number);
 std::string error_text(int number);
