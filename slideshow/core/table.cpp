@@ -388,7 +388,16 @@ int class_table::parse_xml(std::string_view text) {
         return 0;
       }
       pos += kCellTag.size();
-      const size_t e = text.find(kCellClose, pos);
+      // Usually the cell holds no "<" at all (byte cells never do): then its end tag is the
+      // first "<" after it and no tag can start inside it, so the next search may begin at its
+      // end instead of reading the cell a second time.
+      size_t e = text.find('<', pos);
+      size_t next = pos;
+      if (e != npos && text.compare(e, kCellClose.size(), kCellClose) == 0) {
+        next = e;
+      } else {
+        e = text.find(kCellClose, pos);
+      }
       if (e == npos) {
         resize(columns, r);
         return 0;
@@ -397,6 +406,7 @@ int class_table::parse_xml(std::string_view text) {
         resize(columns, r);
         return 0;
       }
+      pos = next;
     }
   }
   return 1;
