@@ -45,7 +45,10 @@ qt_read read_with_qt(const QString& file_name, QImage& out) {
 }
 
 QColor system_colour(QPalette::ColorRole role, QColor fallback) {
-  return qGuiApp != nullptr ? QGuiApplication::palette().color(role) : fallback;
+  // A plain QCoreApplication (command-line use, tools) has no palette to ask.
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+             ? QGuiApplication::palette().color(role)
+             : fallback;
 }
 
 bool word_format(QImage::Format format) {

@@ -1,6 +1,7 @@
 // Loading and saving through the picture holder, with DevIL present and absent.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
@@ -483,4 +484,15 @@ TEST(PictureHolder, ConstructionAndSetters) {
   QImage shown;
   EXPECT_TRUE(holder.draw_to_image(shown));
   EXPECT_EQ(shown, graphic);
+}
+
+TEST(PictureHolder, WorksUnderACommandLineApplication) {
+  // Under a QCoreApplication there is no palette: the cell colours take their defaults.
+  int argc = 1;
+  char name[] = "picture_tests";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  class_picture holder(folder_without_devil());
+  EXPECT_EQ(holder.thumb_back, QColor(Qt::white));
+  EXPECT_EQ(holder.thumb_frame, QColor(240, 240, 240));
 }
