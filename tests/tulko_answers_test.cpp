@@ -280,6 +280,19 @@ TEST_F(TulkoAnswers, FullRunWithHintsRetriesAndSummary) {
   EXPECT_FALSE(folder.exists("AUXFILES/COMMENTS.TMP"));
 }
 
+TEST_F(TulkoAnswers, NegativeScoreShowsZeroPercentOnScreenAndTheSignedValueInTheLog) {
+  const headless::Result r = Run(Then(kToFirstPage, {"?", "Enter", "Abajo", "text:Yes", "Enter",
+                                                     "Esc", "AvPag", "AvPag", "snap", "Esc", "Y"}));
+  // A give-up (-20) and a right beginning (-3): -23 of 100 points.
+  EXPECT_TRUE(r.snapshots[0].contains("Percentage: 0%")) << r.snapshots[0].text();
+  EXPECT_TRUE(r.snapshots[0].contains("Score:-23 points")) << r.snapshots[0].text();
+  const Lines records = Records();
+  ASSERT_GE(records.size(), 9u);
+  EXPECT_EQ(Lines(records.begin() + 5, records.begin() + 9),
+            (Lines{"", "Score =-23    Max score = 20 x  5 questions =  100", "Percentage =-23%",
+                   ""}));
+}
+
 TEST_F(TulkoAnswers, FullRunInSpanish) {
   Settings("Spanish");
   const Lines keys = Then(kToFirstPage, {
