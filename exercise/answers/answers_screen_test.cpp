@@ -1,6 +1,7 @@
 // The answer routines on the console runtime: what the editor and the comment box draw, which
 // records the answer check writes to the activity log, with keys fed by a scripted backend.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
