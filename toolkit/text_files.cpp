@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "console/numbered_files.h"  // native_path: the name as the runtime opens it
 #include "console/runtime.h"
 #include "toolkit/text_lines.h"
 #include "toolkit/toolkit.h"
@@ -10,16 +11,6 @@
 namespace {
 
 constexpr int kCountFileNumber = 7;
-
-// The file as the runtime opens it: "\" separators become "/", nothing else changes (no
-// wildcards).
-std::filesystem::path HostPath(const std::string& name) {
-  std::string path = name;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return std::filesystem::path(path);
-}
 
 }  // namespace
 
@@ -46,7 +37,7 @@ int16_t FileExists(Ref<std::string> file_name, Ref<std::string> routine_name,
                    Ref<int16_t> line_number) {
   // Asks only: never creates the file, and removes nothing but an empty (0-byte) file of
   // exactly this name, so "*" or "?" in a name can never reach other files.
-  const std::filesystem::path path = HostPath(file_name.get());
+  const std::filesystem::path path = con::native_path(file_name.get());
   std::error_code error;
   int16_t count = 0;
   if (std::filesystem::exists(path, error)) {
