@@ -35,6 +35,7 @@ enum class qt_read { ok, failed, too_large };
 qt_read read_with_qt(const QString& file_name, QImage& out) {
   QImageReader reader(file_name);
   reader.setAutoTransform(false);
+  reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
   const QSize claimed = reader.size();
   if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
     return qt_read::too_large;

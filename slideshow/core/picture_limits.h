@@ -8,6 +8,10 @@ namespace picture_limits {
 
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
+// Qt's readers refuse by default what needs more than 256 MB; the holder lets them go as far
+// as its own limit at up to eight bytes a pixel.
+inline constexpr int kQtAllocationLimitMb = int((kMaxPixels * 8) >> 20);
+
 inline bool acceptable(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 &&
          static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= kMaxPixels;

@@ -496,3 +496,16 @@ TEST(PictureHolder, WorksUnderACommandLineApplication) {
   EXPECT_EQ(holder.thumb_back, QColor(Qt::white));
   EXPECT_EQ(holder.thumb_frame, QColor(240, 240, 240));
 }
+
+TEST_F(PictureFiles, LargePictureBelowTheLimitLoadsWithoutDevil) {
+  // 72 megapixels: more than Qt's readers take by default, well within the holder's limit.
+  {
+    QImage big(9000, 8000, QImage::Format_RGB32);
+    big.fill(qRgb(0, 128, 255));
+    ASSERT_TRUE(big.save(path("big.png")));
+  }
+  class_picture holder(folder_without_devil());
+  ASSERT_EQ(holder.load(path("big.png")), 1);
+  EXPECT_EQ(holder.width, 9000u);
+  EXPECT_EQ(holder.height, 8000u);
+}

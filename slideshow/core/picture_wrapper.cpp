@@ -80,6 +80,7 @@ bool image_to_library(const entry_points& il, const QImage& picture) {
 bool read_with_qt(const QString& file_name, QImage& out, QColor background) {
   QImageReader reader(file_name);
   reader.setAutoTransform(false);
+  reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
   const QSize claimed = reader.size();
   if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
     return false;
