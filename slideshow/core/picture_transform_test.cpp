@@ -51,7 +51,8 @@ TEST(PictureRotation, QuarterTurnsInEveryPixelFormat) {
   const QImage::Format formats[] = {QImage::Format_RGB32,         QImage::Format_ARGB32,
                                     QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
                                     QImage::Format_Indexed8,      QImage::Format_RGBX8888,
-                                    QImage::Format_BGR888};
+                                    QImage::Format_BGR888,        QImage::Format_RGB16,
+                                    QImage::Format_RGB555,        QImage::Format_RGBA64};
   for (QImage::Format format : formats) {
     for (const Turn& t : turns) {
       SCOPED_TRACE("format " + std::to_string(int(format)) + " angle " + std::to_string(t.angle));
@@ -88,6 +89,21 @@ TEST(PictureRotation, PaletteAndOneBitPicturesKeepTheirPalette) {
   ASSERT_EQ(holder.image.size(), QSize(3, 5));
   EXPECT_EQ(holder.image.pixelIndex(0, 0), 1);
   EXPECT_EQ(holder.image.pixelIndex(2, 4), 0);
+}
+
+TEST(PictureRotation, GreyPicturesStayGrey) {
+  QImage grey(4, 2, QImage::Format_Grayscale8);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) grey.scanLine(y)[x] = uchar(y * 100 + x * 7 + 3);
+  class_picture holder(folder_without_devil());
+  holder.image = grey;
+  ASSERT_EQ(holder.rotate_bitmap(270), 1);
+  ASSERT_EQ(holder.image.format(), QImage::Format_Grayscale8);
+  ASSERT_EQ(holder.image.size(), QSize(2, 4));
+  // 270: B(y, w-1-x) = A(x, y).
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(holder.image.constScanLine(3 - x)[y], grey.constScanLine(y)[x]) << x << "," << y;
 }
 
 TEST(PictureRotation, LargePictureTurnsBackToItself) {
