@@ -51,11 +51,11 @@ void draw_error_box(ScreenSnapshot& screen, int number, const std::string& messa
 }
 
 ErrorChoice error_choice_for_key(const std::string& key_text) {
-  if (key_text.size() != 1) return ErrorChoice::None;
+  if (key_text.size() != 1) return ErrorChoice::Undecided;
   switch (key_text[0]) {
     case 13: case 'c': case 'C': return ErrorChoice::Continue;
     case 27: case 'e': case 'E': return ErrorChoice::End;
-    default: return ErrorChoice::None;
+    default: return ErrorChoice::Undecided;
   }
 }
 

@@ -12,7 +12,7 @@ namespace con::window {
 // Draws the box into `screen` and hides its cursor.
 void draw_error_box(ScreenSnapshot& screen, int number, const std::string& message);
 
-enum class ErrorChoice { None, Continue, End };
+enum class ErrorChoice { Undecided, Continue, End };
 // The choice a key text makes in the dialog: Enter or C goes on, Esc or E ends.
 ErrorChoice error_choice_for_key(const std::string& key_text);
 

@@ -47,9 +47,9 @@ TEST(ErrorBox, KeysThatAnswerTheDialog) {
   } cases[] = {
       {"\r", ErrorChoice::Continue}, {"c", ErrorChoice::Continue}, {"C", ErrorChoice::Continue},
       {"\x1b", ErrorChoice::End},    {"e", ErrorChoice::End},      {"E", ErrorChoice::End},
-      {"x", ErrorChoice::None},      {" ", ErrorChoice::None},
-      {std::string("\0\x3b", 2), ErrorChoice::None},  // F1
-      {std::string("\0\x2e", 2), ErrorChoice::None},  // Alt+C is not C
+      {"x", ErrorChoice::Undecided},      {" ", ErrorChoice::Undecided},
+      {std::string("\0\x3b", 2), ErrorChoice::Undecided},  // F1
+      {std::string("\0\x2e", 2), ErrorChoice::Undecided},  // Alt+C is not C
   };
   for (const auto& c : cases) EXPECT_EQ(error_choice_for_key(c.key), c.choice);
 }

@@ -41,8 +41,20 @@ struct FrameInfo {
   bool cursor_blinks = false;  // a visible cursor is on the screen (drawn this phase or not)
 };
 
-// Renders `screen` into `rgb` (kPixelWidth * kPixelHeight * 3 bytes, top row first).
+// A block of cells, rows and columns counted from 0, last ones included.
+struct CellRect {
+  int first_row, last_row, first_column, last_column;
+};
+
+// Renders `screen` into `rgb` (kPixelWidth * kPixelHeight * 3 bytes, top row first): the whole
+// screen, or only the cells of `only` (the rest of `rgb` keeps what it had).
 FrameInfo render_screen(const ScreenSnapshot& screen, const GlyphTable& font, BlinkPhase phase,
-                        std::vector<uint8_t>& rgb);
+                        std::vector<uint8_t>& rgb, std::optional<CellRect> only = std::nullopt);
+
+// The smallest block of cells whose pixels differ between two frames, or nothing when the
+// frames look the same; what changes in a blink (the cursor, blinking text) counts only when
+// that frame shows it.
+std::optional<CellRect> changed_cells(const ScreenSnapshot& before, BlinkPhase before_phase,
+                                      const ScreenSnapshot& after, BlinkPhase after_phase);
 
 }  // namespace con::window

@@ -109,5 +109,58 @@ TEST(TextRenderer, CursorIsDrawnInTheCellForegroundOnlyWhenVisibleAndInPhase) {
   EXPECT_TRUE(same(pixel(rgb, x, low), vga_colour(1)));
 }
 
+TEST(TextRenderer, PartialRenderTouchesOnlyItsCells) {
+  ScreenSnapshot s = blank_screen();
+  for (Cell& c : s.cells) c = Cell{219, 4, false, 0};
+  std::vector<uint8_t> rgb(size_t(kPixelWidth) * kPixelHeight * 3, 0x11);
+  render_screen(s, test_font(), {}, rgb, CellRect{2, 3, 10, 12});
+  EXPECT_TRUE(same(pixel(rgb, 10 * 8, 2 * 16), vga_colour(4)));
+  EXPECT_TRUE(same(pixel(rgb, 12 * 8 + 7, 3 * 16 + 15), vga_colour(4)));
+  EXPECT_TRUE(same(pixel(rgb, 10 * 8 - 1, 2 * 16), {0x11, 0x11, 0x11}));
+  EXPECT_TRUE(same(pixel(rgb, 13 * 8, 3 * 16), {0x11, 0x11, 0x11}));
+  EXPECT_TRUE(same(pixel(rgb, 10 * 8, 4 * 16), {0x11, 0x11, 0x11}));
+}
+
+// Rendering only the changed cells onto the previous frame must give exactly the full frame.
+TEST(TextRenderer, ChangedCellsCoverEveryDifference) {
+  ScreenSnapshot base = blank_screen();
+  base.cells[5 * 80 + 5] = Cell{'A', 7, true, 0};
+  base.cursor_visible = true;
+  base.cursor_row = 10;
+  base.cursor_column = 20;
+  base.first_scan_line = 6;
+  base.last_scan_line = 8;
+
+  struct Case {
+    const char* what;
+    void (*change)(ScreenSnapshot&);
+    BlinkPhase before, after;
+    bool expect_change;
+  } cases[] = {
+      {"nothing", [](ScreenSnapshot&) {}, {true, true}, {true, true}, false},
+      {"a character", [](ScreenSnapshot& s) { s.cells[24 * 80 + 79].ch = 'z'; }, {}, {}, true},
+      {"a colour", [](ScreenSnapshot& s) { s.cells[0].bg = 3; }, {}, {}, true},
+      {"cursor moves", [](ScreenSnapshot& s) { s.cursor_column = 60; }, {}, {}, true},
+      {"cursor hidden", [](ScreenSnapshot& s) { s.cursor_visible = false; }, {}, {}, true},
+      {"cursor shape", [](ScreenSnapshot& s) { s.first_scan_line = 1; }, {}, {}, true},
+      {"cursor blinks off", [](ScreenSnapshot&) {}, {true, true}, {true, false}, true},
+      {"text blinks off", [](ScreenSnapshot&) {}, {true, true}, {false, true}, true},
+      {"hidden cursor moves", [](ScreenSnapshot& s) { s.cursor_column = 3; }, {true, false},
+       {true, false}, false},
+  };
+  const GlyphTable font = test_font();
+  for (const auto& c : cases) {
+    ScreenSnapshot after = base;
+    c.change(after);
+    std::vector<uint8_t> partial, full;
+    render_screen(base, font, c.before, partial);
+    auto rect = changed_cells(base, c.before, after, c.after);
+    EXPECT_EQ(rect.has_value(), c.expect_change) << c.what;
+    if (rect) render_screen(after, font, c.after, partial, rect);
+    render_screen(after, font, c.after, full);
+    EXPECT_TRUE(partial == full) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace con::window

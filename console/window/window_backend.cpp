@@ -4,9 +4,15 @@
 #include "console/window/window_backend.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -34,15 +40,22 @@ using Clock = std::chrono::steady_clock;
 
 // Exit code when the user closes the window (the same as the headless backend's).
 constexpr int kWindowClosedExitCode = 3;
-constexpr unsigned kTimerMilliseconds = 25;                      // redraw check, 40 Hz
+// At most one redraw in this time, however fast the program changes the screen (60 Hz).
+constexpr auto kMinFramePeriod = std::chrono::milliseconds(16);
+// Used only when the window's X connection cannot be watched directly: how often a GLUT timer
+// looks for changes.
+constexpr unsigned kTimerMilliseconds = 30;
 constexpr auto kCursorBlinkHalfPeriod = std::chrono::milliseconds(250);
 constexpr auto kTextBlinkHalfPeriod = std::chrono::milliseconds(450);
 constexpr auto kPollWait = std::chrono::milliseconds(20);
+// Repaints the whole window now and then, in case the window system's request to repaint an
+// uncovered part came together with one of the backend's own partial redraws.
+constexpr auto kFullRefreshPeriod = std::chrono::seconds(5);
 
 class WindowBackend final : public Backend {
  public:
   // ---- program thread ----
-  void screen_changed() override { dirty_ = true; }
+  void screen_changed() override { mark_dirty(); }
 
   void await_key(bool blocking) override {
     std::unique_lock lock(mutex_);
@@ -89,11 +102,11 @@ class WindowBackend final : public Backend {
     dialog_open_ = true;
     dialog_number_ = number;
     dialog_message_ = message;
-    dialog_choice_ = window::ErrorChoice::None;
-    dirty_ = true;
-    dialog_answered_.wait(lock, [this] { return dialog_choice_ != window::ErrorChoice::None; });
+    dialog_choice_ = window::ErrorChoice::Undecided;
+    mark_dirty();
+    dialog_answered_.wait(lock, [this] { return dialog_choice_ != window::ErrorChoice::Undecided; });
     dialog_open_ = false;
-    dirty_ = true;
+    mark_dirty();
     return dialog_choice_ == window::ErrorChoice::Continue;
   }
 
@@ -102,7 +115,10 @@ class WindowBackend final : public Backend {
     std::_Exit(exit_code);
   }
 
-  void program_finished() { finished_ = true; }
+  void program_finished() {
+    finished_ = true;
+    wake_window();
+  }
   bool finished() const { return finished_; }
 
   // ---- GLUT thread ----
@@ -113,7 +129,7 @@ class WindowBackend final : public Backend {
       if (dialog_open_) {
         // The dialog takes the keys typed while it shows; they never reach the program.
         window::ErrorChoice choice = window::error_choice_for_key(text);
-        if (choice != window::ErrorChoice::None && dialog_choice_ == window::ErrorChoice::None) {
+        if (choice != window::ErrorChoice::Undecided && dialog_choice_ == window::ErrorChoice::Undecided) {
           dialog_choice_ = choice;
           dialog_answered_.notify_all();
         }
@@ -132,25 +148,58 @@ class WindowBackend final : public Backend {
       if (dialog_open_) window::draw_error_box(screen, dialog_number_, dialog_message_);
     }
     window::BlinkPhase phase = blink_phase();
-    last_info_ = window::render_screen(screen, window::kVgaFont, phase, pixels_);
+    // The texture keeps the whole picture; only the cells that look different are drawn again.
+    std::optional<window::CellRect> area;
+    if (!have_frame_) area = window::CellRect{0, 24, 0, 79};
+    else area = window::changed_cells(last_screen_, last_phase_, screen, phase);
+    last_info_ = window::render_screen(screen, window::kVgaFont, phase, pixels_, area);
+    last_screen_ = screen;
     last_phase_ = phase;
+    have_frame_ = true;
+    if (area) {
+      const int x = area->first_column * window::kCellWidth;
+      const int y = area->first_row * window::kCellHeight;
+      const int w = (area->last_column - area->first_column + 1) * window::kCellWidth;
+      const int h = (area->last_row - area->first_row + 1) * window::kCellHeight;
+      glBindTexture(GL_TEXTURE_2D, texture_);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, window::kPixelWidth);
+      glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
+      glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels_.data());
+    }
 
-    int width = glutGet(GLUT_WINDOW_WIDTH), height = glutGet(GLUT_WINDOW_HEIGHT);
-    glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The window shows the texture on a single (front) buffer. A redraw the backend asked for
+    // itself repaints only the cells that changed; any other (the window was uncovered or
+    // resized) and the periodic refresh repaint everything.
+    bool whole = !own_redraw_ || Clock::now() >= next_full_refresh_;
+    own_redraw_ = false;
+    if (whole) {
+      next_full_refresh_ = Clock::now() + kFullRefreshPeriod;
+      draw_cells(window::CellRect{0, 24, 0, 79});
+    } else if (area) {
+      draw_cells(*area);
+    }
+    glFlush();
+  }
+
+  // Draws the texture's part for a block of cells at its place in the window (scaled with it).
+  void draw_cells(const window::CellRect& area) {
+    glViewport(0, 0, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    const float left = float(area.first_column * window::kCellWidth);
+    const float right = float((area.last_column + 1) * window::kCellWidth);
+    const float top = float(area.first_row * window::kCellHeight);
+    const float bottom = float((area.last_row + 1) * window::kCellHeight);
+    auto vx = [](float px) { return px / window::kPixelWidth * 2 - 1; };
+    auto vy = [](float py) { return 1 - py / window::kPixelHeight * 2; };  // row 0 at the top
+    auto tu = [](float px) { return px / kTextureWidth; };
+    auto tv = [](float py) { return py / kTextureHeight; };
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, window::kPixelWidth, window::kPixelHeight, GL_RGB,
-                    GL_UNSIGNED_BYTE, pixels_.data());
-    const float u = float(window::kPixelWidth) / kTextureWidth;
-    const float v = float(window::kPixelHeight) / kTextureHeight;
-    // The picture's first row is the top of the window.
     glBegin(GL_QUADS);
-    glTexCoord2f(0, v); glVertex2f(-1, -1);
-    glTexCoord2f(u, v); glVertex2f(1, -1);
-    glTexCoord2f(u, 0); glVertex2f(1, 1);
-    glTexCoord2f(0, 0); glVertex2f(-1, 1);
+    glTexCoord2f(tu(left), tv(bottom)); glVertex2f(vx(left), vy(bottom));
+    glTexCoord2f(tu(right), tv(bottom)); glVertex2f(vx(right), vy(bottom));
+    glTexCoord2f(tu(right), tv(top)); glVertex2f(vx(right), vy(top));
+    glTexCoord2f(tu(left), tv(top)); glVertex2f(vx(left), vy(top));
     glEnd();
-    glutSwapBuffers();
   }
 
   void setup_gl() {
@@ -158,8 +207,8 @@ class WindowBackend final : public Backend {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> blank(size_t(kTextureWidth) * kTextureHeight * 3, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTextureWidth, kTextureHeight, 0, GL_RGB,
@@ -169,21 +218,96 @@ class WindowBackend final : public Backend {
     glClearColor(0, 0, 0, 1);
   }
 
-  // Called by the timer: leave when the program is done, redraw when something changed.
+  // The window's loop. It sleeps until an X event comes, the program changes the screen (it
+  // wakes the loop through an eventfd) or a blink is due, so a program waiting for a key costs
+  // next to nothing.
+  // Call once the window exists and before the program starts.
+  void prepare_loop() {
+    display_ = glXGetCurrentDisplay();
+    wake_fd_ = display_ ? eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC) : -1;
+  }
+
+  void run_loop() {
+    Display* display = display_;
+    if (wake_fd_ < 0) {
+      glutTimerFunc(kTimerMilliseconds, on_timer, 0);
+      glutMainLoop();
+      return;
+    }
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    for (;;) {
+      glutMainLoopEvent();  // X events, then the redraw if one was asked for
+      if (finished_) return;
+      Clock::time_point wake_at = Clock::time_point::max();
+      if (check_redraw(wake_at)) continue;
+      if (XPending(display)) continue;  // events already read into Xlib's queue
+      int timeout = -1;
+      if (wake_at != Clock::time_point::max()) {
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake_at - Clock::now());
+        timeout = int(std::clamp<long long>(wait.count(), 0, 60'000));
+      }
+      poll(fds, 2, timeout);
+      uint64_t count;
+      if (read(wake_fd_, &count, sizeof count) < 0) {
+        // nothing to take: the wake-up came from X or the time
+      }
+    }
+  }
+
+  // Fallback when the X connection can't be watched: the same check on a GLUT timer.
   void tick() {
     if (finished_) {
       glutLeaveMainLoop();
       return;
     }
-    window::BlinkPhase phase = blink_phase();
-    bool blink_changed =
-        (last_info_.has_blinking_text && phase.text_shown != last_phase_.text_shown) ||
-        (last_info_.cursor_blinks && phase.cursor_shown != last_phase_.cursor_shown);
-    if (dirty_.exchange(false) || blink_changed) glutPostRedisplay();
+    Clock::time_point unused;
+    check_redraw(unused);
   }
 
  private:
   static constexpr int kTextureWidth = 1024, kTextureHeight = 512;
+
+  static void on_timer(int);
+
+  void mark_dirty() {
+    if (!dirty_.exchange(true)) wake_window();
+  }
+
+  void wake_window() {
+    if (wake_fd_ >= 0) {
+      uint64_t one = 1;
+      if (write(wake_fd_, &one, sizeof one) < 0) {
+        // the counter is full, so the loop is awake anyway
+      }
+    }
+  }
+
+  // Asks for a redraw when the screen changed, a blink toggled or the periodic full refresh is
+  // due, and returns true then; otherwise sets `wake_at` to when to look again.
+  bool check_redraw(Clock::time_point& wake_at) {
+    Clock::time_point now = Clock::now();
+    window::BlinkPhase phase = blink_phase();
+    bool blink_changed =
+        (last_info_.has_blinking_text && phase.text_shown != last_phase_.text_shown) ||
+        (last_info_.cursor_blinks && phase.cursor_shown != last_phase_.cursor_shown);
+    bool changed = dirty_ && now - last_frame_ >= kMinFramePeriod;
+    if (changed || blink_changed || now >= next_full_refresh_) {
+      dirty_ = false;
+      last_frame_ = now;
+      own_redraw_ = true;
+      glutPostRedisplay();
+      return true;
+    }
+    wake_at = next_full_refresh_;
+    if (dirty_) wake_at = std::min(wake_at, last_frame_ + kMinFramePeriod);
+    auto elapsed = now - start_;
+    if (last_info_.cursor_blinks)
+      wake_at = std::min(wake_at, start_ + (elapsed / kCursorBlinkHalfPeriod + 1) * kCursorBlinkHalfPeriod);
+    if (last_info_.has_blinking_text)
+      wake_at = std::min(wake_at, start_ + (elapsed / kTextBlinkHalfPeriod + 1) * kTextBlinkHalfPeriod);
+    return false;
+  }
+
 
   window::BlinkPhase blink_phase() const {
     auto elapsed = Clock::now() - start_;
@@ -196,7 +320,7 @@ class WindowBackend final : public Backend {
   bool dialog_open_ = false;
   int dialog_number_ = 0;
   std::string dialog_message_;
-  window::ErrorChoice dialog_choice_ = window::ErrorChoice::None;
+  window::ErrorChoice dialog_choice_ = window::ErrorChoice::Undecided;
 
   std::atomic<bool> dirty_ = true;
   std::atomic<bool> finished_ = false;
@@ -206,7 +330,14 @@ class WindowBackend final : public Backend {
   const Clock::time_point start_ = Clock::now();
   std::vector<uint8_t> pixels_;
   window::FrameInfo last_info_;
+  ScreenSnapshot last_screen_;
   window::BlinkPhase last_phase_;
+  bool have_frame_ = false;
+  bool own_redraw_ = false;
+  Clock::time_point last_frame_;
+  int wake_fd_ = -1;
+  Display* display_ = nullptr;
+  Clock::time_point next_full_refresh_ = Clock::now();
   GLuint texture_ = 0;
 };
 
@@ -219,7 +350,7 @@ void on_keyboard(unsigned char ch, int, int) {
 void on_special(int key, int, int) {
   g_backend->key(window::key_text_from_special(key, glutGetModifiers()));
 }
-void on_timer(int) {
+void WindowBackend::on_timer(int) {
   g_backend->tick();
   glutTimerFunc(kTimerMilliseconds, on_timer, 0);
 }
@@ -250,7 +381,7 @@ int run_window_program(void (*program)()) {
   char* argv[] = {program_invocation_short_name, nullptr};
   glutInit(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+  glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
   glutInitWindowSize(window::kPixelWidth, window::kPixelHeight);
   glutCreateWindow("Untitled");
   backend.setup_gl();
@@ -258,13 +389,13 @@ int run_window_program(void (*program)()) {
   glutKeyboardFunc(on_keyboard);
   glutSpecialFunc(on_special);
   glutCloseFunc(on_close);
-  glutTimerFunc(kTimerMilliseconds, on_timer, 0);
 
+  backend.prepare_loop();
   std::thread program_thread([program] {
     program();
     g_backend->program_finished();
   });
-  glutMainLoop();
+  backend.run_loop();
   program_thread.join();
   return 0;
 }
