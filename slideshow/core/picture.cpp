@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPalette>
@@ -28,21 +27,6 @@ QByteArray qt_format_for(const QString& ext) {
   if (ext == QLatin1String("jpg") || ext == QLatin1String("jpe")) return "jpeg";
   if (ext == QLatin1String("tif")) return "tiff";
   return ext.toLatin1();
-}
-
-enum class qt_read { ok, failed, too_large };
-
-qt_read read_with_qt(const QString& file_name, QImage& out) {
-  QImageReader reader(file_name);
-  reader.setAutoTransform(false);
-  reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
-  const QSize claimed = reader.size();
-  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
-    return qt_read::too_large;
-  QImage read;
-  if (!reader.read(&read)) return qt_read::failed;
-  out = picture_bitmap::opaque(read);
-  return qt_read::ok;
 }
 
 QColor system_colour(QPalette::ColorRole role, QColor fallback) {
@@ -94,11 +78,11 @@ int class_picture::load(const QString& file_name) {
     class_picture_wrapper wrapper(library_folder);
     QImage read;
     if (wrapper.library_missing) {
-      const qt_read result = read_with_qt(file_name, read);
+      const auto result = picture_bitmap::read_with_qt(file_name, read);
       // A picture refused for its size is reported; other failures are left to the caller.
-      if (result == qt_read::too_large)
+      if (result == picture_bitmap::read_result::too_large)
         picture_messages::show(picture_messages::could_not_open(file_name));
-      if (result != qt_read::ok) return 0;
+      if (result != picture_bitmap::read_result::ok) return 0;
     } else {
       if (wrapper.load(file_name) == 0) return 0;
       wrapper.get_image(read);

@@ -28,6 +28,19 @@ QString extension(const QString& file_name) {
   return QFileInfo(file_name).suffix().toLower();
 }
 
+read_result read_with_qt(const QString& file_name, QImage& out, QColor background) {
+  QImageReader reader(file_name);
+  reader.setAutoTransform(false);
+  reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
+    return read_result::too_large;
+  QImage read;
+  if (!reader.read(&read)) return read_result::failed;
+  out = opaque(read, background);
+  return read_result::ok;
+}
+
 }  // namespace picture_bitmap
 
 namespace {
@@ -76,20 +89,6 @@ bool image_to_library(const entry_points& il, const QImage& picture) {
   return true;
 }
 
-// Qt reads the kinds of picture that the library leaves to the window system's classes.
-bool read_with_qt(const QString& file_name, QImage& out, QColor background) {
-  QImageReader reader(file_name);
-  reader.setAutoTransform(false);
-  reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
-  const QSize claimed = reader.size();
-  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
-    return false;
-  QImage read;
-  if (!reader.read(&read)) return false;
-  out = picture_bitmap::opaque(read, background);
-  return true;
-}
-
 }  // namespace
 
 class_picture_wrapper::class_picture_wrapper(const QString& folder) : library_folder(folder) {
@@ -104,7 +103,9 @@ int class_picture_wrapper::load(const QString& file_name) {
   const QString ext = picture_bitmap::extension(file_name);
   if (ext == QLatin1String("bmp") || ext == QLatin1String("wmf") ||
       ext == QLatin1String("gif") || ext == QLatin1String("ico")) {
-    if (read_with_qt(file_name, image, background)) return 1;
+    if (picture_bitmap::read_with_qt(file_name, image, background) ==
+        picture_bitmap::read_result::ok)
+      return 1;
     picture_messages::show(picture_messages::could_not_open(file_name));
     return 0;
   }

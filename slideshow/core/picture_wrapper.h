@@ -58,4 +58,9 @@ namespace picture_bitmap {
 QImage opaque(const QImage& graphic, QColor background = Qt::white);
 // The file's extension in lower case, without the dot ("" when it has none).
 QString extension(const QString& file_name);
+
+enum class read_result { ok, failed, too_large };
+// Reads a picture file with Qt's image readers, as an opaque bitmap. A header claiming more
+// pixels than the holder takes is refused before anything is decoded.
+read_result read_with_qt(const QString& file_name, QImage& out, QColor background = Qt::white);
 }  // namespace picture_bitmap
