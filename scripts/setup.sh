@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  freeglut3-dev libgl-dev libglu1-mesa-dev libasound2-dev console-data
+  freeglut3-dev libgl-dev libglu1-mesa-dev libasound2-dev console-data libx11-dev zlib1g-dev
   xvfb xauth xdotool x11-utils
   qt6-base-dev qt6-multimedia-dev qt6-tools-dev-tools
   libjpeg62-turbo-dev libexiv2-dev libgif-dev libdevil-dev
