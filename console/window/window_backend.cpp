@@ -1,4 +1,4 @@
-// The window backend: FreeGLUT owns the main thread (window, keyboard, redraw timer); the
+// The window backend: FreeGLUT owns the main thread (window, keyboard, redraws); the
 // program runs on a thread of its own and talks to the window only through the runtime's screen
 // model and key buffer and the few flags below. Every GLUT call happens on the main thread.
 #include "console/window/window_backend.h"
