@@ -13,8 +13,6 @@
 
 namespace con {
 
-// "\" separators turned into "/".
-std::string native_path(std::string_view name);
 // "*" matches any run of characters, "?" one character; everything else matches itself.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 

@@ -67,6 +67,8 @@ int file_free_number();
 void file_kill(const std::string& pattern);
 // A file of the new name is never replaced: error 58 instead.
 void file_rename(const std::string& old_name, const std::string& new_name);
+// A file name of the programs ("\" separators) in its Linux form ("/").
+std::string native_path(std::string_view name);
 
 // ---- outside programs, clock, end ---------------------------------------------------------
 // Starts a program from an argument list (no shell) and waits for it to end. command_text is

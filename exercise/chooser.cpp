@@ -20,13 +20,6 @@ constexpr int kDescriptionWidth = 76;
 constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 17;
 
-// The runtime's file names use "\"; the library calls below need the Linux form.
-std::string NativePath(std::string name) {
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
-}
-
 std::string Field(const std::string& line, std::size_t width) {
   std::string field = line.substr(0, width);
   field.resize(width, ' ');
@@ -50,7 +43,7 @@ std::string LastLine(const std::string& index_path, int16_t count) {
 
 // Whether the file's last byte ends a line (an empty file counts as ended).
 bool EndsWithLineEnd(const std::string& index_path) {
-  std::ifstream in(NativePath(index_path), std::ios::binary | std::ios::ate);
+  std::ifstream in(con::native_path(index_path), std::ios::binary | std::ios::ate);
   if (!in) return true;
   const std::streamoff size = in.tellg();
   if (size <= 0) return true;
@@ -204,7 +197,7 @@ void RepairIndex(const std::string& index_path, int16_t& count) {
     con::file_close(kScratchFile);
     // The index's own name only: the runtime's delete would take wildcards in it.
     std::error_code ec;
-    std::filesystem::remove(NativePath(index_path), ec);
+    std::filesystem::remove(con::native_path(index_path), ec);
     con::file_rename(scratch, index_path);
     return;
   }

@@ -7,15 +7,8 @@
 
 #include "console/runtime.h"
 
-std::string SlashPath(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
-
 OutsideCommand BrowserCommand(const std::string& path) {
-  return {"firefox " + path, {"firefox", SlashPath(path)}};
+  return {"firefox " + path, {"firefox", con::native_path(path)}};
 }
 
 OutsideCommand DataFileBrowserCommand(const std::string& data_folder, const std::string& file_name,
@@ -30,7 +23,7 @@ OutsideCommand AuxPictureBrowserCommand(const std::string& file_name, bool linux
 
 OutsideCommand EditCommand(const std::string& data_folder, const std::string& exercise_file) {
   std::string path = data_folder + exercise_file;
-  return {"EDIT " + path, {"EDIT", SlashPath(path)}};
+  return {"EDIT " + path, {"EDIT", con::native_path(path)}};
 }
 
 OutsideCommand SoundMapCommand() {

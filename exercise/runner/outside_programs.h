@@ -13,9 +13,6 @@ struct OutsideCommand {
   std::vector<std::string> argv;
 };
 
-// "\" separators turned into "/" for the argument list.
-std::string SlashPath(std::string path);
-
 // "firefox " + path.
 OutsideCommand BrowserCommand(const std::string& path);
 // The browser on a file of the data folder: the folder without its last character, then "/"
