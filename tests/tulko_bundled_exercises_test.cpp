@@ -1,0 +1,187 @@
+// The exercises shipped in the program folder's DATA06 folder: each is listed in the index, is
+// split cleanly into its work files, and can be answered right to the end, which the activity
+// log records as full marks.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The exercises of the shipped index: the first line of every six, without trailing blanks.
+Lines ShippedExercises() {
+  headless::ProgramFolder suite;
+  suite.copy_from_suite("DATA06");
+  const Lines index = suite.read_lines("DATA06/FILESTUT.IND");
+  Lines names;
+  for (std::size_t i = 0; i + 6 <= index.size(); i += 6) {
+    std::string name = index[i];
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Keys from the licence notice to the first page of the index's entry `entry` (from 0).
+Lines ToFirstPage(std::size_t entry) {
+  Lines keys = {"Enter"};
+  keys.insert(keys.end(), entry, "Abajo");
+  keys.push_back("Enter");  // the chooser
+  keys.push_back("Enter");  // the preparation's key prompt
+  return keys;
+}
+
+// What the program shows a page at a time: its work file of page text.
+struct Prepared {
+  Lines text;
+  Lines answers;
+  std::vector<int> marker_lines;  // line number (from 1) of each question's marker
+};
+
+// The keys that answer every question right, in order. A typed answer always goes to the last
+// question marker of the page shown, so each question is brought to the page's last marker by
+// moving the page a line at a time. The page position follows the runner: after a page that
+// reaches the last line is drawn, the next page starts one line higher.
+Lines AnswerEveryQuestion(const Prepared& p) {
+  const int line_count = static_cast<int>(p.text.size());
+  int top = 1;    // the runner's top line
+  int shown = 1;  // the top line of the page on the screen
+  auto draw = [&] {
+    shown = top;
+    if (top >= line_count - 19) top = line_count - 20;
+  };
+  draw();
+  Lines keys;
+  for (std::size_t q = 0; q < p.answers.size(); ++q) {
+    const int wanted = std::max(1, p.marker_lines[q] - 19);
+    while (shown != wanted) {
+      if (shown < wanted) {
+        keys.push_back("Abajo");
+        ++top;
+      } else {
+        keys.push_back("Arriba");
+        top = std::max(1, top - 1);
+      }
+      draw();
+    }
+    keys.push_back("text:" + p.answers[q]);
+    keys.push_back("Enter");
+    draw();
+  }
+  return keys;
+}
+
+bool AsciiOnly(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+// The number of characters a page row shows of a text line: colour codes are not shown.
+std::size_t VisibleLength(const std::string& line) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '<') {
+      ++i;  // the colour code
+    } else if (line[i] != '>') {
+      ++length;
+    }
+  }
+  return length;
+}
+
+class BundledExercises : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.copy_program("tulko");
+    folder.copy_from_suite("AUXFILES");
+    folder.copy_from_suite("DATA06");
+    folder.remove("AUXFILES/ACTIVITY.LOG");
+    folder.remove("AUXFILES/TULKO.INI");  // the defaults: English, DATA06\.
+  }
+
+  Prepared Prepare(std::size_t entry) {
+    const headless::Result r = folder.run("tulko", ToFirstPage(entry));
+    EXPECT_EQ(r.exit_code, 3) << r.stderr_text;
+    EXPECT_TRUE(r.events_of("error").empty()) << r.trace.substr(0, 2000);
+    Prepared p;
+    p.text = folder.read_lines("AUXFILES/TEXT.TMP");
+    p.answers = folder.read_lines("AUXFILES/ANSWERS.TMP");
+    for (std::size_t i = 0; i < p.text.size(); ++i) {
+      if (!p.text[i].empty() && p.text[i][0] == '@')
+        p.marker_lines.push_back(static_cast<int>(i + 1));
+    }
+    return p;
+  }
+
+  headless::ProgramFolder folder;
+};
+
+TEST_F(BundledExercises, EveryExerciseIsWellFormedAndAnsweredRightGivesFullMarks) {
+  const Lines names = ShippedExercises();
+  ASSERT_GE(names.size(), 5u);
+  for (std::size_t entry = 0; entry < names.size(); ++entry) {
+    const std::string& name = names[entry];
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(folder.exists("DATA06/" + name + ".TUT"));
+    folder.remove("AUXFILES/ACTIVITY.LOG");
+
+    const Prepared p = Prepare(entry);
+    const std::size_t questions = p.answers.size();
+    ASSERT_GT(questions, 0u);
+    ASSERT_EQ(p.marker_lines.size(), questions);
+    EXPECT_GE(p.text.size(), 25u);
+    EXPECT_LE(p.text.size(), 60u);
+    for (std::size_t q = 0; q < questions; ++q) {
+      EXPECT_EQ(p.text[p.marker_lines[q] - 1], "@ " + std::to_string(q + 1) + " ");
+      EXPECT_FALSE(p.answers[q].empty()) << "question " << q + 1;
+      EXPECT_TRUE(AsciiOnly(p.answers[q])) << p.answers[q];
+    }
+    // Only one question may stand on the first page: the student answers the last question
+    // of the page shown, so an earlier one there could never be reached.
+    if (questions > 1) {
+      EXPECT_GT(p.marker_lines[1], 20) << "two questions on the first page";
+    }
+    for (const std::string& line : p.text) {
+      // A comment line on a page means a question's blocks were not closed where meant.
+      EXPECT_NE(line.substr(0, 1), "#") << line;
+      EXPECT_LE(VisibleLength(line), 75u) << line;
+    }
+
+    Lines keys = ToFirstPage(entry);
+    const Lines answering = AnswerEveryQuestion(p);
+    keys.insert(keys.end(), answering.begin(), answering.end());
+    keys.push_back("Esc");
+    keys.push_back("y");  // leave the exercise: the run's summary goes to the log
+    const headless::Result r = folder.run("tulko", keys);
+    EXPECT_EQ(r.exit_code, 3) << r.stderr_text;
+    EXPECT_TRUE(r.events_of("error").empty()) << r.trace.substr(0, 2000);
+    EXPECT_TRUE(r.last().contains("Use the UP and DOWN arrows")) << r.last().text();
+
+    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    const std::string file = name + ".TUT";
+    const std::string gap(15 - std::min<std::size_t>(15, file.size()), ' ');
+    EXPECT_NE(log.find(" Data file: " + gap + "DATA06\\" + file + "\r\n"), std::string::npos);
+    for (std::size_t q = 0; q < questions; ++q) {
+      const std::string record = " " + std::to_string(q + 1) + ")  " +
+                                 std::to_string(20 * (q + 1)) + " points   ";
+      EXPECT_NE(log.find(record), std::string::npos) << record;
+      EXPECT_NE(log.find("\r\n  OK = " + p.answers[q] + "\r\n"), std::string::npos)
+          << p.answers[q];
+    }
+    EXPECT_EQ(log.find("   *   "), std::string::npos) << "a wrong answer was recorded";
+    const std::string full = std::to_string(20 * questions);
+    EXPECT_NE(log.find("Score = " + full + " "), std::string::npos) << log;
+    EXPECT_NE(log.find(" questions =  " + full + "\r\nPercentage = 100%\r\n"), std::string::npos)
+        << log;
+    for (const char* work : {"TEXT.TMP", "ANSWERS.TMP", "COMMENTS.TMP"}) {
+      EXPECT_FALSE(folder.exists(std::string("AUXFILES/") + work)) << work;
+    }
+  }
+}
+
+}  // namespace
