@@ -1,0 +1,118 @@
+// Handlers of the main window that are still to be written. Each one does nothing yet; whoever
+// writes one removes its stub here and defines it in the file of its area.
+#include "slideshow/ui/frm_lumivex.h"
+
+#include <QListWidgetItem>
+
+// ---- Picture list and folder tree ----
+void TFrmLumivex::BuildBrowserControls() {}
+bool TFrmLumivex::PointFileBoxAt(const QString&) { return false; }
+void TFrmLumivex::RefreshFolder() {}
+void TFrmLumivex::MenOpenClick() {}
+void TFrmLumivex::MenSaveClick() {}
+void TFrmLumivex::MenSaveAsClick() {}
+void TFrmLumivex::BtnAddClick() {}
+void TFrmLumivex::BtnRemoveClick() {}
+void TFrmLumivex::BtnClearClick() {}
+void TFrmLumivex::MenSelectAllClick() {}
+void TFrmLumivex::MenInvertClick() {}
+void TFrmLumivex::BtnMoveUpClick() {}
+void TFrmLumivex::BtnMoveDownClick() {}
+void TFrmLumivex::BtnThumbsClick() {}
+void TFrmLumivex::PopArrangeNameAscClick(QAction*) {}
+void TFrmLumivex::PopOpenClick() {}
+void TFrmLumivex::PnlColorClick(bool) {}
+void TFrmLumivex::CbbTimeChange() {}
+void TFrmLumivex::CbbIndTimeChange() {}
+void TFrmLumivex::PnlIndColorClick() {}
+void TFrmLumivex::BtnMediaClick() {}
+void TFrmLumivex::LisFilesClick() {}
+void TFrmLumivex::LisFilesKeyUp(int, Qt::KeyboardModifiers) {}
+QString TFrmLumivex::LisFilesInfoTip(QListWidgetItem*) { return QString(); }
+void TFrmLumivex::LisFilesButtonDown(Qt::MouseButton, QPoint) {}
+bool TFrmLumivex::LisFilesDragOver(QDragEnterEvent*) { return false; }
+void TFrmLumivex::LisFilesDragDrop(QDropEvent*) {}
+void TFrmLumivex::FlbBackChange() {}
+void TFrmLumivex::FldTreeChange() {}
+void TFrmLumivex::AddFileToList(const QString&, bool) {}
+void TFrmLumivex::FillItemInfo(const QString&, QListWidgetItem*) {}
+void TFrmLumivex::ClearListSelection() {}
+void TFrmLumivex::LoadFileList(const QString&) {}
+void TFrmLumivex::MoveListItem(int, int) {}
+int TFrmLumivex::CompareListItems(QListWidgetItem*, QListWidgetItem*, int) { return 0; }
+void TFrmLumivex::HandleDroppedFiles(const QStringList&) {}
+
+// ---- Appended slideshow ----
+void TFrmLumivex::MenCreateEXEClick() {}
+void TFrmLumivex::CreateExecutable(const QString&) {}
+void TFrmLumivex::LoadAppendedSlideshow() {}
+void TFrmLumivex::PlayAppendedSlideshow() {}
+void TFrmLumivex::ChkCompressClick() {}
+void TFrmLumivex::ChkSizeClick() {}
+
+// ---- Player commands ----
+void TFrmLumivex::MenNextClick(bool) {}
+void TFrmLumivex::MenLastClick(bool) {}
+void TFrmLumivex::MenFullscreenClick() {}
+void TFrmLumivex::MenSlideshowClick() {}
+void TFrmLumivex::LisFilesKeyDown(int, Qt::KeyboardModifiers) {}
+void TFrmLumivex::ChkPopUpClick() {}
+void TFrmLumivex::ChkLoopClick() {}
+void TFrmLumivex::ChkHidePointerClick() {}
+void TFrmLumivex::ChkPlaySlideshowClick() {}
+TFrmFullscreen* NewFrmFullscreen(TFrmLumivex*) { return nullptr; }
+
+// ---- Picture windows and progress ----
+void TFrmLumivex::LisFilesDblClick() {}
+int TFrmLumivex::ShowPicture(const QString&, TFrmPicChild*) { return 0; }
+TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString&) { return nullptr; }
+void TFrmLumivex::UpdateStatus(TFrmPicChild*) {}
+void TFrmLumivex::MenNoZoomClick() {}
+void TFrmLumivex::FocusFileList() {}
+void TFrmLumivex::MenCloseClick() { close(); }
+void TFrmLumivex::MenInfoClick() {}
+void TFrmLumivex::FormResize() {}
+void TFrmLumivex::ShowProgress(const QString&, uint8_t) {}
+bool TFrmLumivex::StepProgress(const QString&) { return true; }
+void TFrmLumivex::HideProgress() {}
+TFrmProgress* NewFrmProgress(TFrmLumivex*) { return nullptr; }
+
+// ---- Creators, games, print preview ----
+void TFrmLumivex::MenCreateGIFClick() {}
+void TFrmLumivex::MenCreateSWFClick() {}
+void TFrmLumivex::MenCreateAVIClick() {}
+void TFrmLumivex::CreateGifAnimation(const QString&) {}
+void TFrmLumivex::CreateSwfAnimation(const QString&) {}
+void TFrmLumivex::CreateAviClip(const QString&) {}
+void TFrmLumivex::WriteSwfHtmlPage(const QString&) {}
+QString TFrmLumivex::ColorToHtml(uint32_t) const { return QString(); }
+void TFrmLumivex::RunLocalContentUpdater(const QString&) {}
+void TFrmLumivex::MenCreatePuzzleClick() {}
+void TFrmLumivex::MenCreateQuembitGameClick() {}
+void TFrmLumivex::MenCreateSnakesGameClick() {}
+void TFrmLumivex::CreateGameExecutable(const QString&, const QString&, int) {}
+void TFrmLumivex::MenPrintClick() {}
+TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex*) { return nullptr; }
+
+// ---- Languages, settings, help and information box ----
+void TFrmLumivex::BuildLanguageMenu(const QString&) {}
+void TFrmLumivex::ApplyLanguage(const QString&, const QString&, uint8_t) {}
+void TFrmLumivex::MenEnglishClick(QAction*) {}
+QString TFrmLumivex::Translate(const QString&, const QString& builtIn) const { return builtIn; }
+void TFrmLumivex::BuildShortcutCaptions() {}
+void TFrmLumivex::SetShortcutCaption(QAction*, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, const QString&) {}
+void TFrmLumivex::ChooseSettingsFolder() {}
+void TFrmLumivex::LoadSettings() {}
+void TFrmLumivex::SaveSettings() {}
+void TFrmLumivex::WriteInstallationInfo() {}
+void TFrmLumivex::AddRecentFolder(const QString&, bool) {}
+void TFrmLumivex::CbbFolderChange() {}
+void TFrmLumivex::CbbFolderDblClick() {}
+void TFrmLumivex::TimInitTimer() {}
+void TFrmLumivex::ApplyFont(const QFont&) {}
+QString TFrmLumivex::InstallationFolder() const { return QString(); }
+void TFrmLumivex::MenHelpClick() {}
+void TFrmLumivex::MenLicenseClick() {}
+void TFrmLumivex::MenReadMeClick() {}
+void TFrmLumivex::MenCheckUpdateClick() {}
+TFrmInfo* NewFrmInfo(TFrmLumivex*) { return nullptr; }
