@@ -1,0 +1,191 @@
+#include "tools/avi_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace avi {
+namespace {
+
+void put16(std::string& out, uint32_t v) {
+  out.push_back(char(v & 0xFF));
+  out.push_back(char((v >> 8) & 0xFF));
+}
+void put32(std::string& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+uint32_t get32(const std::string& s, size_t at) {
+  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
+         uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+}
+uint16_t get16(const std::string& s, size_t at) {
+  return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
+}
+
+// A chunk: four-character code, length, body, a pad byte to an even length.
+std::string chunk(const char* id, const std::string& body) {
+  std::string out(id, 4);
+  put32(out, uint32_t(body.size()));
+  out += body;
+  if (body.size() % 2) out.push_back(0);
+  return out;
+}
+std::string list(const char* type, const std::string& body) {
+  return chunk("LIST", std::string(type, 4) + body);
+}
+
+}  // namespace
+
+std::string dib_from_argb(const uint32_t* pixels, int width, int height, int stride_pixels) {
+  const size_t row = (size_t(width) * 3 + 3) / 4 * 4;
+  std::string out(row * size_t(height), '\0');
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* src = pixels + size_t(height - 1 - y) * size_t(stride_pixels);
+    char* dst = out.data() + row * size_t(y);
+    for (int x = 0; x < width; ++x) {
+      dst[3 * x] = char(src[x] & 0xFF);
+      dst[3 * x + 1] = char((src[x] >> 8) & 0xFF);
+      dst[3 * x + 2] = char((src[x] >> 16) & 0xFF);
+    }
+  }
+  return out;
+}
+
+bool parse_wav(const std::string& bytes, Audio& audio) {
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return false;
+  bool have_format = false, have_data = false;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::string id = bytes.substr(at, 4);
+    const size_t len = get32(bytes, at + 4);
+    const size_t body = at + 8;
+    const size_t available = std::min(len, bytes.size() - body);
+    if (id == "fmt ") {
+      if (available < 16) return false;
+      audio.format = bytes.substr(body, available);
+      have_format = true;
+    } else if (id == "data") {
+      audio.data = bytes.substr(body, available);  // a cut-short file keeps what it has
+      have_data = true;
+    }
+    if (len > bytes.size() - body) break;
+    at = body + len + (len % 2);
+  }
+  if (!have_format || !have_data) return false;
+  // Only PCM can be split per frame at block boundaries without knowing the codec.
+  const uint16_t block = get16(audio.format, 12);
+  return get16(audio.format, 0) == 1 && block > 0 && get32(audio.format, 8) > 0;
+}
+
+std::string build_clip(const Clip& clip) {
+  const uint32_t frames = uint32_t(clip.frames.size());
+  const double rate = clip.frame_rate > 0 ? clip.frame_rate : 1.0;
+  const uint32_t scale = 1000;
+  const uint32_t rate_scaled = std::max<uint32_t>(1, uint32_t(std::lround(rate * scale)));
+  const uint32_t usec_per_frame = uint32_t(std::lround(1e6 / rate));
+  const char* video_id = clip.mjpeg ? "00dc" : "00db";
+  const Audio* audio = clip.audio;
+  const uint32_t block = audio ? get16(audio->format, 12) : 0;
+  const uint32_t bytes_per_sec = audio ? get32(audio->format, 8) : 0;
+
+  // The "movi" list, with index entries whose offsets count from the "movi" code.
+  std::string movi = "movi";
+  std::string index;
+  size_t largest = 0;
+  size_t audio_done = 0;
+  auto add = [&](const char* id, const std::string& body, bool key) {
+    put32(index, 0);
+    index.replace(index.size() - 4, 4, id, 4);
+    put32(index, key ? 0x10 : 0);
+    put32(index, uint32_t(movi.size()));
+    put32(index, uint32_t(body.size()));
+    movi += chunk(id, body);
+    largest = std::max(largest, body.size());
+  };
+  for (uint32_t i = 0; i < frames; ++i) {
+    add(video_id, clip.frames[i], true);
+    if (audio) {
+      // The audio that plays up to the end of this frame, whole blocks only; the last frame
+      // takes the rest.
+      size_t upto = audio->data.size();
+      if (i + 1 < frames) {
+        const double seconds = double(i + 1) / rate;
+        upto = std::min(upto, size_t(seconds * bytes_per_sec) / block * block);
+      }
+      if (upto > audio_done) {
+        add("01wb", audio->data.substr(audio_done, upto - audio_done), true);
+        audio_done = upto;
+      }
+    }
+  }
+
+  const uint32_t streams = audio ? 2 : 1;
+  std::string avih;
+  put32(avih, usec_per_frame);
+  put32(avih, uint32_t(std::min<double>(4e9, double(largest) * rate) + bytes_per_sec));
+  put32(avih, 0);
+  put32(avih, 0x10 | (audio ? 0x100 : 0));  // has index, interleaved
+  put32(avih, frames);
+  put32(avih, 0);
+  put32(avih, streams);
+  put32(avih, uint32_t(largest));
+  put32(avih, uint32_t(clip.width));
+  put32(avih, uint32_t(clip.height));
+  for (int i = 0; i < 4; ++i) put32(avih, 0);
+
+  const uint32_t image_size = clip.mjpeg ? 0 : uint32_t((clip.width * 3 + 3) / 4 * 4 * clip.height);
+  std::string strh = "vids";
+  strh += clip.mjpeg ? "MJPG" : std::string("\0\0\0\0", 4);
+  put32(strh, 0);  // flags
+  put32(strh, 0);  // priority, language
+  put32(strh, 0);  // initial frames
+  put32(strh, scale);
+  put32(strh, rate_scaled);
+  put32(strh, 0);  // start
+  put32(strh, frames);
+  put32(strh, uint32_t(largest));
+  put32(strh, 0xFFFFFFFFu);  // default quality
+  put32(strh, 0);            // sample size: frames vary
+  put16(strh, 0);
+  put16(strh, 0);
+  put16(strh, uint32_t(clip.width));
+  put16(strh, uint32_t(clip.height));
+
+  std::string strf;
+  put32(strf, 40);
+  put32(strf, uint32_t(clip.width));
+  put32(strf, uint32_t(clip.height));
+  put16(strf, 1);
+  put16(strf, 24);
+  if (clip.mjpeg)
+    strf += "MJPG";
+  else
+    put32(strf, 0);
+  put32(strf, image_size);
+  for (int i = 0; i < 4; ++i) put32(strf, 0);
+
+  std::string hdrl = chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf));
+  if (audio) {
+    std::string ah = "auds";
+    put32(ah, 0);
+    put32(ah, 0);
+    put32(ah, 0);
+    put32(ah, 0);
+    put32(ah, block);
+    put32(ah, bytes_per_sec);
+    put32(ah, 0);
+    put32(ah, uint32_t(audio->data.size() / block));
+    put32(ah, bytes_per_sec);
+    put32(ah, 0xFFFFFFFFu);
+    put32(ah, block);
+    for (int i = 0; i < 4; ++i) put16(ah, 0);
+    hdrl += list("strl", chunk("strh", ah) + chunk("strf", audio->format));
+  }
+
+  std::string body = "AVI " + list("hdrl", hdrl) + chunk("LIST", movi) + chunk("idx1", index);
+  return chunk("RIFF", body);
+}
+
+}  // namespace avi

@@ -1,0 +1,25 @@
+// What every game template shares: reading the pictures appended to its own file, and its start.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QWidget;
+
+struct GamePictures {
+  QVector<QImage> pictures;  // the records that decode as pictures, in file order
+  QString problem;           // why there are none, for the game's message
+};
+
+// Reads the game file at path.
+GamePictures read_game_pictures(const QString& path);
+
+// The games' main routine: reads the running executable's pictures, then shows the window that
+// make_window builds from them (or a message when there are none) and runs until it closes.
+// With "--pictures" as the only argument it prints how many pictures the game carries and ends
+// without a window (exit code 0 when it carries any).
+int run_game(int argc, char** argv, const QString& title,
+             const std::function<QWidget*(const QVector<QImage>&)>& make_window);

@@ -1,0 +1,114 @@
+// jpeg2swf: an SWF movie from JPEG frame files.
+//
+//   jpeg2swf -o OUTPUT [-q QUALITY] -r RATE [-f] FRAME...
+//
+// -q re-encodes every frame at that JPEG quality (1-100); -r is the frame rate in frames per
+// second ("." decimal point); -f stretches every frame to the stage, which is the first frame's
+// size (without -f the stage is the largest frame and each frame keeps its size, centred).
+// Frames that cannot be read are left out with a message. Exit code 0 when the movie was written.
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/swf_writer.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: jpeg2swf -o OUTPUT [-q QUALITY] -r RATE [-f] FRAME...\n");
+  return 1;
+}
+
+bool read_file(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool reencode(std::string& jpeg, int quality) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(jpeg.data()), int(jpeg.size()), "JPEG"))
+    return false;
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) return false;
+  jpeg.assign(out.constData(), size_t(out.size()));
+  return true;
+}
+
+bool parse_number(const char* text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string output;
+  int quality = -1;
+  swf::MovieOptions options;
+  bool rate_given = false;
+  std::vector<std::string> frame_files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-o" && i + 1 < argc) {
+      output = argv[++i];
+    } else if (arg == "-q" && i + 1 < argc) {
+      double q = 0;
+      if (!parse_number(argv[++i], q)) return usage();
+      quality = q < 1 ? 1 : q > 100 ? 100 : int(q);
+    } else if (arg == "-r" && i + 1 < argc) {
+      if (!parse_number(argv[++i], options.frame_rate) || !(options.frame_rate > 0))
+        return usage();
+      rate_given = true;
+    } else if (arg == "-f") {
+      options.fit = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return usage();
+    } else {
+      frame_files.push_back(arg);
+    }
+  }
+  if (output.empty() || !rate_given) return usage();
+
+  std::vector<swf::Frame> frames;
+  for (const std::string& name : frame_files) {
+    swf::Frame f;
+    if (!read_file(name, f.jpeg) || (quality > 0 && !reencode(f.jpeg, quality)) ||
+        !swf::jpeg_size(f.jpeg, f.width, f.height)) {
+      std::fprintf(stderr, "jpeg2swf: %s is not a readable JPEG file, left out\n", name.c_str());
+      continue;
+    }
+    frames.push_back(std::move(f));
+  }
+  if (frames.empty()) {
+    std::fprintf(stderr, "jpeg2swf: no frames\n");
+    return 1;
+  }
+  if (options.fit) {
+    options.stage_width = frames.front().width;
+    options.stage_height = frames.front().height;
+  }
+  const std::string movie = swf::build_movie(frames, options);
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  out.write(movie.data(), std::streamsize(movie.size()));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "jpeg2swf: cannot write %s\n", output.c_str());
+    std::remove(output.c_str());
+    return 1;
+  }
+  return 0;
+}
