@@ -106,8 +106,21 @@ std::string DatedLogName() {
   return date.substr(0, 6) + date.substr(date.size() >= 2 ? date.size() - 2 : 0) + ".LOG";
 }
 
+// Whether a file is missing, empty or ends with a line end.
+bool EndsWithLineEnd(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return true;
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return true;
+  in.seekg(size - 1);
+  const int last = in.get();
+  return last == '\n' || last == '\r';
+}
+
 // Moves the log aside once it holds more than 1000 lines. When a dated log of the same day is
-// already there, the log is appended to it so that neither loses a line.
+// already there, the log is appended to it so that neither loses a line; a dated log that ends
+// inside a line (a run summary cut by the move) gets its line end first, so no two records
+// share a line.
 void RotateWhenLong() {
   std::string name = kLogName;
   if (CONTARENTRADAS(name) <= kMaxLogLines) return;
@@ -117,22 +130,24 @@ void RotateWhenLong() {
     con::file_rename(name, dated);
     return;
   }
-  std::ifstream in("AUXFILES/ACTIVITY.LOG", std::ios::binary);
+  const std::string log_path = con::native_path(kLogName);
+  std::ifstream in(log_path, std::ios::binary);
   if (!in) {
     con::runtime_error(53);
     return;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
+  if (!EndsWithLineEnd(dated)) bytes.insert(0, "\r\n");
   std::ofstream out(dated, std::ios::binary | std::ios::app);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
     // The log stays where it is: nothing is lost, the next call tries again.
-    con::runtime_error(5);
+    con::runtime_error(61);
     return;
   }
-  std::filesystem::remove("AUXFILES/ACTIVITY.LOG", ec);
+  std::filesystem::remove(log_path, ec);
 }
 
 template <class Write>

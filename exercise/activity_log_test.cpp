@@ -195,11 +195,31 @@ TEST_F(ActivityLogTest, OpeningFrameCanCarryTheLogPastTheLimitAtOnce) {
 }
 
 TEST_F(ActivityLogTest, SecondMoveOnTheSameDayAppendsToTheDatedLog) {
-  Write("03-07-24.LOG", Lines(1001, "old"));
-  Write("AUXFILES/ACTIVITY.LOG", Lines(1000, "new"));
-  ActivityLog("last");
-  EXPECT_FALSE(fs::exists("AUXFILES/ACTIVITY.LOG"));
-  EXPECT_EQ(Read("03-07-24.LOG"), Lines(1001, "old") + Lines(1000, "new") + "last\r\n");
+  struct Case {
+    const char* name;
+    std::string dated, log, entry;
+    std::string dated_after, log_after;  // log_after empty: the log was moved
+  } cases[] = {
+      {"1000 lines stay", Lines(1001, "old"), Lines(999, "new"), "last", Lines(1001, "old"),
+       Lines(999, "new") + "last\r\n"},
+      {"1001 lines are appended", Lines(1001, "old"), Lines(1000, "new"), "last",
+       Lines(1001, "old") + Lines(1000, "new") + "last\r\n", ""},
+      {"dated log cut inside a line", Lines(1000, "old") + "Score = 40    ", Lines(1000, "new"),
+       "last", Lines(1000, "old") + "Score = 40    \r\n" + Lines(1000, "new") + "last\r\n", ""},
+      {"log ending inside a line", Lines(1001, "old"), Lines(1000, "new"), "Score = 40,",
+       Lines(1001, "old") + Lines(1000, "new") + "Score = 40    ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("03-07-24.LOG", c.dated);
+    Write("AUXFILES/ACTIVITY.LOG", c.log);
+    ActivityLog(c.entry);
+    EXPECT_TRUE(Read("03-07-24.LOG") == c.dated_after);
+    EXPECT_EQ(fs::exists("AUXFILES/ACTIVITY.LOG"), !c.log_after.empty());
+    if (!c.log_after.empty()) {
+      EXPECT_TRUE(Log() == c.log_after);
+    }
+  }
 }
 
 }  // namespace
