@@ -41,41 +41,8 @@ void TFrmLumivex::LoadFileList(const QString&) {}
 void TFrmLumivex::MoveListItem(int, int) {}
 int TFrmLumivex::CompareListItems(QListWidgetItem*, QListWidgetItem*, int) { return 0; }
 void TFrmLumivex::HandleDroppedFiles(const QStringList&) {}
-
-// ---- Appended slideshow ----
-void TFrmLumivex::MenCreateEXEClick() {}
-void TFrmLumivex::CreateExecutable(const QString&) {}
-void TFrmLumivex::LoadAppendedSlideshow() {}
-void TFrmLumivex::PlayAppendedSlideshow() {}
-void TFrmLumivex::ChkCompressClick() {}
-void TFrmLumivex::ChkSizeClick() {}
-
-// ---- Player commands ----
-void TFrmLumivex::MenNextClick(bool) {}
-void TFrmLumivex::MenLastClick(bool) {}
-void TFrmLumivex::MenFullscreenClick() {}
-void TFrmLumivex::MenSlideshowClick() {}
-void TFrmLumivex::LisFilesKeyDown(int, Qt::KeyboardModifiers) {}
-void TFrmLumivex::ChkPopUpClick() {}
-void TFrmLumivex::ChkLoopClick() {}
-void TFrmLumivex::ChkHidePointerClick() {}
-void TFrmLumivex::ChkPlaySlideshowClick() {}
-TFrmFullscreen* NewFrmFullscreen(TFrmLumivex*) { return nullptr; }
-
-// ---- Picture windows and progress ----
-void TFrmLumivex::LisFilesDblClick() {}
-int TFrmLumivex::ShowPicture(const QString&, TFrmPicChild*) { return 0; }
-TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString&) { return nullptr; }
-void TFrmLumivex::UpdateStatus(TFrmPicChild*) {}
-void TFrmLumivex::MenNoZoomClick() {}
-void TFrmLumivex::FocusFileList() {}
-void TFrmLumivex::MenCloseClick() { close(); }
-void TFrmLumivex::MenInfoClick() {}
-void TFrmLumivex::FormResize() {}
-void TFrmLumivex::ShowProgress(const QString&, uint8_t) {}
-bool TFrmLumivex::StepProgress(const QString&) { return true; }
-void TFrmLumivex::HideProgress() {}
-TFrmProgress* NewFrmProgress(TFrmLumivex*) { return nullptr; }
+void TFrmLumivex::ReducePictureMask() {}
+void TFrmLumivex::RestorePictureMask() {}
 
 // ---- Creators, games, print preview ----
 void TFrmLumivex::MenCreateGIFClick() {}
@@ -95,12 +62,6 @@ void TFrmLumivex::MenPrintClick() {}
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex*) { return nullptr; }
 
 // ---- Languages, settings, help and information box ----
-void TFrmLumivex::BuildLanguageMenu(const QString&) {}
-void TFrmLumivex::ApplyLanguage(const QString&, const QString&, uint8_t) {}
-void TFrmLumivex::MenEnglishClick(QAction*) {}
-QString TFrmLumivex::Translate(const QString&, const QString& builtIn) const { return builtIn; }
-void TFrmLumivex::BuildShortcutCaptions() {}
-void TFrmLumivex::SetShortcutCaption(QAction*, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, const QString&) {}
 void TFrmLumivex::ChooseSettingsFolder() {}
 void TFrmLumivex::LoadSettings() {}
 void TFrmLumivex::SaveSettings() {}
