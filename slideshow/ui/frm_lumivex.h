@@ -446,6 +446,18 @@ class TFrmLumivex : public QMainWindow {
   // ---- Added by T2 (picture list, folder tree) ------------------------------------------------
   // ---- end T2 ---------------------------------------------------------------------------------
   // ---- Added by T3 (appended slideshow, player, picture windows, progress) -------------------
+  // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
+  QString ShowExecutablePath;
+  // A private folder of this run (mode 0700) for pictures and music taken out of the appended
+  // slideshow; made on first use, removed with its content at the end of the run.
+  QString TakenOutFolder();
+  // Writes the appended slideshow's picture of a list item out of Slideshow into
+  // TakenOutFolder(); its path, or empty text when it has no bytes.
+  QString TakeOutShowPicture(QListWidgetItem* item, int index);
+  // The file-list box's picture mask: reduced to the formats read without the image library
+  // (after switching from a playing slideshow), and back to the full mask (file_list_box area).
+  void ReducePictureMask();
+  void RestorePictureMask();
   // ---- end T3 ---------------------------------------------------------------------------------
   // ---- Added by T4 (creators, games, print preview) -------------------------------------------
   // ---- end T4 ---------------------------------------------------------------------------------

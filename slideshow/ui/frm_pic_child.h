@@ -1,0 +1,62 @@
+// A picture window: one child window of the main window's MDI area showing one picture, at its
+// own size or fitted to the window.
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QString>
+
+class QFont;
+class QScrollArea;
+class TFrmLumivex;
+
+// The image control: shows its picture at its own size while automatic sizing is on, stretched
+// to the size it is given otherwise.
+class TPictureImage : public QLabel {
+ public:
+  explicit TPictureImage(QWidget* parent);
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+  bool AutoSize() const { return auto_size_; }
+  // Automatic sizing on: the control takes the picture's size.
+  void SetAutoSize();
+  // Automatic sizing off: the picture is stretched to width x height.
+  void StretchTo(int width, int height);
+
+ private:
+  QImage picture_;
+  bool auto_size_ = true;
+};
+
+class TFrmPicChild : public QMdiSubWindow {
+ public:
+  explicit TFrmPicChild(TFrmLumivex* main);
+  ~TFrmPicChild() override;
+
+  QScrollArea* Scroller = nullptr;
+  TPictureImage* ImgMain = nullptr;
+  // Full path of the picture shown; empty until one is shown.
+  QString PictureFile;
+
+  // The size of the area the picture is shown in.
+  QSize ClientSize() const;
+  // Takes the font's family, pitch and size when they differ from the window's.
+  void ApplyMainFont(const QFont& font);
+  void FormPointerMove();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Activated();
+  TFrmLumivex* main_;
+};
+
+// A copy of font's family, pitch and size on top of own (colour and style kept), or own itself
+// when those already agree.
+QFont TakeMainFont(const QFont& own, const QFont& font);
