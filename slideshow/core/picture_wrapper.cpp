@@ -221,7 +221,9 @@ bool class_picture_wrapper::scale(int width, int height) {
   if (!picture_limits::acceptable(width, height)) return false;
   if (!bitmap_to_library()) return false;
   devil_->iluImageParameter(ILU_FILTER, ILU_SCALE_LANCZOS3);
-  if (devil_->iluScale(ILuint(width), ILuint(height), 1) != IL_TRUE ||
+  // The third argument is a depth of 10; Lanczos3 scaling of a flat picture keeps its depth of 1
+  // whatever depth it is given.
+  if (devil_->iluScale(ILuint(width), ILuint(height), 10) != IL_TRUE ||
       devil_->ilConvertImage(IL_BGR, IL_UNSIGNED_BYTE) != IL_TRUE) {
     devil_->ilDeleteImages(1, &image_name);
     return false;
