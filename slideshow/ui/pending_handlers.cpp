@@ -45,19 +45,6 @@ void TFrmLumivex::ReducePictureMask() {}
 void TFrmLumivex::RestorePictureMask() {}
 
 // ---- Creators, games, print preview ----
-void TFrmLumivex::MenCreateGIFClick() {}
-void TFrmLumivex::MenCreateSWFClick() {}
-void TFrmLumivex::MenCreateAVIClick() {}
-void TFrmLumivex::CreateGifAnimation(const QString&) {}
-void TFrmLumivex::CreateSwfAnimation(const QString&) {}
-void TFrmLumivex::CreateAviClip(const QString&) {}
-void TFrmLumivex::WriteSwfHtmlPage(const QString&) {}
-QString TFrmLumivex::ColorToHtml(uint32_t) const { return QString(); }
-void TFrmLumivex::RunLocalContentUpdater(const QString&) {}
-void TFrmLumivex::MenCreatePuzzleClick() {}
-void TFrmLumivex::MenCreateQuembitGameClick() {}
-void TFrmLumivex::MenCreateSnakesGameClick() {}
-void TFrmLumivex::CreateGameExecutable(const QString&, const QString&, int) {}
 void TFrmLumivex::MenPrintClick() {}
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex*) { return nullptr; }
 
