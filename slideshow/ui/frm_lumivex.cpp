@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -160,6 +161,8 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   ImlThumbs.Width = ScaleByDpi(100);
   ImlThumbs.Height = ScaleByDpi(80);
   BuildBrowserControls();
+  InstallFolderBoxDoubleClick();
+  OpenDocument = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   // Step 6: the program folder.
   QString exe = start.ExecutablePath;

@@ -16,7 +16,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "slideshow/core/key_store.h"
@@ -442,6 +444,14 @@ class TFrmLumivex : public QMainWindow {
   int32_t FontColor = 0;
   // Pixels per inch used by ScaleByDpi (the screen's, read at construction).
   double PixelsPerInch = 96;
+  // Pitch of the window's font as the settings keep it: 0 default, 1 variable, 2 fixed.
+  int32_t FontPitch = 0;
+  // Width of PnlBrowser (never under its minimum) and height of PnlBrowserTop.
+  void SetBrowserSizes(int browserWidth, int topHeight);
+  // Double-click on CbbFolder opens the folder browser.
+  void InstallFolderBoxDoubleClick();
+  // Opens a file or address with the program the system associates with it (replaced by tests).
+  std::function<void(const QUrl&)> OpenDocument;
   // ---- end T1 ---------------------------------------------------------------------------------
   // ---- Added by T2 (picture list, folder tree) ------------------------------------------------
   // ---- end T2 ---------------------------------------------------------------------------------
