@@ -42,12 +42,6 @@ void hex_encode(const uint8_t* bytes, size_t count, char* out) {
   }
 }
 
-std::string hex_encode(std::string_view bytes) {
-  std::string text(2 * bytes.size(), '\0');
-  hex_encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), text.data());
-  return text;
-}
-
 uint8_t hex_pair_value(char first, char second) {
   int high = digit(first);
   if (high < 0) return 0;

@@ -3,14 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace slideshow {
 
 // Writes 2 * count lowercase hex digits to out, first byte first.
 void hex_encode(const uint8_t* bytes, size_t count, char* out);
-std::string hex_encode(std::string_view bytes);
 
 // The value of one pair of characters read as a base-16 number: two hex digits give their value;
 // a first digit followed by anything else gives that digit's value; a pair that does not begin
