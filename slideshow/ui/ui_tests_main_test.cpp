@@ -1,0 +1,15 @@
+// The main of the window tests: one QApplication for the whole run (on the offscreen platform
+// unless another is asked for), numbers read and written with ".".
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
