@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -39,6 +41,20 @@ std::string LastLine(const std::string& index_path, int16_t count) {
   for (int16_t i = 1; i <= count; ++i) line = con::file_line_input(kIndexFile);
   con::file_close(kIndexFile);
   return line;
+}
+
+// Cuts the file before its first byte 26, which ends the data for every reader: padding
+// written after that byte would never be read, and the repair would run again at every start.
+void CutAtEndOfFileByte(const std::string& index_path) {
+  const std::string path = con::native_path(index_path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t end = bytes.find('\x1A');
+  if (end == std::string::npos) return;
+  std::error_code ec;
+  std::filesystem::resize_file(path, end, ec);
 }
 
 // Whether the file's last byte ends a line (an empty file counts as ended).
@@ -184,7 +200,9 @@ struct Chooser {
 }  // namespace
 
 void RepairIndex(const std::string& index_path, int16_t& count) {
-  if (count % 6 == 0) return;
+  // A count at the 16-bit limit may stand for a longer file: nothing is known to be missing,
+  // and padding would take the count past the limit.
+  if (count % 6 == 0 || count == std::numeric_limits<int16_t>::max()) return;
   // One line too many is dropped only when it is blank; a line with text is kept and the
   // index is padded up to the next whole entry instead.
   if ((count - 1) % 6 == 0 && IsBlank(LastLine(index_path, count))) {
@@ -201,6 +219,7 @@ void RepairIndex(const std::string& index_path, int16_t& count) {
     con::file_rename(scratch, index_path);
     return;
   }
+  CutAtEndOfFileByte(index_path);
   const bool needs_line_end = !EndsWithLineEnd(index_path);
   con::file_open(index_path, con::FileMode::Append, kIndexFile);
   // A last line without its line end would otherwise swallow the first padding line.

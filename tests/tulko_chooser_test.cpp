@@ -172,6 +172,10 @@ TEST_F(TulkoChooserTest, IndexRepairKeepsEveryLineThatHoldsText) {
        " 2 files"},
       {"8 lines", Index(1) + "EX02\r\nSecond\r\n", Index(1) + "EX02\r\nSecond\r\n" + Blanks(4),
        " 2 files"},
+      {"7 lines, then byte 26", Index(1) + "EX02\r\n\x1A", Index(1) + "EX02\r\n" + Blanks(5),
+       " 2 files"},
+      {"8 lines, then byte 26 and more", Index(1) + "EX02\r\nSecond\r\n\x1Aunread\r\n",
+       Index(1) + "EX02\r\nSecond\r\n" + Blanks(4), " 2 files"},
       {"1 line", "EX01\r\n", "EX01\r\n", ""},
       {"empty", "", "", ""},
   };
@@ -187,7 +191,21 @@ TEST_F(TulkoChooserTest, IndexRepairKeepsEveryLineThatHoldsText) {
     } else {
       EXPECT_TRUE(s.contains("Do you want to exit the TULKO programme?"));
     }
+    // A repaired index needs no repair at the next start.
+    Run(ToChooser({"snap"}));
+    EXPECT_EQ(folder.read_file("DATA/FILESTUT.IND"), c.repaired);
   }
+}
+
+TEST_F(TulkoChooserTest, IndexLongerThanTheLargestLineCountIsReadUpToItAndKept) {
+  // 5,462 entries: 32,772 lines, of which the count takes 32,767, the last being a name line.
+  const std::string index = Index(5462);
+  UseIndex(index);
+  const auto r = Run(ToChooser({"Fin", "snap"}));
+  EXPECT_TRUE(r.events_of("error").empty());
+  EXPECT_EQ(Columns(r.last(), 17, 50, 11), " 5461 files");
+  EXPECT_TRUE(r.last().contains("DATA\\EX5461  .TUT"));
+  EXPECT_TRUE(folder.read_file("DATA/FILESTUT.IND") == index) << "the index was changed";
 }
 
 TEST_F(TulkoChooserTest, EightLineIndexGivesASecondEntryFromItsLastLines) {
