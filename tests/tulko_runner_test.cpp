@@ -222,6 +222,42 @@ INSTANTIATE_TEST_SUITE_P(
                  " <Fin del archivo>"}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
+// Markup colours carry over to the next text lines until ">" or a question marker line; a "<" at
+// the end of a line switches to white on grey; a line too long for its row starts on the next.
+TEST_F(RunnerTest, MarkupCarriesOverLinesAndLongLinesMoveDown) {
+  Lines exercise = {"a <4red", "still red", "x<", "white goes on", "@q", "@", "#", "#", "plain",
+                    std::string(90, 'y'), "after the long line"};
+  for (int i = 1; i <= 20; ++i) exercise.push_back("Filler " + std::to_string(i));
+  Prepare({"B", "English"}, exercise);
+  auto r = Run({"snap"});
+  ASSERT_EQ(r.snapshots.size(), 2u);
+  const auto& page = r.snapshots[0];
+  struct Cell {
+    int row, column, foreground, background;
+  } cells[] = {
+      {1, 6, 0, 7},    // "a" before the markup
+      {1, 8, 4, 7},    // "red"
+      {2, 6, 4, 7},    // the next line goes on in red
+      {3, 6, 4, 7},    // "x", then the closing "<"
+      {4, 6, 15, 7},   // ... left white on grey for the following line
+      {5, 4, 15, 7},   // the question marker in the highlight colour
+      {6, 6, 0, 7},    // after the marker line: black on grey again
+      {8, 1, 0, 7},    // the long line, cut to 80, fills the next row from column 1
+      {9, 6, 0, 7},
+  };
+  for (const Cell& c : cells) {
+    EXPECT_EQ(page.foreground(c.row, c.column), c.foreground) << c.row << "," << c.column;
+    EXPECT_EQ(page.background(c.row, c.column), c.background) << c.row << "," << c.column;
+  }
+  EXPECT_EQ(page.trimmed_row(1), "     a red");
+  EXPECT_EQ(page.trimmed_row(3), "     x");
+  EXPECT_EQ(page.trimmed_row(5), "   ?   1");
+  EXPECT_EQ(page.trimmed_row(7), "");
+  EXPECT_EQ(page.row(8), std::string(80, 'y'));
+  EXPECT_EQ(page.trimmed_row(9), "     after the long line");
+  EXPECT_TRUE(r.events_of("error").empty());
+}
+
 TEST_F(RunnerTest, SummaryRowsAtTheEnd) {
   Prepare({"C", "English"}, FixtureExercise());
   auto r = Run({"Fin", "snap"});

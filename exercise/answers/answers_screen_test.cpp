@@ -419,6 +419,20 @@ TEST_F(AnswerCheck, AnticipatedAnswerWithAcceptance) {
                                              "  -->  He has gone home."}));
 }
 
+TEST_F(AnswerCheck, AcceptanceLineAloneStartsTheBoxAgain) {
+  // A comment line that is only "(c)" draws the box afresh: the standard sentence stands on the
+  // first box row, over the comment row printed before it, and the box closes right below.
+  WriteFile("AUXFILES/COMMENTS.TMP",
+            {" 1 ", "*He go home.", "#First remark.", "#(c)", "#", "@", "#General.", "#", "#"});
+  Answer(1, "He go home.", Keys({"Enter"}));
+  EXPECT_EQ(RowText(1), "\xDA" + std::string(78, '\xC4') + "\xBF");
+  EXPECT_EQ(Row(2), BoxRow("Your answer is correct, although there is another correct answer."));
+  EXPECT_EQ(RowText(3), "\xC0" + std::string(78, '\xC4') + "\xD9");
+  EXPECT_EQ(s_.QuestionStatus[1], -1);
+  EXPECT_EQ(s_.Score, 20 - 3);  // the right beginning's cost, then the acceptance
+  EXPECT_NE(RowText(24).find("Press ENTER to continue."), std::string::npos);
+}
+
 TEST_F(AnswerCheck, ExactAnticipatedAnswerShowsItsCommentOverTheHint) {
   Answer(1, "He has went home.", Keys({"Esc"}));
   // The diagnosis finds a right beginning (3 points), the exercise's own comment is shown.
