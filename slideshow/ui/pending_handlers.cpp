@@ -6,7 +6,5 @@
 
 
 // ---- Creators, games, print preview ----
-void TFrmLumivex::MenPrintClick() {}
-TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex*) { return nullptr; }
 
 // ---- Languages, settings, help and information box ----

@@ -1,0 +1,91 @@
+// The print preview: how the active picture window's picture lies on the printer's page, with a
+// choice of alignment and zoom, the printed size, the printer choice and the Print button.
+// Opened modally by the main window's print command; made once at start and kept.
+#pragma once
+
+#include <QDialog>
+#include <QPrinter>
+#include <QString>
+
+#include <memory>
+
+#include "slideshow/core/picture_print.h"
+
+class QComboBox;
+class QFont;
+class QLabel;
+class QPushButton;
+class QWidget;
+class TFrmLumivex;
+
+// The printer as the preview needs it: the picture holder's printer and the printer's name.
+class PreviewPrinter : public picture_printer {
+ public:
+  virtual QString name() const = 0;
+  // Runs the system's printer dialog; true when the user confirmed it.
+  virtual bool choose(QWidget* parent) = 0;
+};
+
+// The system's printer (the main window's printer object).
+class SystemPrinter : public PreviewPrinter {
+ public:
+  explicit SystemPrinter(QPrinter* printer) : printer_(printer) {}
+  bool installed() const override;
+  QSize page_size() const override;
+  QPaintDevice* begin_document(const QString& title) override;
+  bool end_document() override;
+  QString name() const override;
+  bool choose(QWidget* parent) override;
+
+ private:
+  QPrinter* printer_;
+};
+
+class TFrmPrintPreview : public QDialog {
+ public:
+  explicit TFrmPrintPreview(TFrmLumivex* main);
+  ~TFrmPrintPreview() override;
+
+  QWidget* PnlPrinter = nullptr;
+  QLabel* LblPrinter = nullptr;
+  QPushButton* BtnPrinter = nullptr;
+  QWidget* PnlMain = nullptr;
+  QWidget* PnlPreview = nullptr;
+  QLabel* ImgPreview = nullptr;
+  QWidget* PnlOptions = nullptr;
+  QLabel* LblAlignment = nullptr;
+  QComboBox* CbbAlignment = nullptr;
+  QLabel* LblZoom = nullptr;
+  QComboBox* CbbZoom = nullptr;
+  QLabel* LblMeasurements = nullptr;
+  QLabel* LblWidth = nullptr;
+  QLabel* LblX = nullptr;
+  QLabel* LblHeight = nullptr;
+  QLabel* LblY = nullptr;
+  QWidget* PnlBottom = nullptr;
+  QPushButton* BtnPrint = nullptr;
+  // Set while the settings restore the window's place; resizing then renders nothing.
+  bool RestoringPlace = false;
+
+  void FormShow();
+  void FormResize();
+  void BtnPrinterClick();
+  void BtnPrintClick();
+  void RenderPreview();
+  void ApplyPreviewCaptions();
+  void ApplyMainFont(const QFont& font);
+  // The alignment code (the chosen item's index) and the zoom (100 when not a whole number).
+  int Alignment() const;
+  int Zoom() const;
+  // The printer used; the system's by default (tests lend one of their own).
+  void SetPrinter(PreviewPrinter* printer) { printer_ = printer; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  TFrmLumivex* main_;
+  std::unique_ptr<SystemPrinter> system_printer_;
+  PreviewPrinter* printer_ = nullptr;
+};
