@@ -1,0 +1,24 @@
+// File lists (*.lvfl): the picture list saved as text, one full picture path per line, every line
+// (the last one too) ended by CR LF, in list order. Nothing else is stored. Plain functions over
+// bytes; the paths are in the system's 8-bit encoding of file names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace file_list_format {
+
+// True when the name's extension (from the last "." of its file-name part) is ".lvfl" in any
+// case of ASCII letters.
+bool is_file_list_name(std::string_view path);
+
+// The file's bytes for these paths.
+std::string write(const std::vector<std::string>& paths);
+
+// The lines of a file list; a line ends at CR LF, LF or CR (a last line without an ending counts
+// too). Blank lines are dropped, and so are lines holding a NUL byte: no file name can hold one,
+// and cutting the line there would name a different file.
+std::vector<std::string> read(std::string_view bytes);
+
+}  // namespace file_list_format
