@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+// The work files of one exercise run, written by the preparation and read by the runner's steps,
+// and the record of the give-up switch.
+inline constexpr const char* kTextWorkFile = "AUXFILES\\TEXT.TMP";
+inline constexpr const char* kAnswersWorkFile = "AUXFILES\\ANSWERS.TMP";
+inline constexpr const char* kCommentsWorkFile = "AUXFILES\\COMMENTS.TMP";
+inline constexpr const char* kGiveUpRecordFile = "AUXFILES\\TEMPINI.TMP";
+
 struct RunnerState {
   std::vector<std::string> TextLines{""};       // 1..TextLineCount, 80-character lines
   int16_t TextLineCount = 0;

@@ -38,7 +38,7 @@ void CheckAnswer(RunnerState& s) {
     }
   } else if (s.GivenAnswer == kGiveUpSwitchOffCode) {
     s.GiveUpSwitch = "Off";
-    con::file_open("AUXFILES\\TEMPINI.TMP", con::FileMode::Append, 1);
+    con::file_open(kGiveUpRecordFile, con::FileMode::Append, 1);
     con::file_print(1, "Trampas = Off");
     con::file_close(1);
   } else if (s.GivenAnswer == correct) {

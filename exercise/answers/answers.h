@@ -10,6 +10,8 @@
 
 // Typed as an answer, turns the give-up answer "?" off for the rest of the exercise run.
 inline constexpr const char* kGiveUpSwitchOffCode = "~~";
+// Splits a hint of the diagnosis over two rows of the comment box.
+inline constexpr char kHintSplit = '\x9F';
 
 // The one-line answer editor at the cursor: the edited line after Enter, "Esc" after Esc.
 std::string LineEditor(Ref<std::string> EditText, Ref<int16_t> EditPosition);

@@ -3,6 +3,7 @@
 // prompt, whose key goes back to the key loop.
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "console/runtime.h"
 #include "exercise/answers/answers.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr int kCommentsFile = 9;
-const char* const kCommentsName = "AUXFILES\\COMMENTS.TMP";
-constexpr char kSplit = '\x9F';
 
 const std::string kTopBorder = "\xDA" + std::string(78, '\xC4') + "\xBF";
 const std::string kBottomBorder = "\xC0" + std::string(78, '\xC4') + "\xD9";
@@ -32,9 +31,10 @@ void BoxRow(const std::string& text) {
 class CommentsReader {
  public:
   CommentsReader() {
-    open_ = std::filesystem::exists("AUXFILES/COMMENTS.TMP");
+    std::error_code error;
+    open_ = std::filesystem::exists(con::native_path(kCommentsWorkFile), error);
     // A missing file still goes through the runtime, so the student sees its error once.
-    con::file_open(kCommentsName, con::FileMode::Input, kCommentsFile);
+    con::file_open(kCommentsWorkFile, con::FileMode::Input, kCommentsFile);
   }
   ~CommentsReader() { Close(); }
   void Close() {
@@ -88,7 +88,7 @@ void ShowComment(RunnerState& s) {
     con::screen_locate(1, 1);
     con::screen_color(0, 3);
     con::screen_print(kTopBorder);
-    const auto split = s.DiagnosisMessage.find(kSplit);
+    const auto split = s.DiagnosisMessage.find(kHintSplit);
     if (split == std::string::npos) {
       BoxRow(s.DiagnosisMessage);
     } else {

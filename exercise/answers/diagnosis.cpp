@@ -13,9 +13,6 @@ namespace {
 using answers::LowerAscii;
 using answers::UpperAscii;
 
-// Splits a hint over two rows of the comment box.
-constexpr char kSplit = '\x9F';
-
 bool English() { return LanguageSetting == "English"; }
 
 std::string Rest(const std::string& text) { return text.empty() ? text : text.substr(1); }
@@ -96,17 +93,17 @@ void DiagnoseWrongAnswer(RunnerState& s) {
       s.DiagnosisMessage =
           (English() ? "Your answer is partially correct, but you need a comma there: "
                      : "Tu respuesta es parcialmente correcta, pero necesitas una coma ah\xA1: ") +
-          std::string(1, kSplit) + w.prefix;
+          std::string(1, kHintSplit) + w.prefix;
     } else if (w.expected == "'") {
       s.DiagnosisMessage =
           (English() ? "Your answer is partially correct, but you need an apostrophe: "
                      : "Tu respuesta es parcialmente correcta, pero necesitas un ap\xA2strofe: ") +
-          std::string(1, kSplit) + w.prefix;
+          std::string(1, kHintSplit) + w.prefix;
     } else if (w.expected == " ") {
       s.DiagnosisMessage =
           (English() ? "Your answer is partially correct, but you need a space here: "
                      : "Tu respuesta es parcialmente correcta, pero necesitas un espacio ah\xA1: ") +
-          std::string(1, kSplit) + w.prefix;
+          std::string(1, kHintSplit) + w.prefix;
     } else if (!c.empty() && a == c.substr(0, c.size() - 1)) {
       s.DiagnosisMessage =
           (English() ? "You forgot a punctuation mark at the end:  "
@@ -129,7 +126,7 @@ void DiagnoseWrongAnswer(RunnerState& s) {
   if (!w.prefix.empty()) {
     s.DiagnosisMessage = (English() ? "Your answer is partially correct: "
                                     : "Tu respuesta es correcta en parte: ") +
-                         std::string(1, kSplit) + w.prefix;
+                         std::string(1, kHintSplit) + w.prefix;
     Cost(s, 3);
   }
   if (LowerAscii(firstA) == LowerAscii(firstC) && firstA != firstC) {

@@ -7,11 +7,6 @@
 
 #include "exercise/runner_state.h"
 
-inline constexpr const char* kTextWorkFile = "AUXFILES\\TEXT.TMP";
-inline constexpr const char* kAnswersWorkFile = "AUXFILES\\ANSWERS.TMP";
-inline constexpr const char* kCommentsWorkFile = "AUXFILES\\COMMENTS.TMP";
-inline constexpr const char* kGiveUpRecordFile = "AUXFILES\\TEMPINI.TMP";
-
 // The exercise's picture: the part of the file name before its first "." and ".PNG".
 std::string ExercisePictureName(const std::string& exercise_file);
 
