@@ -1,0 +1,307 @@
+// jpeg2swf and bmp2avi run as Tavrolin runs them (working folder = the frame files' folder), and
+// their output files parsed back.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/avi_writer.h"
+#include "tools/swf_writer.h"
+
+namespace {
+
+uint32_t u32(const QByteArray& b, qsizetype at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+         uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t u16(const QByteArray& b, qsizetype at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+QImage picture(int w, int h, QRgb colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+QByteArray jpeg(const QImage& image, int quality = 90) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  writer.write(image);
+  return bytes;
+}
+
+class Converters : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  void write(const QString& name, const QByteArray& bytes) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray read(const QString& name) {
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  int run(const char* tool, const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.start(QString(SUITE_DIR) + "/" + tool, args);
+    if (!p.waitForFinished(60000)) return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+  QTemporaryDir dir_;
+};
+
+// SWF tags: code and body, from after the header.
+struct Tag {
+  int code;
+  QByteArray body;
+};
+std::vector<Tag> swf_tags(const QByteArray& swf) {
+  // Header: signature, version, length, then the stage rectangle (nbits in its first 5 bits),
+  // rate and frame count.
+  const int nbits = uint8_t(swf[8]) >> 3;
+  qsizetype at = 8 + (5 + 4 * nbits + 7) / 8 + 4;
+  std::vector<Tag> tags;
+  while (at + 2 <= swf.size()) {
+    const uint16_t head = u16(swf, at);
+    at += 2;
+    qsizetype length = head & 0x3F;
+    if (length == 0x3F) {
+      length = u32(swf, at);
+      at += 4;
+    }
+    tags.push_back({head >> 6, swf.mid(at, length)});
+    at += length;
+    if (tags.back().code == 0) break;
+  }
+  return tags;
+}
+
+TEST_F(Converters, Jpeg2SwfWritesOneJpegBitmapAndOneShowFramePerFrame) {
+  write("00000001.jpg", jpeg(picture(40, 30, qRgb(255, 0, 0))));
+  write("00000002.jpg", jpeg(picture(60, 20, qRgb(0, 0, 255))));
+  write("00000003.jpg", "not a picture");
+  ASSERT_EQ(run("jpeg2swf", {"-o", path("show.swf"), "-r", "0.166666666666667", "00000001.jpg",
+                             "00000002.jpg", "00000003.jpg"}),
+            0);
+  const QByteArray swf = read("show.swf");
+  ASSERT_GT(swf.size(), 20);
+  EXPECT_EQ(swf.left(3), "FWS");
+  EXPECT_EQ(u32(swf, 4), uint32_t(swf.size()));
+  const int nbits = uint8_t(swf[8]) >> 3;
+  const qsizetype after_rect = 8 + (5 + 4 * nbits + 7) / 8;
+  EXPECT_EQ(u16(swf, after_rect), 43);     // 1/6 frame a second in 8.8 fixed point
+  EXPECT_EQ(u16(swf, after_rect + 2), 2);  // the unreadable frame is left out
+  int bitmaps = 0, frames = 0;
+  QByteArray first_bitmap;
+  const auto tags = swf_tags(swf);
+  for (const Tag& t : tags) {
+    if (t.code == 21 && bitmaps++ == 0) first_bitmap = t.body.mid(2);
+    if (t.code == 1) ++frames;
+  }
+  EXPECT_EQ(bitmaps, 2);
+  EXPECT_EQ(frames, 2);
+  ASSERT_FALSE(tags.empty());
+  EXPECT_EQ(tags.back().code, 0);
+  EXPECT_EQ(first_bitmap, read("00000001.jpg"));  // stored as it is without -q
+}
+
+TEST_F(Converters, Jpeg2SwfStageAndQuality) {
+  write("00000001.jpg", jpeg(picture(40, 30, qRgb(255, 0, 0)), 100));
+  write("00000002.jpg", jpeg(picture(60, 20, qRgb(0, 0, 255)), 100));
+  int w = 0, h = 0;
+  struct Case {
+    QStringList options;
+    int stage_w, stage_h;
+  };
+  // Without -f the stage holds the largest frame; with -f it is the first frame's size.
+  for (const Case& c : {Case{{}, 60, 30}, Case{{"-f"}, 40, 30}}) {
+    ASSERT_EQ(run("jpeg2swf", QStringList{"-o", path("s.swf"), "-r", "1"} + c.options +
+                                  QStringList{"00000001.jpg", "00000002.jpg"}),
+              0);
+    const QByteArray swf = read("s.swf");
+    const int nbits = uint8_t(swf[8]) >> 3;
+    // Stage rectangle: xmin, xmax, ymin, ymax of nbits each, in twips.
+    auto field = [&](int index) {
+      uint32_t v = 0;
+      for (int i = 0; i < nbits; ++i) {
+        const int bit = 5 + index * nbits + i;
+        v = v << 1 | ((uint8_t(swf[8 + bit / 8]) >> (7 - bit % 8)) & 1);
+      }
+      return int(v);
+    };
+    EXPECT_EQ(field(1) / 20, c.stage_w) << c.options.join(" ").toStdString();
+    EXPECT_EQ(field(3) / 20, c.stage_h) << c.options.join(" ").toStdString();
+  }
+  ASSERT_EQ(run("jpeg2swf", {"-o", path("q.swf"), "-q", "20", "-r", "1", "00000001.jpg"}), 0);
+  for (const Tag& t : swf_tags(read("q.swf")))
+    if (t.code == 21) {
+      EXPECT_LT(t.body.size() - 2, read("00000001.jpg").size());  // re-encoded at quality 20
+      EXPECT_TRUE(swf::jpeg_size(t.body.mid(2).toStdString(), w, h));
+      EXPECT_EQ(w, 40);
+    }
+}
+
+TEST_F(Converters, Jpeg2SwfRefusesMissingOptionsOrFrames) {
+  EXPECT_EQ(run("jpeg2swf", {"-o", path("x.swf"), "00000001.jpg"}), 1);  // no rate
+  EXPECT_EQ(run("jpeg2swf", {"-o", path("x.swf"), "-r", "1", "missing.jpg"}), 1);
+  EXPECT_FALSE(QFile::exists(path("x.swf")));
+}
+
+struct AviChunk {
+  QByteArray id;
+  qsizetype body;  // offset of the body
+  uint32_t size;
+};
+// The chunks directly inside a list body from..to.
+std::vector<AviChunk> chunks(const QByteArray& b, qsizetype from, qsizetype to) {
+  std::vector<AviChunk> out;
+  while (from + 8 <= to) {
+    const uint32_t size = u32(b, from + 4);
+    out.push_back({b.mid(from, 4), from + 8, size});
+    from += 8 + size + (size % 2);
+  }
+  return out;
+}
+
+struct AviSummary {
+  uint32_t total_frames = 0, streams = 0, width = 0, height = 0, rate = 0, scale = 0;
+  QByteArray compression;
+  std::vector<AviChunk> movi;
+  int index_entries = 0;
+};
+AviSummary summarise(const QByteArray& avi) {
+  AviSummary s;
+  EXPECT_EQ(avi.left(4), "RIFF");
+  EXPECT_EQ(u32(avi, 4) + 8, uint32_t(avi.size()));
+  EXPECT_EQ(avi.mid(8, 4), "AVI ");
+  for (const AviChunk& c : chunks(avi, 12, avi.size())) {
+    const QByteArray type = avi.mid(c.body, 4);
+    if (c.id == "LIST" && type == "hdrl") {
+      for (const AviChunk& h : chunks(avi, c.body + 4, c.body + c.size)) {
+        if (h.id == "avih") {
+          s.total_frames = u32(avi, h.body + 16);
+          s.streams = u32(avi, h.body + 24);
+          s.width = u32(avi, h.body + 32);
+          s.height = u32(avi, h.body + 36);
+        }
+        if (h.id == "LIST" && s.rate == 0) {  // the first stream: video
+          for (const AviChunk& l : chunks(avi, h.body + 4, h.body + h.size)) {
+            if (l.id == "strh") {
+              s.scale = u32(avi, l.body + 20);
+              s.rate = u32(avi, l.body + 24);
+            }
+            if (l.id == "strf") s.compression = avi.mid(l.body + 16, 4);
+          }
+        }
+      }
+    }
+    if (c.id == "LIST" && type == "movi") s.movi = chunks(avi, c.body + 4, c.body + c.size);
+    if (c.id == "idx1") s.index_entries = int(c.size / 16);
+  }
+  return s;
+}
+
+TEST_F(Converters, Bmp2AviUncompressedFramesInTheirNumberOrder) {
+  for (int n = 1; n <= 3; ++n) picture(32, 24, qRgb(n * 60, 0, 0)).save(path(QString("clp%1.bmp").arg(n, 5, 10, QChar('0'))));
+  picture(32, 24, 0).save(path("clp00005.bmp"));  // after a gap: not read
+  ASSERT_EQ(run("bmp2avi", {"-i", "clp", "-o", path("clip"), "-k", "10", "-f", "2"}), 0);
+  const AviSummary s = summarise(read("clip.avi"));
+  EXPECT_EQ(s.total_frames, 3u);
+  EXPECT_EQ(s.streams, 1u);
+  EXPECT_EQ(s.width, 32u);
+  EXPECT_EQ(s.height, 24u);
+  EXPECT_EQ(double(s.rate) / s.scale, 2.0);
+  EXPECT_EQ(s.compression, QByteArray(4, '\0'));
+  ASSERT_EQ(s.movi.size(), 3u);
+  const QByteArray avi = read("clip.avi");
+  for (const AviChunk& c : s.movi) {
+    EXPECT_EQ(c.id, "00db");
+    EXPECT_EQ(c.size, 32u * 3 * 24);
+  }
+  // Bottom-up BGR: the first bytes of frame 2 are its colour (120, 0, 0) as B, G, R.
+  EXPECT_EQ(uint8_t(avi[s.movi[1].body + 2]), 120);
+  EXPECT_EQ(uint8_t(avi[s.movi[1].body]), 0);
+  EXPECT_EQ(s.index_entries, 3);
+}
+
+TEST_F(Converters, Bmp2AviMjpegWithSound) {
+  picture(32, 24, qRgb(0, 200, 0)).save(path("clp00001.bmp"));
+  picture(64, 48, qRgb(0, 0, 200)).save(path("clp00002.bmp"));  // scaled to the first frame
+  // One second of 8 kHz 8-bit mono PCM.
+  QByteArray wav = "RIFF";
+  QByteArray fmt;
+  auto put32 = [](QByteArray& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.append(char(v >> (8 * i))); };
+  auto put16 = [](QByteArray& b, uint32_t v) { for (int i = 0; i < 2; ++i) b.append(char(v >> (8 * i))); };
+  put16(fmt, 1); put16(fmt, 1); put32(fmt, 8000); put32(fmt, 8000); put16(fmt, 1); put16(fmt, 8);
+  QByteArray body = "WAVEfmt ";
+  put32(body, 16);
+  body += fmt + "data";
+  put32(body, 8000);
+  body += QByteArray(8000, char(128));
+  put32(wav, uint32_t(body.size()));
+  wav += body;
+  write("music.wav", wav);
+  ASSERT_EQ(run("bmp2avi", {"-i", "clp", "-o", path("clip"), "-k", "10", "-q", "200", "-f", "1", "-w",
+                            path("music.wav")}),
+            0);
+  const AviSummary s = summarise(read("clip.avi"));
+  EXPECT_EQ(s.total_frames, 2u);
+  EXPECT_EQ(s.streams, 2u);
+  EXPECT_EQ(s.compression, "MJPG");
+  const QByteArray avi = read("clip.avi");
+  int video = 0;
+  uint32_t audio_bytes = 0;
+  for (const AviChunk& c : s.movi) {
+    if (c.id == "00dc") {
+      ++video;
+      EXPECT_EQ(avi.mid(c.body, 2), QByteArray("\xFF\xD8", 2));
+      QImage frame;
+      ASSERT_TRUE(frame.loadFromData(avi.mid(c.body, c.size), "JPEG"));
+      EXPECT_EQ(frame.size(), QSize(32, 24));
+    }
+    if (c.id == "01wb") audio_bytes += c.size;
+  }
+  EXPECT_EQ(video, 2);
+  EXPECT_EQ(audio_bytes, 8000u);
+}
+
+TEST_F(Converters, Bmp2AviWithoutFramesWritesNothing) {
+  EXPECT_EQ(run("bmp2avi", {"-i", "clp", "-o", path("clip"), "-k", "10", "-f", "1"}), 1);
+  EXPECT_FALSE(QFile::exists(path("clip.avi")));
+  EXPECT_EQ(run("bmp2avi", {"-i", "clp", "-o", path("clip"), "-f"}), 1);  // value missing
+}
+
+TEST(WavReading, PcmOnlyAndCutShortFilesKeepWhatTheyHave) {
+  auto wav = [](uint16_t format, uint32_t declared, const std::string& data) {
+    std::string b = "RIFF0000WAVEfmt ";
+    auto p32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i))); };
+    auto p16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) b.push_back(char(v >> (8 * i))); };
+    p32(16); p16(format); p16(1); p32(8000); p32(8000); p16(1); p16(8);
+    b += "data";
+    p32(declared);
+    return b + data;
+  };
+  avi::Audio audio;
+  EXPECT_TRUE(avi::parse_wav(wav(1, 4, "abcd"), audio));
+  EXPECT_EQ(audio.data, "abcd");
+  EXPECT_TRUE(avi::parse_wav(wav(1, 100, "abc"), audio));  // cut short
+  EXPECT_EQ(audio.data, "abc");
+  EXPECT_FALSE(avi::parse_wav(wav(85, 4, "abcd"), audio));  // compressed sound
+  EXPECT_FALSE(avi::parse_wav("RIFF", audio));
+  EXPECT_FALSE(avi::parse_wav(std::string(100, 'x'), audio));
+}
+
+}  // namespace
