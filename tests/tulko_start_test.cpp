@@ -93,11 +93,21 @@ TEST_F(TulkoStartTest, OnlyTheFirstFiveSettingsLinesAreUsedAndTheFileIsKept) {
 }
 
 TEST_F(TulkoStartTest, ShortSettingsFileRaisesEndOfFileForEachMissingLine) {
-  UseSettings("C\r\nEnglish\r\n");
-  const auto r = Run({"Enter", "snap"});
-  EXPECT_EQ(r.events_of("error"),
-            (std::vector<std::string>(3, "62 Input past end of file")));
-  EXPECT_EQ(folder.read_file("AUXFILES/TULKO.INI"), "C\r\nEnglish\r\n");
+  struct Case {
+    std::string settings;
+    std::size_t missing;
+  } cases[] = {
+      {"C\r\nEnglish\r\n", 3},
+      {"\r\n", 4},  // one empty line is a line: the file is kept, not replaced by the defaults
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    UseSettings(c.settings);
+    const auto r = Run({"Enter", "snap"});
+    EXPECT_EQ(r.events_of("error"),
+              (std::vector<std::string>(c.missing, "62 Input past end of file")));
+    EXPECT_EQ(folder.read_file("AUXFILES/TULKO.INI"), c.settings);
+  }
 }
 
 TEST_F(TulkoStartTest, FunctionKeysOpenTheLicenceTextsAndComeBackToTheNotice) {
