@@ -2,7 +2,9 @@
 #include "exercise/exit_confirmation.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "console/runtime.h"
 #include "exercise/settings.h"
@@ -29,11 +31,15 @@ void SalirPrograma() {
   con::screen_color(0, 7);
   con::screen_clear();
   TitleScreen();
-  // The presence test removes an empty or missing file by itself; only files with lines are
-  // left for the deletion. The names are fixed, so nothing but these files can be hit.
+  // The presence test removes an empty or missing file by itself; files with lines are left
+  // for the deletion, and so is a file that holds bytes but no line (it starts with byte 26),
+  // which the presence test keeps. The names are fixed, so nothing but these files can be hit.
   for (const char* file : kWorkFiles) {
     std::string name = file;
-    if (FileExists(name, "SalirPrograma", int16_t{0}) != 0) con::file_kill(name);
+    std::error_code error;
+    if (FileExists(name, "SalirPrograma", int16_t{0}) != 0 ||
+        std::filesystem::is_regular_file(con::native_path(name), error))
+      con::file_kill(name);
   }
   con::screen_color(7, 0);
   MENSAJE(std::string(english ? "Press any key" : "Pulsa cualquier tecla"), int16_t{23},

@@ -204,4 +204,17 @@ TEST_F(TulkoStartTest, ExitQuestionConfirmedRemovesTheWorkFilesAndEnds) {
   }
 }
 
+TEST_F(TulkoStartTest, WorkFilesThatHoldNoLineAreRemovedAtTheEndToo) {
+  UseSettings(Settings("C", "English"));
+  UseIndex(Index(1));
+  folder.write_file("AUXFILES/TEMPINI.TMP", "");
+  folder.write_file("AUXFILES/RANDOM.TMP", "\x1A" "left over\r\n");  // counts no line
+  folder.write_file("AUXFILES/ANSWERS.TMP", "\x1A");
+  folder.write_file("AUXFILES/COMMENTS.TMP", " 1 \r\n#\r\n");
+  const auto r = Run(ToChooser({"Esc", "y", "Enter", "Enter"}));
+  EXPECT_TRUE(r.ended());
+  EXPECT_TRUE(r.events_of("error").empty());
+  EXPECT_EQ(folder.list("AUXFILES"), (std::vector<std::string>{"TULKO.INI"}));
+}
+
 }  // namespace
