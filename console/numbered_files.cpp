@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace con {
@@ -75,6 +78,11 @@ struct NumberedFiles::OpenFile {
   size_t pos = 0;
   size_t len = 0;
   bool drained = false;  // read() returned 0 or failed
+  // Where the next CR, LF and byte 26 lie in the block (len: none left). Each is searched for
+  // again only once the reading has passed it, so a file that uses only one kind of line end
+  // is still scanned once per block for each kind, not once per line.
+  static constexpr size_t kUnknown = SIZE_MAX;
+  size_t next_stop[3] = {kUnknown, kUnknown, kUnknown};
   // Output and append: bytes written since the last line end, for the print zones.
   size_t column = 0;
 
@@ -98,6 +106,7 @@ struct NumberedFiles::OpenFile {
         return -1;
       }
       len = static_cast<size_t>(n);
+      for (size_t& stop : next_stop) stop = kUnknown;
     }
     return static_cast<unsigned char>(buffer[pos]);
   }
@@ -105,6 +114,21 @@ struct NumberedFiles::OpenFile {
   bool at_end() {
     int c = peek();
     return c < 0 || c == kEndOfFile;
+  }
+
+  // The position of the first CR, LF or byte 26 at or after pos in the block, or len.
+  size_t line_stop() {
+    static constexpr char kStops[3] = {'\r', '\n', kEndOfFile};
+    size_t nearest = len;
+    for (int k = 0; k < 3; ++k) {
+      size_t& stop = next_stop[k];
+      if (stop == kUnknown || stop < pos) {
+        const void* hit = std::memchr(buffer.data() + pos, kStops[k], len - pos);
+        stop = hit ? static_cast<size_t>(static_cast<const char*>(hit) - buffer.data()) : len;
+      }
+      nearest = std::min(nearest, stop);
+    }
+    return nearest;
   }
 };
 
@@ -157,13 +181,9 @@ int NumberedFiles::line_input(int number, std::string& line) {
   OpenFile& f = *it->second;
   if (f.at_end()) return kPastEnd;
   for (;;) {
-    // Take the run of ordinary bytes in the buffer in one go.
+    // Take the run of ordinary bytes in the block in one go.
     size_t start = f.pos;
-    while (f.pos < f.len) {
-      char c = f.buffer[f.pos];
-      if (c == '\r' || c == '\n' || c == kEndOfFile) break;
-      ++f.pos;
-    }
+    f.pos = f.line_stop();
     line.append(f.buffer.data() + start, f.pos - start);
     int c = f.peek();
     if (c < 0 || c == kEndOfFile) return 0;  // the last line may lack its end

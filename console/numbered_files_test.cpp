@@ -12,11 +12,12 @@ namespace {
 
 using testing::TempFolder;
 
-std::vector<std::string> read_all(NumberedFiles& files, const std::string& name) {
+std::vector<std::string> read_all(NumberedFiles& files, const std::string& name,
+                                  int most_lines = 1000) {
   std::vector<std::string> lines;
   EXPECT_EQ(files.open(name, FileMode::Input, 1), 0);
   bool at_end = false;
-  for (int guard = 0; guard < 1000; ++guard) {
+  for (int guard = 0; guard < most_lines; ++guard) {
     EXPECT_EQ(files.eof(1, at_end), 0);
     if (at_end) break;
     std::string line;
@@ -61,6 +62,36 @@ TEST(NumberedFiles, LinesLongerThanTheReadBlockAndLineEndsAcrossBlocks) {
   folder.write("F.TXT", first + "\r\n" + big + "\n\rz");
   NumberedFiles files;
   EXPECT_EQ(read_all(files, "F.TXT"), (std::vector<std::string>{first, big, "z"}));
+}
+
+TEST(NumberedFiles, ManyLinesOfEachLineEndKindAcrossBlocks) {
+  // Lines of varied lengths, so that line ends fall on every side of the 64 KiB block edges,
+  // with one kind of line end or several mixed; a byte 26 late in the file still ends it. No
+  // line is empty: a lone LF then a lone CR around an empty line would read as one LF CR end.
+  std::vector<std::string> lines;
+  for (int n = 0; n < 9000; ++n) {
+    lines.push_back(std::string(static_cast<size_t>(n % 37 + 1), static_cast<char>('a' + n % 26)));
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> ends;  // used in turn, line after line
+  } cases[] = {
+      {"CR only", {"\r"}},
+      {"LF only", {"\n"}},
+      {"CR LF", {"\r\n"}},
+      {"LF CR", {"\n\r"}},
+      {"mixed", {"\r\n", "\n", "\r", "\n\r", "\n"}},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + c.ends[i % c.ends.size()];
+    folder.write("F.TXT", bytes + "tail\x1A" + "after\r\n");
+    std::vector<std::string> expected = lines;
+    expected.push_back("tail");
+    NumberedFiles files;
+    EXPECT_EQ(read_all(files, "F.TXT", 10000), expected) << c.name;
+  }
 }
 
 TEST(NumberedFiles, ReadingPastTheEndIsError62WithAnEmptyLine) {
