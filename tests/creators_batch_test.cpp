@@ -1,0 +1,172 @@
+// Whole-program tests of unattended creation of GIF animations, SWF animations and AVI clips:
+// Tavrolin runs from a program folder holding its own converters, with a file list and up to six
+// values on the command line, and ends with exit code 0 (written) or 1 (failed).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+uint32_t u32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+         uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t u16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+// A 24-bit BMP of one colour.
+std::string bmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  const int row = (w * 3 + 3) / 4 * 4;
+  std::string out = "BM";
+  auto p32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(char(v >> (8 * i))); };
+  auto p16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(char(v >> (8 * i))); };
+  p32(uint32_t(54 + row * h)); p32(0); p32(54);
+  p32(40); p32(uint32_t(w)); p32(uint32_t(h)); p16(1); p16(24); p32(0); p32(uint32_t(row * h));
+  p32(2835); p32(2835); p32(0); p32(0);
+  for (int y = 0; y < h; ++y) {
+    std::string line(size_t(row), '\0');
+    for (int x = 0; x < w; ++x) {
+      line[size_t(3 * x)] = char(b);
+      line[size_t(3 * x + 1)] = char(g);
+      line[size_t(3 * x + 2)] = char(r);
+    }
+    out += line;
+  }
+  return out;
+}
+
+// The delays of a GIF's graphic control extensions and the number of its images, from a walk
+// over its blocks.
+struct GifBlocks {
+  bool valid = false;
+  int images = 0;
+  std::vector<int> delays;
+  int loop_extensions = 0;
+};
+GifBlocks walk_gif(const std::string& g) {
+  GifBlocks out;
+  if (g.size() < 13 || g.compare(0, 6, "GIF89a") != 0) return out;
+  size_t at = 13;
+  if (uint8_t(g[10]) & 0x80) at += 3u << ((uint8_t(g[10]) & 7) + 1);
+  auto skip_sub_blocks = [&]() {
+    while (at < g.size() && g[at] != 0) at += 1 + uint8_t(g[at]);
+    ++at;
+  };
+  while (at < g.size()) {
+    const uint8_t kind = uint8_t(g[at]);
+    if (kind == 0x3B) {
+      out.valid = true;
+      break;
+    }
+    if (kind == 0x21) {
+      const uint8_t label = uint8_t(g[at + 1]);
+      if (label == 0xF9) out.delays.push_back(u16(g, at + 4));
+      if (label == 0xFF && g.compare(at + 3, 11, "NETSCAPE2.0") == 0) ++out.loop_extensions;
+      at += 2;
+      skip_sub_blocks();
+    } else if (kind == 0x2C) {
+      ++out.images;
+      const uint8_t flags = uint8_t(g[at + 9]);
+      at += 10;
+      if (flags & 0x80) at += 3u << ((flags & 7) + 1);
+      ++at;  // LZW minimum code size
+      skip_sub_blocks();
+    } else {
+      break;
+    }
+  }
+  return out;
+}
+
+class CreatorsBatch : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"Tavrolin", "jpeg2swf", "bmp2avi"}) folder_.copy_program(program);
+    folder_.make_folder("home");
+    folder_.make_folder("pictures");
+    std::string list;
+    const uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = "pictures/p" + std::to_string(i) + ".bmp";
+      // The third entry names no file: it is left out.
+      if (i != 2) folder_.write_file(name, bmp(40, 30, colours[i % 3][0], colours[i % 3][1], colours[i % 3][2]));
+      list += folder_.path(name).string() + "\r\n";
+    }
+    folder_.write_file("show.lvfl", list);
+  }
+
+  headless::Result create(const std::vector<std::string>& arguments) {
+    headless::RunOptions options;
+    options.clock.clear();
+    options.time_limit_seconds = 60;
+    options.arguments = arguments;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                           {"HOME", folder_.path("home").string()},
+                           {"XDG_CONFIG_HOME", folder_.path("home/config").string()},
+                           {"XDG_DATA_HOME", folder_.path("home/data").string()}};
+    return folder_.run_script("Tavrolin", "", options);
+  }
+
+  headless::ProgramFolder folder_;
+};
+
+TEST_F(CreatorsBatch, GifWithTheDisplayTimeOfTheCommandLine) {
+  // The extension is compared in lower case.
+  const headless::Result r = create({"show.lvfl", "2500", "255", "0", "0", "0", "show.GIF"});
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  const GifBlocks gif = walk_gif(folder_.read_file("show.GIF"));
+  EXPECT_TRUE(gif.valid);
+  EXPECT_EQ(gif.images, 3);
+  EXPECT_EQ(gif.delays, (std::vector<int>{250, 250, 250}));
+  EXPECT_EQ(gif.loop_extensions, 0);  // looping is off by default
+}
+
+TEST_F(CreatorsBatch, SwfWithItsPageAndNoFramesLeft) {
+  const headless::Result r = create({"show.lvfl", "500", "32768", "0", "0", "0", "movie.swf"});
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  const std::string swf = folder_.read_file("movie.swf");
+  ASSERT_GT(swf.size(), 30u);
+  EXPECT_EQ(swf.substr(0, 3), "FWS");
+  EXPECT_EQ(u32(swf, 4), swf.size());
+  const size_t after_rect = 8 + (5 + 4 * (uint8_t(swf[8]) >> 3) + 7) / 8;
+  EXPECT_EQ(u16(swf, after_rect), 2 * 256);  // 1000 / 500 frames a second
+  EXPECT_EQ(u16(swf, after_rect + 2), 3);
+  const std::string page = folder_.read_file("movie.htm");
+  EXPECT_NE(page.find("<head><title>" + folder_.path("movie.swf").string() + "</title></head>\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("  <PARAM NAME=\"BGCOLOR\" VALUE=\"#008000\">\r\n"), std::string::npos);
+  EXPECT_NE(page.find("WIDTH=\"800\" HEIGHT=\"600\""), std::string::npos);
+  // The frame files lived in the settings folder only while the converter ran.
+  for (const std::string& f : folder_.list("home"))
+    EXPECT_EQ(f.find(".jpg"), std::string::npos) << f;
+}
+
+TEST_F(CreatorsBatch, AviOfThreePicturesAtThreeSecondsHasNineFramesOfTheBox) {
+  const headless::Result r = create({"show.lvfl", "3000", "0", "0", "0", "0", "clip.avi"});
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  const std::string avi = folder_.read_file("clip.avi");
+  ASSERT_GT(avi.size(), 100u);
+  EXPECT_EQ(avi.substr(0, 4), "RIFF");
+  EXPECT_EQ(avi.substr(8, 4), "AVI ");
+  const size_t avih = avi.find("avih");
+  ASSERT_NE(avih, std::string::npos);
+  EXPECT_EQ(u32(avi, avih + 8 + 16), 9u);   // frames
+  EXPECT_EQ(u32(avi, avih + 8 + 32), 800u);  // every clip is scaled into 800 × 600
+  EXPECT_EQ(u32(avi, avih + 8 + 36), 600u);
+}
+
+TEST_F(CreatorsBatch, OutputThatCannotBeWrittenEndsWithExitCode1) {
+  const std::string output = folder_.path("no-such-folder/show.gif").string();
+  const headless::Result r = create({"show.lvfl", "3000", "0", "0", "0", "0", output});
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.stderr_text.find("File error with: " + output), std::string::npos) << r.stderr_text;
+}
+
+}  // namespace
