@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "slideshow/ui/frm_info.h"
@@ -234,6 +235,78 @@ TEST_F(FrmLumivexTest, ClosingDeletesTheMusicTakenOutOfAShow) {
   window->MusicTempFile = root + "music.mp3";
   window->close();
   EXPECT_FALSE(QFileInfo::exists(root + "music.mp3"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmLumivexTest, StartUpReadsTheSettingsAndWritesTheInstallationRecord) {
+  Make().FormShow();
+  EXPECT_EQ(window->CbbTime->currentText(), QString("6000"));
+  EXPECT_TRUE(window->LanguageFollowsDefault);
+  EXPECT_FALSE(window->PlayingAppended);
+  EXPECT_TRUE(window->TimInit->isActive());
+  EXPECT_TRUE(QFileInfo::exists(root + "system/Korvana/Tavrolin/Installation.ini"));
+  EXPECT_FALSE(window->Closed());
+}
+
+TEST_F(FrmLumivexTest, APortableStartWritesNoInstallationRecord) {
+  QDir().mkpath(program + "Settings");
+  Write(program + "SavePath.ini", "ApplicationStorage=\"Settings\"\r\n");
+  Make().FormShow();
+  EXPECT_FALSE(QFileInfo::exists(root + "system/Korvana/Tavrolin/Installation.ini"));
+  window->close();
+  EXPECT_TRUE(QFileInfo::exists(program + "Settings/Tavrolin.ini"));
+}
+
+TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
+  QDir().mkpath(root + "pics");
+  Make({root + "pics"}).FormShow();
+  EXPECT_EQ(window->StartFolder, root + "pics");
+  window->TimInitTimer();
+  EXPECT_TRUE(window->StartFolder.isEmpty());
+  EXPECT_FALSE(window->TimInit->isActive());
+}
+
+TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) {
+  Write(root + "list.lvfl", "");
+  Make({root + "list.lvfl", "2500", "255", "640", "0", "30"}).FormShow();
+  EXPECT_FALSE(window->Closed());
+  EXPECT_FALSE(window->BatchMode);
+  EXPECT_TRUE(window->SkipFolderChange);
+  EXPECT_EQ(window->CbbTime->currentText(), QString("2500"));
+  EXPECT_EQ(window->EdtWidth->text(), QString("640"));
+  EXPECT_EQ(window->EdtHeight->text(), QString("768"));  // "0" leaves it as it was
+  EXPECT_TRUE(window->ChkSize->isChecked());
+  EXPECT_EQ(window->CbbCompress->currentText(), QString("30"));
+  EXPECT_TRUE(window->ChkCompress->isChecked());
+}
+
+TEST_F(FrmLumivexTest, AnUnknownOutputExtensionCreatesNothing) {
+  Write(root + "list.lvfl", "");
+  Make({root + "list.lvfl", "3000", "0", "0", "0", "0", root + "out.txt"}).FormShow();
+  EXPECT_FALSE(window->Closed());
+  EXPECT_FALSE(QFileInfo::exists(root + "out.txt"));
+}
+
+TEST_F(FrmLumivexTest, ImageListsGrowWithTheScreensResolution) {
+  Make();
+  window->PixelsPerInch = 144;
+  TImageList list;
+  list.Width = 16;
+  list.Height = 16;
+  QPixmap image(16, 16);
+  image.fill(Qt::red);
+  list.Images = {image, image};
+  window->ScaleImageList(list, QColor(0, 255, 255));
+  EXPECT_EQ(list.Width, 24);
+  EXPECT_EQ(list.Height, 24);
+  ASSERT_EQ(list.Images.size(), 2);
+  EXPECT_EQ(list.Images[1].size(), QSize(24, 24));
+  window->PixelsPerInch = 96;
+  window->ScaleImageList(list, QColor(0, 255, 255));
+  EXPECT_EQ(list.Width, 24);  // at 96 nothing changes
 }
 
 }  // namespace
