@@ -51,9 +51,12 @@ class TFrmPicChild : public QMdiSubWindow {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Activated();
+  // Another picture window becomes the active one when this one goes.
+  void HandOverActive();
   TFrmLumivex* main_;
 };
 

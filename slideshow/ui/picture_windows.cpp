@@ -2,6 +2,7 @@
 // which picture is shown, and the main-window commands around them.
 #include <QCheckBox>
 #include <QDir>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -88,15 +89,23 @@ TFrmPicChild::TFrmPicChild(TFrmLumivex* main) : QMdiSubWindow(nullptr), main_(ma
           });
 }
 
-TFrmPicChild::~TFrmPicChild() {
+TFrmPicChild::~TFrmPicChild() { HandOverActive(); }
+
+void TFrmPicChild::closeEvent(QCloseEvent* event) {
+  QMdiSubWindow::closeEvent(event);
+  // The window is freed later; from now on it is no longer the active one.
+  if (event->isAccepted()) HandOverActive();
+}
+
+void TFrmPicChild::HandOverActive() {
   if (!main_ || main_->ActivePicture != this) return;
-  // The next picture window in activation order becomes the active one.
+  // The last activated other picture window that is still open becomes the active one.
   main_->ActivePicture = nullptr;
   if (!main_->MdiArea) return;
   const auto windows = main_->MdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    if (*it == this) continue;
-    if (auto* other = dynamic_cast<TFrmPicChild*>(*it)) {
+    auto* other = dynamic_cast<TFrmPicChild*>(*it);
+    if (other && other != this && other->isVisible()) {
       main_->ActivePicture = other;
       break;
     }

@@ -178,9 +178,6 @@ void TFrmFullscreen::FormClose() {
       SwitchToEditor();
     } else {
       main_->close();
-      // The show may end before the program's event loop has started: the loop then ends as
-      // soon as it runs.
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     }
   }
 }

@@ -127,6 +127,6 @@ bool TFrmLumivex::StepProgress(const QString& text) {
 void TFrmLumivex::HideProgress() {
   if (!FrmProgress) return;
   FrmProgress->LblState->clear();
-  FrmProgress->close();
+  FrmProgress->hide();
   FrmProgress->HideStopButton();
 }
