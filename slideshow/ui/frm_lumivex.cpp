@@ -724,8 +724,9 @@ void TFrmLumivex::ExamineCommandLine() {
 
 void TFrmLumivex::FormClose() {
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
-  // An unattended creation reads and writes no settings.
-  if (!PlayingAppended && !BatchMode) SaveSettings();
+  // Only a run that read the settings writes them: an unattended creation, a played slideshow
+  // and a start-up that failed leave the file as it was.
+  if (!PlayingAppended && !BatchMode && SettingsRead) SaveSettings();
   if (LanguageStore) LanguageStore->clear();
 }
 

@@ -446,6 +446,8 @@ class TFrmLumivex : public QMainWindow {
   double PixelsPerInch = 96;
   // Pitch of the window's font as the settings keep it: 0 default, 1 variable, 2 fixed.
   int32_t FontPitch = 0;
+  // LoadSettings has read the settings file in this run: only then does the close write it.
+  bool SettingsRead = false;
   // Width of PnlBrowser (never under its minimum) and height of PnlBrowserTop.
   void SetBrowserSizes(int browserWidth, int topHeight);
   // Double-click on CbbFolder opens the folder browser.

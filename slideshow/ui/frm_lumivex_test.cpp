@@ -219,14 +219,20 @@ TEST_F(FrmLumivexTest, AllowMultipleFlipsItsCheckMark) {
   EXPECT_TRUE(window->MenAllowMultiple->isChecked());
 }
 
-TEST_F(FrmLumivexTest, ClosingWritesTheSettingsUnlessAnAppendedShowPlays) {
+TEST_F(FrmLumivexTest, ClosingWritesTheSettingsOnlyWhenThisRunReadThem) {
+  const QString ini = UserSettingsFolder() + "Tavrolin.ini";
   Make();
+  window->LoadSettings();
   window->PlayingAppended = true;
   window->close();
-  EXPECT_FALSE(QFileInfo::exists(UserSettingsFolder() + "Tavrolin.ini"));
+  EXPECT_FALSE(QFileInfo::exists(ini));
   Make();
+  window->close();  // never read
+  EXPECT_FALSE(QFileInfo::exists(ini));
+  Make();
+  window->LoadSettings();
   window->close();
-  EXPECT_TRUE(QFileInfo::exists(UserSettingsFolder() + "Tavrolin.ini"));
+  EXPECT_TRUE(QFileInfo::exists(ini));
 }
 
 TEST_F(FrmLumivexTest, ClosingDeletesTheMusicTakenOutOfAShow) {

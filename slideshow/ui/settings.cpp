@@ -114,6 +114,7 @@ void TFrmLumivex::LoadSettings() {
   slideshow::class_init ini(1);
   ini.set_root_name("InitFile");
   ini.load_from_file(Bytes(SettingsFolder + "Tavrolin.ini"));
+  SettingsRead = true;
 
   // 2. Recent folders in file order, until a missing or empty one.
   for (std::string v = ini.read_string("RecentFolder", ""); !v.empty(); v = ini.read_next("RecentFolder"))
