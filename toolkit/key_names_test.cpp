@@ -1,8 +1,13 @@
 #include "toolkit/key_names.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "console/cp437.h"
+#include "console/headless_script.h"
 
 namespace {
 
@@ -84,5 +89,36 @@ TEST(KeyName, DeadKeyPairsNotInTheAccentTableAreNamedByTheirSecondByte) {
 }
 
 TEST(KeyName, EmptyKeyTextHasNoName) { EXPECT_EQ(KeyName(""), ""); }
+
+// Outside testers drive the programs with key scripts that name keys as the key reader does:
+// every name the reader can give must be typable, and the key typed must read back as it.
+TEST(KeyName, EveryNameCanBeTypedByTheHeadlessKeyScript) {
+  std::vector<std::string> key_texts;
+  for (int b = 0; b < 256; ++b) {
+    key_texts.push_back(std::string(1, static_cast<char>(b)));
+    key_texts.push_back(Scan(b));
+  }
+  std::set<std::string> fixed_names;
+  for (const std::string& key_text : key_texts) {
+    const std::string name = KeyName(key_text);
+    if (name.empty()) continue;
+    std::string item;
+    if (name.size() > 1) {
+      item = name;  // a fixed name such as "AvPag"
+      fixed_names.insert(name);
+    } else if (const auto b = static_cast<unsigned char>(name[0]); b < 32 || b == 127) {
+      item = "byte:" + std::to_string(b);
+    } else {
+      item = "text:" + con::cp437_to_utf8(name);
+    }
+    std::string error;
+    const std::vector<std::string> typed = con::parse_key_item(item, error);
+    ASSERT_EQ(typed.size(), 1u) << item << ": " << error;
+    EXPECT_EQ(KeyName(typed[0]), name) << item;
+  }
+  // Enter, Esc, Retroceso, Tab, CTRL+D, ALT+T, ALTM, F1-F10, CTRL+F1-CTRL+F12, and the ten
+  // moving and editing keys with the four Ctrl ones.
+  EXPECT_EQ(fixed_names.size(), 43u);
+}
 
 }  // namespace
