@@ -38,9 +38,6 @@ ScreenSnapshot snapshot();
 // waiting keys is dropped. Wakes a program waiting for a key.
 void push_key(const std::string& key_text);
 bool key_waiting();
-// Takes the oldest waiting key (the empty text when none), for a backend's own dialog; it does
-// not count as a key_poll.
-std::string take_key();
 // Sleeps until a key is waiting or `seconds` have passed (no value: no limit); true when a key
 // is waiting. For backends: waiting never spins.
 bool wait_for_key(std::optional<double> seconds);

@@ -36,7 +36,6 @@ class NumberedFiles {
   int print(int number, std::string_view text, PrintEnd end);
   // The lowest number not in use; 0 when all are.
   int free_number() const;
-  bool is_open(int number) const { return files_.count(number) != 0; }
 
   static int kill(const std::string& pattern);
   // Error 58 when a file of the new name exists: it is never replaced.

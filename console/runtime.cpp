@@ -64,7 +64,6 @@ ScreenSnapshot snapshot() {
 
 void push_key(const std::string& key_text) { rt().keys.push(key_text); }
 bool key_waiting() { return rt().keys.waiting(); }
-std::string take_key() { return rt().keys.take(); }
 bool wait_for_key(std::optional<double> seconds) { return rt().keys.wait(seconds); }
 
 }  // namespace detail
