@@ -61,7 +61,8 @@ uint8_t latin1_to_cp437(uint8_t ch) {
     case 0xAB: return 0xAE;  // «
     case 0xAC: return 0xAA;  // ¬
     case 0xB0: return 0xF8;  // °
-    case 0xB1: return 0xF1;  // ±
+    // ± (code page 437 byte 241) is left out: the key reader takes byte 241 for the ISO 8859-1
+    // ñ, so the sign would be read as that letter.
     case 0xB2: return 0xFD;  // ²
     case 0xB5: return 0xE6;  // µ
     case 0xB7: return 0xFA;  // ·

@@ -92,11 +92,26 @@ TEST(KeyMap, CharacterKeys) {
       {0xE7, 0, byte(135)},  // ç
       {0xB4, 0, byte(180)},  // the acute accent alone: a dead key for the log viewer
       {0xA4, 0, ""},         // ¤ has no code page 437 glyph
+      {0xB1, 0, ""},         // ± would be byte 241, which the key reader reads as ñ
       {0xC3, kShift, ""},    // Ã neither
   };
   for (const auto& c : cases) {
     EXPECT_EQ(key_text_from_char(c.ch, c.modifiers), c.expected)
         << "char " << int(c.ch) << " modifiers " << c.modifiers;
+  }
+}
+
+TEST(KeyMap, NoKeyArrivesAsAByteTheKeyReaderTakesForAnotherLetter) {
+  // The key reader reads the single bytes C9, D1, DC and F1 as the ISO 8859-1 letters É, Ñ, Ü
+  // and ñ. Those letters arrive in their code page 437 form, so no key may arrive as one of
+  // these bytes: it would be read as a letter it is not.
+  for (int ch = 1; ch < 256; ++ch) {
+    for (int modifiers : {0, kShift}) {
+      const std::string text = key_text_from_char(uint8_t(ch), modifiers);
+      if (text.size() != 1) continue;
+      const auto b = uint8_t(text[0]);
+      EXPECT_TRUE(b != 0xC9 && b != 0xD1 && b != 0xDC && b != 0xF1) << "char " << ch;
+    }
   }
 }
 
