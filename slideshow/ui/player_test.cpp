@@ -3,9 +3,14 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QFileDialog>
+#include <QEventLoop>
 #include <QToolButton>
+
+#include "slideshow/core/executable_layout.h"
 
 #include "slideshow/ui/frm_pic_child.h"
 #include "slideshow/ui/show_test_fixture.h"
@@ -227,6 +232,75 @@ TEST_F(Player, DeleteRemovesTheShownItemAndClosesThePlayer) {
   EXPECT_FALSE(open);
   ASSERT_EQ(main.LisFiles->count(), 1);
   EXPECT_EQ(main.LisFiles->item(0)->text(), "p1.png");
+}
+
+TEST_F(Player, AutomaticPlayWithThePopupClosesOnAPress) {
+  MakeWithPictures(2);
+  bool open_after_first = false;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    FrmFullscreen->PopMainPopup();  // the popup menu opened once
+    FrmFullscreen->FormButtonDown(Qt::LeftButton);
+    open_after_first = FrmFullscreen->isVisible();
+    FrmFullscreen->FormButtonDown(Qt::LeftButton);
+  });
+  RunShow();
+  EXPECT_TRUE(open_after_first);
+  EXPECT_FALSE(FrmFullscreen->isVisible());
+}
+
+TEST_F(Player, AHiddenPointerReturnsAtTheFirstPress) {
+  TFrmLumivex& main = MakeWithPictures(2);
+  main.ChkHidePointer->setChecked(true);
+  main.ChkHidePointerClick();
+  main.ChkPlaySlideshow->setChecked(false);
+  main.ChkPlaySlideshowClick();
+  Qt::CursorShape before = Qt::ArrowCursor, after = Qt::BlankCursor;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    before = FrmFullscreen->cursor().shape();
+    FrmFullscreen->FormButtonDown(Qt::LeftButton);
+    after = FrmFullscreen->cursor().shape();
+    FrmFullscreen->Close();
+  });
+  RunShow();
+  EXPECT_EQ(before, Qt::BlankCursor);
+  EXPECT_EQ(after, Qt::ArrowCursor);
+}
+
+TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
+  TFrmLumivex& main = MakeWithPictures(1);
+  main.FileListFilter = "Lumivex file list|*.lvfl";
+  const QString target = root + "show.SCR";
+  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
+  QTimer::singleShot(100, main.SvdSave, [&] {
+    // Typed into the dialog's name box, as a user does.
+    auto* name = main.SvdSave->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(target);
+    static_cast<QDialog*>(main.SvdSave)->accept();
+  });
+  main.MenCreateEXEClick();
+  EXPECT_TRUE(main.ChkLoop->isChecked());
+  EXPECT_TRUE(FrmFullscreen->LoopShow);
+  slideshow::class_table table;
+  ASSERT_EQ(slideshow::load_appended_slideshow(QFile::encodeName(target).toStdString(), table),
+            slideshow::AppendedState::present);
+  EXPECT_EQ(table.cell_text(1, 1), "1");
+  EXPECT_EQ(main.SvdSave->nameFilters(), QStringList{"Lumivex file list (*.lvfl)"});
+}
+
+TEST_F(Player, CreatingFromAnEmptyListAsksForNothing) {
+  TFrmLumivex& main = MakeShown();
+  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
+  bool asked = false;
+  QTimer::singleShot(100, main.SvdSave, [&] {
+    asked = main.SvdSave->isVisible();
+    main.SvdSave->reject();
+  });
+  main.MenCreateEXEClick();
+  QEventLoop wait;
+  QTimer::singleShot(200, &wait, &QEventLoop::quit);
+  wait.exec();
+  EXPECT_FALSE(asked);
 }
 
 }  // namespace
