@@ -106,6 +106,9 @@ TEST_F(AppendedSlideshow, AnEmptyLanguageCellMeansTheBuiltInEnglish) {
 }
 
 TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) {
+  // Music that cannot be played leaves the show silent.
+  Write(root + "tune.mp3", "not really music");
+  creation_.music_path = root + "tune.mp3";
   const QString show = WriteShow({Picture("a.png", 20, 10), Picture("b.png", 30, 10)});
   TFrmLumivex& main = Load(show);
   CloseAfter(10000);
