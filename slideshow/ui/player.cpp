@@ -1,5 +1,4 @@
 // The full-screen player and the main window's slideshow commands and option boxes.
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

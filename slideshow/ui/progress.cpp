@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "slideshow/ui/frm_lumivex.h"
+#include "slideshow/ui/frm_pic_child.h"
 #include "slideshow/ui/frm_progress.h"
 
 namespace {
@@ -63,20 +64,7 @@ void TFrmProgress::HideStopButton() {
   StopPressed = false;
 }
 
-void TFrmProgress::ApplyMainFont(const QFont& font) {
-  const QFont own = this->font();
-  if (own.family() == font.family() && own.pointSizeF() == font.pointSizeF() &&
-      own.pixelSize() == font.pixelSize() && own.styleHint() == font.styleHint())
-    return;
-  QFont taken = own;
-  taken.setFamily(font.family());
-  taken.setStyleHint(font.styleHint());
-  if (font.pixelSize() > 0)
-    taken.setPixelSize(font.pixelSize());
-  else if (font.pointSizeF() > 0)
-    taken.setPointSizeF(font.pointSizeF());
-  setFont(taken);
-}
+void TFrmProgress::ApplyMainFont(const QFont& font) { setFont(TakeMainFont(this->font(), font)); }
 
 void TFrmProgress::BtnStopClick() { StopPressed = true; }
 
