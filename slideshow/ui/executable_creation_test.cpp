@@ -75,9 +75,10 @@ class ExecutableCreation : public testing::Test {
   Result create(slideshow::class_table& table, const QString& out_name = "show.exe") {
     const QString out = path(out_name);
     const Result result = create_executable(creation_, out, progress_);
-    if (result.outcome == Outcome::written)
+    if (result.outcome == Outcome::written) {
       EXPECT_EQ(slideshow::load_appended_slideshow(native(out), table),
                 slideshow::AppendedState::present);
+    }
     return result;
   }
 

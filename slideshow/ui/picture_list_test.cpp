@@ -131,7 +131,7 @@ TEST_F(PictureListTest, AnEmptyListIgnoresTheListCommands) {
 
 TEST_F(PictureListTest, MovesKeepEachItemWhole) {
   for (const char* n : {"a.png", "b.png", "c.png"}) window_->AddFileToList(Picture(n), false);
-  list_->item(0)->setData(Qt::UserRole + colDisplayTime, "111");
+  list_->item(0)->setData(int(Qt::UserRole) + colDisplayTime, "111");
   Select({0});
   window_->BtnMoveUpClick();
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "c.png"}));
