@@ -39,8 +39,8 @@ void PagerLoad(benchmark::State& state) {
   std::string name = LogPath().string();
   for (auto _ : state) {
     const int16_t count = CONTARENTRADAS(name);
-    std::vector<std::string> lines = ReadTextLines(name, count);
-    benchmark::DoNotOptimize(lines.data());
+    TextLines lines = ReadTextLines(name, count);
+    benchmark::DoNotOptimize(lines.back().data());
     if (lines.size() != 32767) state.SkipWithError("wrong line count");
   }
   state.SetBytesProcessed(state.iterations() *

@@ -1,7 +1,9 @@
 // LEER: the text-file pager. Shows a whole file 20 lines at a time, moved by key names, until
 // Esc. Its status texts are English in both programs.
+#include <algorithm>
+#include <filesystem>
 #include <string>
-#include <vector>
+#include <system_error>
 
 #include "console/runtime.h"
 #include "toolkit/rounding.h"
@@ -13,7 +15,7 @@ namespace {
 // The pager's state; every call sets it afresh. LIN1 and I are wider than 16 bits because
 // after the last page of a 32,767-line file they hold 32,768.
 int16_t REGISTROS = 0;          // lines of the file shown
-std::vector<std::string> LIN;   // the lines; line n is LIN[n - 1]
+TextLines LIN;                  // the lines; line n is LIN[n - 1]
 int I = 0;                      // after a page: the first line after it
 int LIN1 = 1;                   // first line to draw; after a page: the first line after it
 int ANCHO = 20;                 // page height
@@ -91,9 +93,13 @@ bool KeyStep(const std::string& file_name) {
 
 }  // namespace
 
-std::vector<std::string> ReadTextLines(const std::string& file_name, int16_t count) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+TextLines ReadTextLines(const std::string& file_name, int16_t count) {
+  TextLines lines;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(con::native_path(file_name), error);
+  // The lines never take more than the file; the hint only saves the buffer's regrowth.
+  lines.reserve(static_cast<std::size_t>(count > 0 ? count : 0),
+                error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, 64u << 20)));
   const int number = con::file_free_number();
   con::file_open(file_name, con::FileMode::Input, number);
   // A file that shrank since it was counted ends here, without reading past its end.

@@ -66,7 +66,7 @@ TEST_F(TextFilesTest, CountStopsAtTheLargest16BitCount) {
 
 TEST_F(TextFilesTest, ReadingAFileShorterThanItsCountStopsAtItsEnd) {
   WriteFile("T.TXT", Lines(5));
-  const std::vector<std::string> lines = ReadTextLines("T.TXT", 9);
+  const TextLines lines = ReadTextLines("T.TXT", 9);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines.front(), "line 1");
   EXPECT_EQ(lines.back(), "line 5");
