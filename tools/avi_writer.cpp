@@ -79,6 +79,16 @@ bool parse_wav(const std::string& bytes, Audio& audio) {
   return get16(audio.format, 0) == 1 && block > 0 && get32(audio.format, 8) > 0;
 }
 
+bool clip_fits(uint64_t frame_bytes, uint64_t frame_count, uint64_t audio_bytes) {
+  // Per chunk: its header, a pad byte and its index entry, for the video and the audio chunk of
+  // each frame; the headers of the file take well under 4096 bytes.
+  const uint64_t per_frame = 2 * (8 + 1 + 16);
+  const uint64_t limit = 0xFFFFFFFFull - 4096;
+  if (frame_count > limit / per_frame) return false;
+  const uint64_t overhead = frame_count * per_frame;
+  return frame_bytes <= limit - overhead && audio_bytes <= limit - overhead - frame_bytes;
+}
+
 std::string build_clip(const Clip& clip) {
   const uint32_t frames = uint32_t(clip.frames.size());
   const double rate = clip.frame_rate > 0 ? clip.frame_rate : 1.0;

@@ -27,6 +27,11 @@ struct Clip {
 // interleaved per frame) and an "idx1" index with every video frame a key frame.
 std::string build_clip(const Clip& clip);
 
+// Whether a clip of frame_count video frames holding frame_bytes of frame data, with
+// audio_bytes of sound (split into as many chunks as there are frames), stays within the 4 GB
+// that the 32-bit RIFF sizes and index offsets can express.
+bool clip_fits(uint64_t frame_bytes, uint64_t frame_count, uint64_t audio_bytes);
+
 // The "fmt " and "data" chunks of a RIFF WAVE file; false when it is not one or is cut short.
 bool parse_wav(const std::string& bytes, Audio& audio);
 

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   clip.frame_rate = rate;
   clip.mjpeg = q >= 0;
   const int quality = q >= 0 ? std::max(1, std::min(100, int(100 - q / 10))) : 0;
+  uint64_t frame_bytes = 0;
   for (int n = 1;; ++n) {
     const std::string name = frame_name(prefix, n);
     if (!QFile::exists(QString::fromStdString(name))) break;
@@ -103,6 +104,13 @@ int main(int argc, char** argv) {
                                                image.width(), image.height(),
                                                int(image.bytesPerLine() / 4)));
     }
+    // Stop before the clip outgrows what an AVI file can hold (and before it fills the memory).
+    frame_bytes += clip.frames.back().size();
+    if (!avi::clip_fits(frame_bytes, clip.frames.size(), 0)) {
+      std::fprintf(stderr, "bmp2avi: the frames from %s on do not fit into one AVI file\n",
+                   name.c_str());
+      return 1;
+    }
   }
   if (clip.frames.empty()) {
     std::fprintf(stderr, "bmp2avi: no frame %s\n", frame_name(prefix, 1).c_str());
@@ -113,11 +121,15 @@ int main(int argc, char** argv) {
   if (!wave.empty()) {
     std::ifstream in(wave, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (avi::parse_wav(bytes, audio))
-      clip.audio = &audio;
-    else
+    if (!avi::parse_wav(bytes, audio)) {
       std::fprintf(stderr, "bmp2avi: %s is not a PCM WAV file; the clip has no sound\n",
                    wave.c_str());
+    } else if (!avi::clip_fits(frame_bytes, clip.frames.size(), audio.data.size())) {
+      std::fprintf(stderr, "bmp2avi: %s does not fit into the AVI file; the clip has no sound\n",
+                   wave.c_str());
+    } else {
+      clip.audio = &audio;
+    }
   }
 
   const std::string bytes = avi::build_clip(clip);

@@ -305,3 +305,23 @@ TEST(WavReading, PcmOnlyAndCutShortFilesKeepWhatTheyHave) {
 }
 
 }  // namespace
+
+// A clip whose sizes or index offsets would pass 32 bits cannot be written as one AVI file.
+TEST(AviLimits, ClipsThatPassFourGigabytesDoNotFit) {
+  struct Case {
+    uint64_t frame_bytes, frame_count, audio_bytes;
+    bool fits;
+  };
+  const uint64_t kFourGb = 0x100000000ull;
+  const Case cases[] = {
+      {1440000ull * 600, 600, 0, true},                // 100 pictures of 800 × 600, six frames each
+      {1440000ull * 2983, 2983, 0, false},             // 2983 such frames pass 4 GB
+      {kFourGb - 2000, 1, 0, false},                   // one frame, no room for the headers
+      {1000, 10, kFourGb, false},                      // the sound alone passes it
+      {kFourGb / 2, 1000, kFourGb / 2 - 1000000, true},
+      {0, 200000000, 0, false},                        // the chunk headers and index alone
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(avi::clip_fits(c.frame_bytes, c.frame_count, c.audio_bytes), c.fits)
+        << c.frame_bytes << " bytes in " << c.frame_count << " frames, sound " << c.audio_bytes;
+}
