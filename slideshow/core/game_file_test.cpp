@@ -58,7 +58,8 @@ TEST(GameFile, DamagedFilesKeepTheWholeRecordsBeforeTheDamage) {
       {"length beyond the file", std::string("9999999999999999\0a\0", 19)},
   };
   for (const Case& c : cases) {
-    const auto parsed = parse_game_file(base + c.tail);
+    const std::string file = base + c.tail;  // the parsed pictures are views into it
+    const auto parsed = parse_game_file(file);
     EXPECT_TRUE(parsed.damaged) << c.what;
     ASSERT_EQ(parsed.pictures.size(), 1u) << c.what;
     EXPECT_EQ(parsed.pictures[0], "whole") << c.what;
