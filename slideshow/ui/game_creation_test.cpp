@@ -118,7 +118,8 @@ TEST_F(Games, OtherPicturesAndOptionsAreConvertedToJpeg) {
     job_.height_text = "1000";
     const QString out = dir_.filePath("g.exe");
     ASSERT_EQ(CreateGame(out, template_, 1, job_, progress_).outcome, Outcome::written) << c.what;
-    const auto parsed = Parse(Read(out));
+    const QByteArray game = Read(out);  // the parsed pictures are views into it
+    const auto parsed = Parse(game);
     ASSERT_EQ(parsed.pictures.size(), 1u) << c.what;
     const QByteArray data(parsed.pictures[0].data(), qsizetype(parsed.pictures[0].size()));
     EXPECT_TRUE(data.startsWith("\xFF\xD8")) << c.what;
