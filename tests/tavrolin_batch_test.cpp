@@ -138,6 +138,20 @@ TEST_F(TavrolinBatchTest, AnOutputThatCannotBeWrittenEndsWithExitCodeOneAndAMess
   EXPECT_FALSE(AnySettingsFile());
 }
 
+TEST_F(TavrolinBatchTest, AFileListThatIsMissingOrCannotBeReadEndsWithExitCodeOneAndAMessage) {
+  folder.make_folder("folder.lvfl");  // exists, but is no file
+  for (const char* list : {"missing.lvfl", "folder.lvfl"}) {
+    SCOPED_TRACE(list);
+    const std::string out = folder.path("show.gif").string();
+    const headless::Result r = Run({folder.path(list).string(), "3000", "0", "0", "0", "0", out});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.stderr_text.find(list), std::string::npos) << r.stderr_text;
+    EXPECT_FALSE(folder.exists("show.gif"));
+  }
+  EXPECT_FALSE(AnySettingsFile());
+}
+
 TEST_F(TavrolinBatchTest, TheSingleInstanceSwitchEndsASecondStartAtOnce) {
   // Another instance: it holds the per-user lock in the runtime folder.
   const std::string lock = folder.path("runtime").string() + "/Tavrolin-" + std::to_string(getuid()) + ".lock";

@@ -48,6 +48,7 @@
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/ui/color_panel.h"
+#include "slideshow/ui/command_line.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
 TFrmPrintPreview* FrmPrintPreview = nullptr;
@@ -58,18 +59,13 @@ bool CommandLineGiven = false;
 
 namespace {
 
+using tavrolin::LowerSuffix;
+
 // The command line of this run, kept for FormShow (the constructor decides whether it is used).
 QStringList g_arguments;
 
 const QStringList kTimeItems = {"500",  "1000",  "2000",  "2500",  "5000",  "6000",
                                 "8000", "10000", "12000", "15000", "20000", "30000"};
-
-QString LowerSuffix(const QString& path) {
-  const int slash = path.lastIndexOf('/');
-  const int dot = path.lastIndexOf('.');
-  if (dot < 0 || dot < slash) return QString();
-  return path.mid(dot).toLower();
-}
 
 }  // namespace
 
@@ -649,9 +645,17 @@ void TFrmLumivex::ExamineCommandLine() {
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (LowerSuffix(arg) == ".lvfl") {
+      auto value = [&args, i](int k) -> const QString* { return i + k < args.size() ? &args[i + k] : nullptr; };
+      // An output of a kind the program makes turns the run into an unattended creation from
+      // here on: a file list that cannot be read ends it with a message on standard error.
+      const bool create = value(6) && tavrolin::IsCreatorOutput(*value(6));
+      if (create) BatchMode = true;
       SkipFolderChange = true;
       LoadFileList(arg);
-      auto value = [&args, i](int k) -> const QString* { return i + k < args.size() ? &args[i + k] : nullptr; };
+      if (create && BatchFailed) {
+        close();
+        return;
+      }
       if (const QString* v = value(1)) {
         CbbTime->setEditText(*v);
         CbbTimeChange();
@@ -683,28 +687,19 @@ void TFrmLumivex::ExamineCommandLine() {
           ChkCompressClick();
         }
       }
-      if (const QString* v = value(6)) {
-        const QString output = QFileInfo(*v).absoluteFilePath();
-        const QString ext = LowerSuffix(*v);
-        bool create = true;
-        BatchMode = true;
+      if (create) {
+        const QString output = QFileInfo(*value(6)).absoluteFilePath();
+        const QString ext = LowerSuffix(output);
         if (ext == ".avi")
           CreateAviClip(output);
         else if (ext == ".gif")
           CreateGifAnimation(output);
         else if (ext == ".swf")
           CreateSwfAnimation(output);
-        else if (ext == ".exe" || ext == ".scr")
-          CreateExecutable(output);
         else
-          create = false;
-        if (create) {
-          if (!BatchFailed && !QFileInfo(output).isFile())
-            ReportFailure("Nothing was written to " + output);
-          close();
-        } else {
-          BatchMode = false;
-        }
+          CreateExecutable(output);
+        if (!BatchFailed && !QFileInfo(output).isFile()) ReportFailure("Nothing was written to " + output);
+        close();
       }
       return;
     }

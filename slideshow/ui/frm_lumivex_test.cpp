@@ -289,6 +289,14 @@ TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) 
   EXPECT_TRUE(window->ChkCompress->isChecked());
 }
 
+TEST_F(FrmLumivexTest, AnUnattendedCreationFromAListThatCannotBeReadEndsWithAFailure) {
+  QDir().mkpath(root + "list.lvfl");  // a folder: it exists but cannot be read as a list
+  Make({root + "list.lvfl", "3000", "0", "0", "0", "0", root + "out.gif"}).FormShow();
+  EXPECT_TRUE(window->Closed());
+  EXPECT_EQ(window->ExitCode(), 1);
+  EXPECT_FALSE(QFileInfo::exists(root + "out.gif"));
+}
+
 TEST_F(FrmLumivexTest, AnUnknownOutputExtensionCreatesNothing) {
   Write(root + "list.lvfl", "");
   Make({root + "list.lvfl", "3000", "0", "0", "0", "0", root + "out.txt"}).FormShow();
