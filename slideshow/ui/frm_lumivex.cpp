@@ -703,6 +703,8 @@ void TFrmLumivex::ExamineCommandLine() {
       }
       return;
     }
+    // The single-instance switch was taken by the program entry; it is no picture.
+    if (tavrolin::IsInstanceSwitch(arg)) continue;
     if (QFileInfo(arg).isDir()) {
       StartFolder = arg;
       return;

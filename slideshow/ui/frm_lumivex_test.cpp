@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -287,6 +288,15 @@ TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) 
   EXPECT_TRUE(window->ChkSize->isChecked());
   EXPECT_EQ(window->CbbCompress->currentText(), QString("30"));
   EXPECT_TRUE(window->ChkCompress->isChecked());
+}
+
+TEST_F(FrmLumivexTest, TheSingleInstanceSwitchAfterAPictureIsNoPicture) {
+  QDir().mkpath(root + "pics");
+  ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save(root + "pics/a.bmp"));
+  Make({root + "pics/a.bmp", "/S"});
+  EXPECT_NO_THROW(window->FormShow());
+  EXPECT_FALSE(window->Closed());
+  EXPECT_EQ(window->LisFiles->count(), 1);
 }
 
 TEST_F(FrmLumivexTest, AnUnattendedCreationFromAListThatCannotBeReadEndsWithAFailure) {
