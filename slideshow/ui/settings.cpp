@@ -18,6 +18,7 @@
 #include "slideshow/ui/folder_tree.h"
 #include "slideshow/ui/frm_lumivex.h"
 #include "slideshow/ui/settings_values.h"
+#include "slideshow/ui/whole_file.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ const char kVersionText[] = "Version 2.090 (07.11.2016)";
 
 std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 QString Text(const std::string& bytes) { return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())); }
+
+// The old file is replaced only once the new one is complete.
+bool SaveStore(const slideshow::class_init& store, const QString& path) {
+  return tavrolin::WriteWholeFile(path, store.get_text());
+}
 
 QString WithSlash(QString folder) {
   if (!folder.endsWith('/')) folder += '/';
@@ -205,7 +211,7 @@ void TFrmLumivex::SaveSettings() {
   ini.write_int("FontDefPitch", FontPitch);
   ini.write_int("FontDefCharset", FontCharset);
   QDir().mkpath(SettingsFolder);
-  ini.save_to_file(Bytes(SettingsFolder + "Tavrolin.ini"));
+  SaveStore(ini, SettingsFolder + "Tavrolin.ini");
 }
 
 // ---- Installation.ini -----------------------------------------------------------------------
@@ -223,7 +229,7 @@ void TFrmLumivex::WriteInstallationInfo() {
   store.write_string("IniFile", "Tavrolin.ini");
   store.write_string("Version", kVersionText);
   store.write_string("InstallDate", Bytes(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")));
-  store.save_to_file(Bytes(path));
+  SaveStore(store, path);
 }
 
 // ---- Recent folders, folder browser, start timer ----------------------------------------------

@@ -1,6 +1,9 @@
 // Settings folder, Tavrolin.ini, the installation record, recent folders and window places.
 #include <QComboBox>
 #include <QDateTime>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "slideshow/ui/main_window_test_fixture.h"
 #include "slideshow/ui/settings_values.h"
@@ -179,6 +182,26 @@ TEST_F(SettingsTest, TheInstallationRecordIsWrittenOnceForThisVersion) {
   Write(path, "Version=\"Version 2.080\"\r\nMarker=\"old\"\r\n");
   window->WriteInstallationInfo();
   EXPECT_FALSE(Read(path).contains("Marker"));
+}
+
+TEST_F(SettingsTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile) {
+  const QString ini = UserSettingsFolder() + "Tavrolin.ini";
+  const QByteArray old = "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <Thumbnails>1</Thumbnails>\r\n</InitFile>\r\n";
+  Write(ini, old);
+  Make().LoadSettings();
+  // Writes past 64 bytes fail, as on a full disk.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  window->SaveSettings();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(Read(ini), old);
+  window->SaveSettings();
+  EXPECT_TRUE(Read(ini).contains("<FontDefCharset>"));
 }
 
 TEST_F(SettingsTest, WindowPosMaxMaximizesTheWindow) {
