@@ -218,7 +218,7 @@ bool ExecutableWriter::finish(class_table& table) {
   uint64_t text_length = 0;
   const bool written = table.write_xml([&](std::string_view piece) {
     text_length += piece.size();
-    return std::fwrite(piece.data(), 1, piece.size(), out_) == piece.size();
+    return piece.empty() || std::fwrite(piece.data(), 1, piece.size(), out_) == piece.size();
   });
   if (!written || std::fputc('\0', out_) == EOF) return fail();
   ++text_length;
