@@ -57,11 +57,14 @@ void TFrmLumivex::BuildLanguageMenu(const QString& chosenName) {
     item->setToolTip(file);
     item->setData(file);
     item->setCheckable(true);
-    item->setActionGroup(LanguageGroup);
     connect(item, &QAction::triggered, this, [this, item] { MenEnglishClick(item); });
     MenLanguage->addAction(item);
-    // A listed language without its file is not offered, though it may still be the chosen one.
-    if (!QFileInfo(ProgramFolder + file).isFile()) item->setVisible(false);
+    // A listed language without its file is not offered, though it may still be the chosen one;
+    // outside the menu's radio group, checking it leaves the shown items' check marks alone.
+    if (QFileInfo(ProgramFolder + file).isFile())
+      item->setActionGroup(LanguageGroup);
+    else
+      item->setVisible(false);
     if (name == chosen) {
       item->setChecked(true);
       ApplyLanguage(ProgramFolder + file, name, 1);

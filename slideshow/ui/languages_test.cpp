@@ -157,7 +157,8 @@ TEST_F(LanguagesTest, AListedLanguageWithoutItsFileIsHiddenYetAppliedWhenChosen)
   Write(program + "Tavrolin_Languages.ini",
         "LanguageDefault=\"Dansk\"\r\nLanguageName=\"Dansk\"\r\nLanguageFile=\"Tavrolin_Dansk.ini\"\r\n");
   Make().BuildLanguageMenu(QString());
-  EXPECT_EQ(LanguageItems(), QStringList{"English"});
+  // The built-in item keeps its check mark: the checked language is not in the menu.
+  EXPECT_EQ(LanguageItems(), QStringList{"English*"});
   EXPECT_EQ(window->LanguageName, QString("Dansk"));
   EXPECT_EQ(window->LanguageFile, program + "Tavrolin_Dansk.ini");
   EXPECT_EQ(window->MenOpen->text(), QString("Open\tCtrl+O"));
