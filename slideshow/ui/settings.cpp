@@ -17,6 +17,7 @@
 
 #include "slideshow/ui/folder_tree.h"
 #include "slideshow/ui/frm_lumivex.h"
+#include "slideshow/ui/frm_print_preview.h"
 #include "slideshow/ui/settings_values.h"
 #include "slideshow/ui/whole_file.h"
 
@@ -42,11 +43,11 @@ QSize ScreenSize(const QWidget* w) {
   return screen ? screen->availableGeometry().size() : QSize(1024, 768);
 }
 
-// The print preview is found by its name, so settings need not know its class; while it is
-// placed its dynamic property RestoringPlace is true (its resize handling waits meanwhile).
-QWidget* PrintPreviewWindow() {
+// The print preview, found among the top-level windows so that settings need no pointer that
+// may outlive it.
+TFrmPrintPreview* PrintPreviewWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "FrmPrintPreview") return w;
+    if (auto* preview = dynamic_cast<TFrmPrintPreview*>(w)) return preview;
   return nullptr;
 }
 
@@ -136,12 +137,13 @@ void TFrmLumivex::LoadSettings() {
   PlaceWindow(this, tavrolin::ParseWindowPlace(Text(ini.read_string("WindowPos", "")), mainDefault));
 
   // 4. The print preview.
-  if (QWidget* preview = PrintPreviewWindow()) {
+  // Its own resize handling waits while it is placed.
+  if (TFrmPrintPreview* preview = PrintPreviewWindow()) {
     const QRect previewDefault = tavrolin::CentredPlace(preview->size(), ScreenSize(preview));
-    preview->setProperty("RestoringPlace", true);
+    preview->RestoringPlace = true;
     PlaceWindow(preview, tavrolin::ParseWindowPlace(Text(ini.read_string("WindowPos_PrintPreview", "")),
                                                     previewDefault));
-    preview->setProperty("RestoringPlace", false);
+    preview->RestoringPlace = false;
   }
 
   // 5. The left panel and its folder part.

@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "slideshow/ui/frm_print_preview.h"
 #include "slideshow/ui/main_window_test_fixture.h"
 #include "slideshow/ui/settings_values.h"
 
@@ -202,6 +203,25 @@ TEST_F(SettingsTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile) {
   EXPECT_EQ(Read(ini), old);
   window->SaveSettings();
   EXPECT_TRUE(Read(ini).contains("<FontDefCharset>"));
+}
+
+TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {
+  Write(UserSettingsFolder() + "Tavrolin.ini",
+        "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>\r\n"
+        "</InitFile>\r\n");
+  Make();
+  TFrmPrintPreview preview(window.get());
+  preview.setWindowState(Qt::WindowNoState);
+  window->LoadSettings();
+  EXPECT_EQ(preview.pos(), QPoint(30, 40));
+  EXPECT_EQ(preview.size(), QSize(500, 400));
+  EXPECT_FALSE(preview.RestoringPlace);
+  window->SaveSettings();
+  const QByteArray ini = Read(UserSettingsFolder() + "Tavrolin.ini");
+  const int main = ini.indexOf("<WindowPos>");
+  const int place = ini.indexOf("<WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>");
+  EXPECT_GT(place, main);
+  EXPECT_LT(place, ini.indexOf("<BrowserWidth>"));
 }
 
 TEST_F(SettingsTest, WindowPosMaxMaximizesTheWindow) {
