@@ -382,7 +382,8 @@ class TFrmLumivex : public QMainWindow {
   void AddFileToList(const QString& path, bool makeVisible);
   void FillItemInfo(const QString& path, QListWidgetItem* item);
   void ClearListSelection();
-  void LoadFileList(const QString& path);
+  // False only when the file list could not be read (the list is then unchanged).
+  bool LoadFileList(const QString& path);
   void MoveListItem(int from, int to);
   int CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order);
   void HandleDroppedFiles(const QStringList& paths);

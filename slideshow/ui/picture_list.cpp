@@ -512,17 +512,17 @@ void TFrmLumivex::BtnAddClick() {
 
 // ---- File lists -----------------------------------------------------------------------------------
 
-void TFrmLumivex::LoadFileList(const QString& path) {
-  if (!file_list_format::is_file_list_name(QFile::encodeName(path).toStdString())) return;
+bool TFrmLumivex::LoadFileList(const QString& path) {
+  if (!file_list_format::is_file_list_name(QFile::encodeName(path).toStdString())) return true;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     ReportFailure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    return;
+    return false;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     ReportFailure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return;
+    return false;
   }
   file.close();
   BtnClearClick();
@@ -531,6 +531,7 @@ void TFrmLumivex::LoadFileList(const QString& path) {
   ClearListSelection();
   if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
   LisFilesDblClick();
+  return true;
 }
 
 namespace {
@@ -556,7 +557,8 @@ bool WriteFileList(QListWidget* list, const QString& target, QString& error) {
 void TFrmLumivex::MenOpenClick() {
   QStringList chosen = RunDialog(OpdFile, FileListFilter, QString(), false);
   if (chosen.isEmpty()) return;
-  LoadFileList(chosen.first());
+  // A list that cannot be read stops the command: Save keeps writing to the list it had.
+  if (!LoadFileList(chosen.first())) return;
   FileListName = chosen.first();
   if (ActivePicture) ActivePicture->setWindowTitle(QFileInfo(FileListName).fileName());
 }

@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,44 @@ TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   // Not a file list by its name: nothing changes.
   window_->AddFileToList(a, false);
   window_->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+}
+
+TEST_F(PictureListTest, OpeningAFileListNamesItOnlyWhenItWasRead) {
+  window_->BatchMode = true;  // the read error goes to standard error instead of a message box
+  QString a = Picture("a.png"), b = Picture("b.png");
+  const QString good = Write("good.lvfl", (a + "\r\n").toLocal8Bit());
+  const QString lost = Write("lost.lvfl", (b + "\r\n").toLocal8Bit());
+  const QStringList pictureFilters = window_->OpdFile->nameFilters();
+  // Chooses `path` in the open dialog; with `vanish` the file is gone before it is read.
+  auto open = [&](const QString& path, bool vanish) {
+    QMetaObject::Connection gone;
+    if (vanish)
+      gone = QObject::connect(window_->OpdFile, &QFileDialog::accepted, [path] { QFile::remove(path); });
+    QTimer::singleShot(0, window_->OpdFile, [&] {
+      if (path.isEmpty()) {
+        window_->OpdFile->reject();
+      } else {
+        // Typed into the name box, as a user would, whatever the dialog selected last.
+        window_->OpdFile->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        static_cast<QDialog*>(window_->OpdFile)->accept();  // the file dialog's own accept
+      }
+    });
+    window_->MenOpenClick();
+    QObject::disconnect(gone);
+    EXPECT_EQ(window_->OpdFile->nameFilters(), pictureFilters) << path.toStdString();
+  };
+
+  open(good, false);
+  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+
+  open(lost, true);
+  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+
+  open(QString(), false);  // cancelled
+  EXPECT_EQ(window_->FileListName, good);
   EXPECT_EQ(Names(), QStringList{"a.png"});
 }
 
