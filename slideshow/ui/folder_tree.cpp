@@ -263,7 +263,7 @@ void TFolderTree::ReReadNode(QTreeWidgetItem* node) {
   } else {
     FreeChildren(node);
   }
-  Unwatch(node);
+  // The node keeps its own watch, also when no sub-folder is left: one made later must appear.
   AttachFolders(node);
   if (node == desktop_ || wasExpanded) node->setExpanded(wasExpanded);
   setUpdatesEnabled(true);
@@ -287,12 +287,14 @@ void TFolderTree::FolderChanged(const QString& path) {
   QSet<QString> now;
   for (const QString& name : folder_tree_paths::SubFolderNames(path)) now.insert(name);
   for (QTreeWidgetItem* node : nodes) {
+    // A node freed by an earlier re-read of this loop is no longer watched: skip it unread.
+    if (!watched_.contains(path, node)) continue;
     QSet<QString> shown;
     for (int i = 0; i < node->childCount(); ++i) {
       QTreeWidgetItem* child = node->child(i);
       if (NodeType(child) == ftFolder) shown.insert(QFileInfo(NodeFolderPath(child)).fileName());
     }
-    if (shown != now && watched_.contains(path, node)) ReReadNode(node);
+    if (shown != now) ReReadNode(node);
   }
   // A folder that was removed and made again is watched afresh.
   if (watched_.contains(path) && !watcher_.directories().contains(path) && QFileInfo(path).isDir())

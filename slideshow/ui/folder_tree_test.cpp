@@ -140,6 +140,19 @@ TEST_F(FolderTreeTest, ANewSubFolderAppearsWithoutRefreshAndTheSelectionStays) {
   EXPECT_EQ(a1->child(0), first);
 }
 
+TEST_F(FolderTreeTest, AFolderStaysWatchedAfterItsLastSubFolderWent) {
+  QTreeWidgetItem* inner = tree_->SetDirectory(desktop_ + "/b1/inner");
+  ASSERT_NE(inner, nullptr);
+  QTreeWidgetItem* b1 = inner->parent();
+  tree_->SetDirectory(desktop_ + "/a1");
+  ASSERT_TRUE(QDir().rmdir(desktop_ + "/b1/inner"));
+  ASSERT_TRUE(WaitFor([&] { return b1->childCount() == 0; }));
+  EXPECT_TRUE(tree_->WatchedFolders().contains(desktop_ + "/b1"));
+
+  ASSERT_TRUE(QDir().mkdir(desktop_ + "/b1/again"));
+  EXPECT_TRUE(WaitFor([&] { return ChildCaptions(b1) == QStringList{"again"}; }));
+}
+
 TEST_F(FolderTreeTest, ASelectedFolderThatVanishesMovesTheSelectionUp) {
   QTreeWidgetItem* deep = tree_->SetDirectory(desktop_ + "/a1/deep");
   ASSERT_NE(deep, nullptr);
