@@ -1,7 +1,9 @@
 // Picture windows, the status bar and the progress window.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -123,6 +125,40 @@ TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
   EXPECT_EQ(main.ActivePicture, nullptr);
   main.MenNoZoomClick();  // nothing to act on
   main.UpdateStatus(nullptr);
+}
+
+TEST_F(PictureWindows, ThePointerOnTheWindowsBackgroundGivesTheListTheFocus) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 20, 10));
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  TFrmPicChild* window = main.ActivePicture;
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(&main);
+  // A pointer move (no button held) over a widget, delivered as the system delivers it.
+  auto moveOver = [](QWidget* widget) {
+    const QPointF at(5, 5);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  };
+  struct Case {
+    const char* where;
+    bool focusOnPointer;
+    bool listFocused;
+  } cases[] = {
+      {"picture", true, false},  // the picture itself does not take the list's keys away
+      {"background", false, false},
+      {"background", true, true},
+  };
+  for (const Case& c : cases) {
+    main.CbbTime->setFocus();
+    ASSERT_FALSE(main.LisFiles->hasFocus());
+    main.FocusListOnPointer = c.focusOnPointer;
+    moveOver(std::string(c.where) == "picture" ? static_cast<QWidget*>(window->ImgMain)
+                                               : window->Scroller->viewport());
+    EXPECT_EQ(main.LisFiles->hasFocus(), c.listFocused) << c.where << " " << c.focusOnPointer;
+  }
 }
 
 using ProgressWindow = ShowWindowTest;
