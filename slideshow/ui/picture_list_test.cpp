@@ -240,6 +240,13 @@ TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   window_->LoadFileList(Write("gone.lvfl", (dir_.path() + "/pics/gone.png\r\n").toLocal8Bit()));
   EXPECT_EQ(list_->count(), 0);
 
+  // Binary bytes around a real path: only the picture that exists is added.
+  QByteArray binary("\x00\xff\xfe\x89PNG\x1a\r\n", 10);
+  binary += a.toLocal8Bit() + "\r\n\x80\xC3(\x00/etc\n";
+  window_->LoadFileList(Write("binary.lvfl", binary));
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+  window_->BtnClearClick();
+
   // Not a file list by its name: nothing changes.
   window_->AddFileToList(a, false);
   window_->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
