@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -206,6 +207,11 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
 }
 
 TFrmLumivex::~TFrmLumivex() {
+  // The controls and companion windows go while the window is still whole: their event filters
+  // and close handlers reach its members as they are destroyed.
+  QList<QPointer<QWidget>> children;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) children << child;
+  for (const QPointer<QWidget>& child : children) delete child.data();
   if (FrmLumivex == this) FrmLumivex = nullptr;
 }
 
