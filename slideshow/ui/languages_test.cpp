@@ -1,11 +1,18 @@
 // Languages: the languages list, language files applied to the main window, shortcut texts.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
 
+#include <functional>
+#include <vector>
+
+#include "slideshow/ui/color_panel.h"
 #include "slideshow/ui/languages.h"
 #include "slideshow/ui/main_window_test_fixture.h"
 
@@ -205,6 +212,136 @@ TEST_F(LanguagesTest, AnAmpersandInANameIsDroppedWhenChosenFromTheMenu) {
   window->MenEnglishClick(item);
   EXPECT_EQ(window->LanguageName, QString("Francais"));
   EXPECT_EQ(window->MenOpen->text(), QString("Ouvrir\tCtrl+O"));
+}
+
+// Every key of the main window with its built-in text and the text it sets.
+struct KeyTarget {
+  const char* key;
+  const char* builtIn;
+  std::function<QString(TFrmLumivex&)> shown;
+};
+
+QString Caption(const QAction* a) { return a->text().section('\t', 0, 0); }
+
+std::vector<KeyTarget> MainWindowKeys() {
+  using W = TFrmLumivex;
+  std::vector<KeyTarget> keys = {
+      {"FrmMain.m_aMenScShift", "Shift", [](W& w) { return w.ShortcutShift; }},
+      {"FrmMain.m_aMenScCtrl", "Ctrl", [](W& w) { return w.ShortcutCtrl; }},
+      {"FrmMain.m_aMenScAlt", "Alt", [](W& w) { return w.ShortcutAlt; }},
+      {"FrmMain.m_aMenScDelete", "Del", [](W& w) { return w.ShortcutDelete; }},
+      {"FrmMain.m_aMenScF", "F", [](W& w) { return w.ShortcutF; }},
+      {"FrmMain.MenFile", "File", [](W& w) { return w.MenFile->title(); }},
+      {"FrmMain.MenEdit", "Edit", [](W& w) { return w.MenEdit->title(); }},
+      {"FrmMain.MenView", "View", [](W& w) { return w.MenView->title(); }},
+      {"FrmMain.MenWindow", "Window", [](W& w) { return w.MenWindow->title(); }},
+      {"FrmMain.MenLanguage", "Language", [](W& w) { return w.MenLanguage->title(); }},
+      {"FrmMain.MenUsage", "?", [](W& w) { return w.MenUsage->title(); }},
+      {"PopArrangeBy", "Arrange by", [](W& w) { return w.PopArrangeBy->title(); }},
+      {"FrmMain.BtnClear", "Clear filelist", [](W& w) { return w.BtnClear->toolTip(); }},
+      {"FrmMain.BtnAdd", "Add file(s) to filelist", [](W& w) { return w.BtnAdd->toolTip(); }},
+      {"FrmMain.BtnRemove", "Remove selected file(s)", [](W& w) { return w.BtnRemove->toolTip(); }},
+      {"FrmMain.BtnOpenFileList", "Open filelist", [](W& w) { return w.BtnOpenFileList->toolTip(); }},
+      {"FrmMain.BtnSaveFileList", "Save filelist", [](W& w) { return w.BtnSaveFileList->toolTip(); }},
+      {"FrmMain.BtnMoveUp", "Move selected up", [](W& w) { return w.BtnMoveUp->toolTip(); }},
+      {"FrmMain.BtnMoveDown", "Move selected down", [](W& w) { return w.BtnMoveDown->toolTip(); }},
+      {"FrmMain.BtnThumbs", "Thumbnails", [](W& w) { return w.BtnThumbs->toolTip(); }},
+      {"FrmMain.TabSlideshowOptions", "Slideshow options", [](W& w) { return w.PgcMain->tabText(0); }},
+      {"FrmMain.PnlColor", "Background color", [](W& w) { return w.PnlColor->toolTip(); }},
+      {"FrmMain.MenPlaySlideshow", "Play slideshow at startup", [](W& w) { return w.ChkPlaySlideshow->text(); }},
+      {"FrmMain.MenPopupMenu", "Popup menu", [](W& w) { return w.ChkPopUp->text(); }},
+      {"FrmMain.MenLoopSlideshow", "Loop slideshow", [](W& w) { return w.ChkLoop->text(); }},
+      {"FrmMain.CbbTime", "Displaytime per image [msec]", [](W& w) { return w.CbbTime->toolTip(); }},
+      {"FrmMain.BtnMedia", "Background music", [](W& w) { return w.BtnMedia->toolTip(); }},
+      {"FrmMain.ChkLoopBackMusic", "Loop music", [](W& w) { return w.ChkLoopBackMusic->text(); }},
+      {"FrmMain.TabPictureOptions", "Picture options", [](W& w) { return w.PgcMain->tabText(1); }},
+      {"FrmMain.LblIndTime", "Individual display time [msec]", [](W& w) { return w.LblIndTime->text(); }},
+      {"FrmMain.LblIndColor", "Individual background / transparent color", [](W& w) { return w.LblIndColor->text(); }},
+      {"FrmMain.ChkTransparent", "Use transparency", [](W& w) { return w.ChkTransparent->text(); }},
+      {"FrmMain.ChkCompress", "Compress [%]", [](W& w) { return w.ChkCompress->text(); }},
+      {"FrmMain.ChkKeepEXIF", "Keep EXIF/IPTC", [](W& w) { return w.ChkKeepEXIF->text(); }},
+      {"FrmMain.ChkEXIFRotation", "Rotate according to EXIF", [](W& w) { return w.ChkEXIFRotation->text(); }},
+      {"FrmMain.ChkSize", "Decrease size to...", [](W& w) { return w.ChkSize->text(); }},
+      {"FrmMain.LblWidth", "Width [pixels]", [](W& w) { return w.LblWidth->text(); }},
+      {"FrmMain.LblHeight", "Height [pixels]", [](W& w) { return w.LblHeight->text(); }},
+      {"FrmMain.ChkAspectRatio", "Aspect ratio", [](W& w) { return w.ChkAspectRatio->text(); }},
+      {"FrmMain.OpdFile",
+       "Pictures|*.BMP;*.BW;*.CUR;*.CUT;*.DDS;*.GIF;*.ICO;*.JPEG;*.JPG;*.LIF;*.LBM;*.LMP;*.MDL;*.MNG;*.PCX;*.PCD;"
+       "*.PBM;*.PGM;*.PIC*;*.PNG;*.PPM;*.PSD;*.PXR;.RGB;*.RGBA;*.SGI;*.TIF;*.TIFF;*.TGA;*.WAL;*.WMF",
+       [](W& w) { return w.OpdFile->property("Filter").toString(); }},
+      {"FrmMain.SvdSave", "Pictures|*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF",
+       [](W& w) { return w.SvdSave->property("Filter").toString(); }},
+      {"FrmMain.m_aOpdFileReduced", "Pictures|*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF", [](W& w) { return w.ReducedFilter; }},
+      {"FrmMain.m_aLumivexList", "Lumivex file list|*.lvfl", [](W& w) { return w.FileListFilter; }},
+      {"FrmMain.m_aMLoading", "Please stand by... loading", [](W& w) { return w.LoadingText; }},
+      {"FrmMain.m_aMSaving", "Please stand by... saving", [](W& w) { return w.SavingText; }},
+      {"FrmMain.m_aFileHint", "Name %s\r\nType %s\r\nSize %s KB\r\nDate %s", [](W& w) { return w.FileHintFormat; }},
+  };
+  // Menu items: the caption before the shortcut text.
+  struct Item {
+    const char* key;
+    const char* builtIn;
+    QAction* W::*item;
+  };
+  const Item items[] = {
+      {"FrmMain.MenOpen", "Open", &W::MenOpen},
+      {"FrmMain.MenSave", "Save", &W::MenSave},
+      {"FrmMain.MenSaveAs", "Save as", &W::MenSaveAs},
+      {"FrmMain.MenPrint", "Print", &W::MenPrint},
+      {"FrmMain.MenCreateEXE", "Create executable", &W::MenCreateEXE},
+      {"FrmMain.MenCreateGIF", "Create GIF animation", &W::MenCreateGIF},
+      {"FrmMain.MenCreateSWF", "Create SWF animation", &W::MenCreateSWF},
+      {"FrmMain.MenCreateAVI", "Create AVI clip", &W::MenCreateAVI},
+      {"FrmMain.MenCreatePuzzle", "Create puzzle game", &W::MenCreatePuzzle},
+      {"FrmMain.MenCreateQuembitGame", "Create Quembit game", &W::MenCreateQuembitGame},
+      {"FrmMain.MenCreateSnakesGame", "Create Snakes game", &W::MenCreateSnakesGame},
+      {"FrmMain.MenClose", "Close", &W::MenClose},
+      {"FrmMain.MenSelectAll", "Select all", &W::MenSelectAll},
+      {"FrmMain.MenInvert", "Invert selection", &W::MenInvert},
+      {"FrmMain.MenNext", "Next file", &W::MenNext},
+      {"FrmMain.MenLast", "Previous file", &W::MenLast},
+      {"FrmMain.MenNoZoom", "No zoom/page", &W::MenNoZoom},
+      {"FrmMain.MenFullscreen", "Fullscreen", &W::MenFullscreen},
+      {"FrmMain.MenSlideshow", "Slideshow", &W::MenSlideshow},
+      {"FrmMain.MenRefresh", "Refresh", &W::MenRefresh},
+      {"FrmMain.MenAllowMultiple", "Allow multiple", &W::MenAllowMultiple},
+      {"FrmMain.MenHelp", "Help", &W::MenHelp},
+      {"MenLicense", "License", &W::MenLicense},
+      {"MenReadMe", "Changes", &W::MenReadMe},
+      {"MenCheckUpdate", "Check for update", &W::MenCheckUpdate},
+      {"MenInfo", "Info", &W::MenInfo},
+      {"PopArrangeNameAsc", "Name (ascending)", &W::PopArrangeNameAsc},
+      {"PopArrangeNameDesc", "Name (descending)", &W::PopArrangeNameDesc},
+      {"PopArrangeTypeAsc", "Type (ascending)", &W::PopArrangeTypeAsc},
+      {"PopArrangeTypeDesc", "Type (descending)", &W::PopArrangeTypeDesc},
+      {"PopArrangeSizeAsc", "Size (ascending)", &W::PopArrangeSizeAsc},
+      {"PopArrangeSizeDesc", "Size (descending)", &W::PopArrangeSizeDesc},
+      {"PopArrangeDateAsc", "Date (ascending)", &W::PopArrangeDateAsc},
+      {"PopArrangeDateDesc", "Date (descending)", &W::PopArrangeDateDesc},
+      {"PopArrangeMeasurementsAsc", "Measurements(ascending)", &W::PopArrangeMeasurementsAsc},
+      {"PopArrangeMeasurementsDesc", "Measurements(descending)", &W::PopArrangeMeasurementsDesc},
+      {"PopArrangeRandom", "Random", &W::PopArrangeRandom},
+  };
+  for (const Item& i : items) {
+    auto member = i.item;
+    keys.push_back({i.key, i.builtIn, [member](W& w) { return Caption(w.*member); }});
+  }
+  return keys;
+}
+
+TEST_F(LanguagesTest, EveryKeyHasItsBuiltInTextAndReachesItsControl) {
+  const std::vector<KeyTarget> keys = MainWindowKeys();
+  EXPECT_EQ(keys.size(), 84u - 1u);  // all but the pointer caption, whose wording is ours
+  Make().BuildLanguageMenu(QString());
+  for (const KeyTarget& k : keys) EXPECT_EQ(k.shown(*window), QString::fromLatin1(k.builtIn)) << k.key;
+
+  // A language file giving every key its own name as text: each control shows its key.
+  QByteArray file;
+  for (const KeyTarget& k : keys) file += QByteArray(k.key) + "=\"<" + k.key + ">\"\r\n";
+  Write(program + "Tavrolin_Languages.ini", "LanguageName=\"Keys\"\r\nLanguageFile=\"keys.ini\"\r\n");
+  Write(program + "keys.ini", file);
+  window->BuildLanguageMenu("Keys");
+  for (const KeyTarget& k : keys) EXPECT_EQ(k.shown(*window), "<" + QString::fromLatin1(k.key) + ">") << k.key;
 }
 
 TEST_F(LanguagesTest, RebuildingTheMenuKeepsOneItemPerLanguage) {
