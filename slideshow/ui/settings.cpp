@@ -289,6 +289,7 @@ void TFrmLumivex::ApplyFont(const QFont& source) {
 
 void TFrmLumivex::SetBrowserSizes(int browserWidth, int topHeight) {
   const int w = std::max(browserWidth, PnlBrowser->minimumWidth());
+  topHeight = std::max(0, topHeight);  // a damaged file may hold any number
   QList<int> main = SptMain->sizes();
   if (main.size() == 2) {
     const int total = main[0] + main[1];

@@ -26,6 +26,7 @@ TEST(WindowPlace, ReadsMaxOrUpToFourNumbersKeepingTheRestFromTheDefault) {
       {"10;x;300;400", false, QRect(10, 50, 800, 600)},
       {"", false, fallback},
       {"max", false, fallback},  // only the exact word maximizes
+      {"2147483647;-2147483648;99999999;5", false, QRect(16777215, -16777215, 16777215, 5)},
   };
   for (const Case& c : cases) {
     const tavrolin::WindowPlace p = tavrolin::ParseWindowPlace(c.text, fallback);
@@ -222,6 +223,32 @@ TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {
   const int place = ini.indexOf("<WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>");
   EXPECT_GT(place, main);
   EXPECT_LT(place, ini.indexOf("<BrowserWidth>"));
+}
+
+TEST_F(SettingsTest, DamagedSettingsFilesStartWithUsableValues) {
+  const QByteArray head = "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n";
+  const QByteArray cases[] = {
+      QByteArray("\x00\x01\xFF\xFE binary", 12),
+      head + "  <WindowPos>1;2",  // cut short
+      head + "  <WindowPos>-2147483648;-2147483648;2147483647;2147483647</WindowPos>\r\n"
+             "  <BrowserWidth>2147483647</BrowserWidth>\r\n  <BrowserHeight>-2147483648</BrowserHeight>\r\n"
+             "  <UseFontHeight>1</UseFontHeight>\r\n  <FontDefHeight>-2147483648</FontDefHeight>\r\n"
+             "  <FontDefPitch>-7</FontDefPitch>\r\n  <FontDefCharset>99999</FontDefCharset>\r\n</InitFile>\r\n",
+      head + "  <UseFontHeight>1</UseFontHeight>\r\n  <FontDefHeight>2147483647</FontDefHeight>\r\n"
+             "  <WindowPos>2147483647;2147483647;2147483647;2147483647</WindowPos>\r\n</InitFile>\r\n",
+      head + "  <FontDefName></FontDefName>\r\n  <RecentFolder></RecentFolder>\r\n</InitFile>\r\n",
+  };
+  for (const QByteArray& c : cases) {
+    SCOPED_TRACE(c.toStdString());
+    Write(UserSettingsFolder() + "Tavrolin.ini", c);
+    Make().LoadSettings();
+    EXPECT_GE(window->PnlBrowser->width(), 249);
+    const int pixels = window->font().pixelSize() > 0 ? window->font().pixelSize() : window->font().pointSize();
+    EXPECT_GT(pixels, 0);
+    EXPECT_LE(pixels, 1000);
+    window->SaveSettings();
+    EXPECT_TRUE(Read(UserSettingsFolder() + "Tavrolin.ini").contains("<FontDefCharset>"));
+  }
 }
 
 TEST_F(SettingsTest, WindowPosMaxMaximizesTheWindow) {

@@ -1,8 +1,11 @@
 #include "slideshow/ui/settings_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrolin {
+
+constexpr int kLargestPlace = 16777215;  // QWIDGETSIZE_MAX
 
 WindowPlace ParseWindowPlace(const QString& text, const QRect& fallback) {
   WindowPlace place;
@@ -24,7 +27,9 @@ WindowPlace ParseWindowPlace(const QString& text, const QRect& fallback) {
     bool ok = false;
     const int v = p.left(end).toInt(&ok);
     if (!ok) break;
-    values[i] = v;
+    // Window geometry never goes beyond Qt's largest widget size; clamping keeps the rectangle's
+    // arithmetic inside int for any number a damaged file holds.
+    values[i] = std::clamp(v, -kLargestPlace, kLargestPlace);
     if (end != p.size()) break;  // text after the number ends the reading
   }
   place.Rect = QRect(values[0], values[1], values[2], values[3]);
@@ -60,9 +65,11 @@ int FontHeightOf(const QFont& font, double pixelsPerInch) {
 }
 
 void SetFontHeight(QFont& font, int height) {
-  if (height < 0)
+  // No screen font is taller than this: a larger number (a damaged settings file) is no height.
+  constexpr int kTallest = 1000;
+  if (height < 0 && height >= -kTallest)
     font.setPixelSize(-height);
-  else if (height > 0)
+  else if (height > 0 && height <= kTallest)
     font.setPixelSize(height);
 }
 

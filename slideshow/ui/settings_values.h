@@ -27,6 +27,7 @@ QStringList WithRecentFolder(QStringList entries, const QString& folder, bool at
 
 // A font's height as the settings keep it: negative numbers are character heights in pixels.
 int FontHeightOf(const QFont& font, double pixelsPerInch);
+// Heights of 0 or of more than 1000 pixels either way leave the font as it is.
 void SetFontHeight(QFont& font, int height);
 
 }  // namespace tavrolin
