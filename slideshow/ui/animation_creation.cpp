@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QSaveFile>
 
 #include "slideshow/core/picture.h"
 #include "slideshow/ui/gif_animation.h"
+#include "slideshow/ui/whole_file.h"
 
 namespace animation_creation {
 namespace {
@@ -155,9 +155,8 @@ Result CreateGif(const QString& output, const AnimationJob& job, const Progress&
   Result result{Outcome::stopped, QString(), int(frames.size())};
   if (finished) {
     const QByteArray bytes = gif_animation::Encode(frames, job.loop);
-    QSaveFile file(output);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit())
+    if (bytes.isEmpty() ||
+        !tavrolin::WriteWholeFile(output, std::string_view(bytes.constData(), bytes.size())))
       result = Failed(output);
     else
       result.outcome = Outcome::written;
@@ -189,11 +188,10 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
         job.settings_folder);
     DeleteFiles(frame_files);
     const QString page_file = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + ".htm";
-    QSaveFile page(page_file);
     const QByteArray text = SwfHtmlPage(
         output, job.limit_size ? job.width_text : "800", job.limit_size ? job.height_text : "600",
         job.back_color, job.loop);
-    if (!page.open(QIODevice::WriteOnly) || page.write(text) != text.size() || !page.commit())
+    if (!tavrolin::WriteWholeFile(page_file, std::string_view(text.constData(), text.size())))
       result = Failed(output);
     else
       result.outcome = Outcome::written;

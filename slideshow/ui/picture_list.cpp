@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
@@ -36,6 +35,7 @@
 #include "slideshow/ui/frm_lumivex.h"
 #include "slideshow/ui/frm_pic_child.h"
 #include "slideshow/ui/picture_list_rules.h"
+#include "slideshow/ui/whole_file.h"
 
 namespace rules = picture_list_rules;
 
@@ -542,11 +542,8 @@ bool WriteFileList(QListWidget* list, const QString& target, QString& error) {
   for (int i = 0; i < list->count(); ++i)
     paths.push_back(QFile::encodeName(ListSubItem(list->item(i), colPath)).toStdString());
   const std::string bytes = file_list_format::write(paths);
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !out.commit()) {
-    error = QStringLiteral("Cannot create file \"%1\". %2").arg(target, out.errorString());
+  if (!tavrolin::WriteWholeFile(target, bytes)) {
+    error = QStringLiteral("Cannot create file \"%1\".").arg(target);
     return false;
   }
   return true;
