@@ -1,85 +1,46 @@
-// The activity-log writer against the real console runtime on a recording backend, in a
+// The activity-log writer against the real console runtime on the toolkit's fake console, in a
 // temporary program folder.
 #include "exercise/activity_log.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "console/backend.h"
-#include "console/internal.h"
 #include "exercise/settings.h"
+#include "toolkit/testing/fake_console.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ClockBackend : con::Backend {
-  std::tm clock{};
-  std::vector<int> errors;
-  void await_key(bool) override {}
-  void pause(std::optional<double>) override {}
-  void tone(double, double) override {}
-  void shell(const std::string&, const std::vector<std::string>&) override {}
-  std::tm now() override { return clock; }
-  bool error_dialog(int number, const std::string&) override {
-    errors.push_back(number);
-    return true;
-  }
-  [[noreturn]] void end(int) override { std::abort(); }
-};
-
-class ActivityLogTest : public ::testing::Test {
+class ActivityLogTest : public toolkit_testing::ConsoleTest {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/activity_log_test_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    fs::current_path(dir_);
+    ConsoleTest::SetUp();
     fs::create_directory("AUXFILES");
-    backend_.clock.tm_year = 2024 - 1900;
-    backend_.clock.tm_mon = 2;  // March
-    backend_.clock.tm_mday = 7;
-    backend_.clock.tm_hour = 14;
-    backend_.clock.tm_min = 5;
-    backend_.clock.tm_sec = 9;
-    con::detail::install_backend(&backend_);
+    console.clock.tm_year = 2024 - 1900;
+    console.clock.tm_mon = 2;  // March
+    console.clock.tm_mday = 7;
+    console.clock.tm_hour = 14;
+    console.clock.tm_min = 5;
+    console.clock.tm_sec = 9;
     LanguageSetting = "English";
     DataFolder = "DATA06\\";
     ExerciseFile = "VERBS01.TUT";
     UserName = "Ana";
   }
   void TearDown() override {
-    EXPECT_TRUE(backend_.errors.empty());
-    con::detail::install_backend(nullptr);
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
+    EXPECT_TRUE(console.errors.empty());
+    ConsoleTest::TearDown();
   }
-  static std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Log() { return Read("AUXFILES/ACTIVITY.LOG"); }
+  std::string Log() { return ReadFile("AUXFILES/ACTIVITY.LOG"); }
   static std::string Lines(int count, const std::string& text = "x") {
     std::string bytes;
     for (int i = 0; i < count; ++i) bytes += text + "\r\n";
     return bytes;
   }
-
-  ClockBackend backend_;
-  fs::path dir_;
-  fs::path previous_;
 };
 
 TEST_F(ActivityLogTest, OpeningFrameInBothLanguages) {
@@ -175,21 +136,21 @@ TEST_F(ActivityLogTest, AnswerTextsAreWrittenWholeOnLinesOfTheirOwn) {
 }
 
 TEST_F(ActivityLogTest, MovesTheLogAsideOnceItPassesAThousandLines) {
-  Write("AUXFILES/ACTIVITY.LOG", Lines(999));
+  WriteFile("AUXFILES/ACTIVITY.LOG", Lines(999));
   ActivityLog("line 1000");
   EXPECT_FALSE(fs::exists("03-07-24.LOG"));
   ActivityLog("line 1001");
   EXPECT_FALSE(fs::exists("AUXFILES/ACTIVITY.LOG"));
-  EXPECT_EQ(Read("03-07-24.LOG"), Lines(999) + "line 1000\r\nline 1001\r\n");
+  EXPECT_EQ(ReadFile("03-07-24.LOG"), Lines(999) + "line 1000\r\nline 1001\r\n");
   ActivityLog("fresh");
   EXPECT_EQ(Log(), "fresh\r\n");
 }
 
 TEST_F(ActivityLogTest, OpeningFrameCanCarryTheLogPastTheLimitAtOnce) {
-  Write("AUXFILES/ACTIVITY.LOG", Lines(996));
+  WriteFile("AUXFILES/ACTIVITY.LOG", Lines(996));
   ActivityLog("Abrir");
   EXPECT_FALSE(fs::exists("AUXFILES/ACTIVITY.LOG"));
-  const std::string dated = Read("03-07-24.LOG");
+  const std::string dated = ReadFile("03-07-24.LOG");
   EXPECT_EQ(dated.substr(0, 996 * 3), Lines(996));
   EXPECT_EQ(dated.substr(dated.size() - 18), "Time: 14:05:09\r\n\r\n");
 }
@@ -211,10 +172,10 @@ TEST_F(ActivityLogTest, SecondMoveOnTheSameDayAppendsToTheDatedLog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Write("03-07-24.LOG", c.dated);
-    Write("AUXFILES/ACTIVITY.LOG", c.log);
+    WriteFile("03-07-24.LOG", c.dated);
+    WriteFile("AUXFILES/ACTIVITY.LOG", c.log);
     ActivityLog(c.entry);
-    EXPECT_TRUE(Read("03-07-24.LOG") == c.dated_after);
+    EXPECT_TRUE(ReadFile("03-07-24.LOG") == c.dated_after);
     EXPECT_EQ(fs::exists("AUXFILES/ACTIVITY.LOG"), !c.log_after.empty());
     if (!c.log_after.empty()) {
       EXPECT_TRUE(Log() == c.log_after);

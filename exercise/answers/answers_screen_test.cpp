@@ -1,62 +1,23 @@
 // The answer routines on the console runtime: what the editor and the comment box draw, which
-// records the answer check writes to the activity log, with keys fed by a scripted backend.
+// records the answer check writes to the activity log, with keys fed by a fake console.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
-#include <stdexcept>
 
-#include "console/backend.h"
 #include "console/internal.h"
 #include "console/runtime.h"
 #include "exercise/answers/answers.h"
 #include "exercise/settings.h"
+#include "toolkit/testing/fake_console.h"
 #include "toolkit/toolkit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct OutOfKeys : std::runtime_error {
-  OutOfKeys() : std::runtime_error("the program waited for a key after the last scripted one") {}
-};
-
-// Hands out scripted keys one at a time while the program waits; records runtime errors.
-class ScriptedBackend : public con::Backend {
- public:
-  std::deque<std::string> keys;
-  std::vector<int> errors;
-  int waits_at_end = 0;
-
-  void await_key(bool) override {
-    if (keys.empty()) throw OutOfKeys();
-    con::detail::push_key(keys.front());
-    keys.pop_front();
-  }
-  void pause(std::optional<double>) override {}
-  void tone(double, double) override {}
-  void shell(const std::string&, const std::vector<std::string>&) override {}
-  std::tm now() override {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = 12;
-    t.tm_hour = 10;
-    t.tm_min = 20;
-    t.tm_sec = 30;
-    return t;
-  }
-  bool error_dialog(int number, const std::string&) override {
-    errors.push_back(number);
-    return true;
-  }
-  [[noreturn]] void end(int) override { throw std::runtime_error("program ended"); }
-};
+using toolkit_testing::CellAt;
+using toolkit_testing::KeysUsedUp;
 
 // Key texts as the keyboard delivers them.
 std::string Key(const std::string& name) {
@@ -84,17 +45,17 @@ std::vector<std::string> Keys(std::initializer_list<std::string> names) {
   return out;
 }
 
-class AnswersScreen : public ::testing::Test {
+class AnswersScreen : public toolkit_testing::ConsoleTest {
  protected:
   void SetUp() override {
-    old_dir_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("answers_screen_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "AUXFILES");
-    fs::current_path(dir_);
-    con::detail::install_backend(&backend_);
+    ConsoleTest::SetUp();
+    fs::create_directories("AUXFILES");
+    console.clock.tm_year = 126;
+    console.clock.tm_mon = 11;
+    console.clock.tm_mday = 12;
+    console.clock.tm_hour = 10;
+    console.clock.tm_min = 20;
+    console.clock.tm_sec = 30;
     LanguageSetting = "English";
     UserName = "Ana";
     DataFolder = "DATA06\\";
@@ -102,21 +63,16 @@ class AnswersScreen : public ::testing::Test {
   }
   void TearDown() override {
     con::file_close();
-    con::detail::install_backend(nullptr);
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
+    ConsoleTest::TearDown();
   }
 
   void Script(const std::vector<std::string>& keys) {
-    backend_.keys.assign(keys.begin(), keys.end());
+    console.ClearKeys();
+    for (const std::string& key : keys) console.Type(key);
   }
 
-  static std::string Row(int row) {
-    const con::ScreenSnapshot snap = con::detail::snapshot();
-    std::string out;
-    for (int c = 0; c < 80; ++c) out.push_back(static_cast<char>(snap.cells[(row - 1) * 80 + c].ch));
-    return out;
-  }
+  static std::string Row(int row) { return toolkit_testing::RowText(row); }
+  // The row without its trailing blanks.
   static std::string RowText(int row) {
     std::string r = Row(row);
     r.erase(r.find_last_not_of(' ') + 1);
@@ -129,12 +85,9 @@ class AnswersScreen : public ::testing::Test {
     return row + "\xB3";
   }
   // After a script ran out inside a key read, the runtime starts afresh for the next one.
-  void Restart() { con::detail::install_backend(&backend_); }
-  static con::Cell Cell(int row, int column) {
-    return con::detail::snapshot().cells[(row - 1) * 80 + column - 1];
-  }
+  void Restart() { con::detail::install_backend(&console); }
 
-  static void WriteFile(const std::string& name, const std::vector<std::string>& lines) {
+  static void WriteLines(const std::string& name, const std::vector<std::string>& lines) {
     std::ofstream out(name, std::ios::binary);
     for (const auto& l : lines) out << l << "\r\n";
   }
@@ -148,9 +101,6 @@ class AnswersScreen : public ::testing::Test {
     }
     return lines;
   }
-
-  ScriptedBackend backend_;
-  fs::path dir_, old_dir_;
 };
 
 // ---- the line editor on the screen ----
@@ -201,7 +151,7 @@ TEST_F(AnswersScreen, EditorCursorShapeShowsTheMode) {
     try {
       Edit("abc", position);
       FAIL() << "the editor left without Enter";
-    } catch (const OutOfKeys&) {
+    } catch (const KeysUsedUp&) {
     }
     const con::ScreenSnapshot snap = con::detail::snapshot();
     EXPECT_TRUE(snap.cursor_visible);
@@ -217,9 +167,9 @@ TEST_F(AnswersScreen, EditorCtrlEndWipesTheRestOfTheBar) {
   EXPECT_EQ(Edit("abcdef", position), "ab");
   EXPECT_EQ(RowText(22), "   ab");
   // The wipe stays inside the bar: columns 4 to 78 in the bar's colours.
-  EXPECT_EQ(Cell(22, 78).bg, 3);
-  EXPECT_EQ(Cell(22, 80).bg, 0);
-  EXPECT_TRUE(backend_.errors.empty());
+  EXPECT_EQ(CellAt(22, 78).bg, 3);
+  EXPECT_EQ(CellAt(22, 80).bg, 0);
+  EXPECT_TRUE(console.errors.empty());
 }
 
 TEST_F(AnswersScreen, EditorCtrlEndFromAFarPositionStaysOnTheLine) {
@@ -229,7 +179,7 @@ TEST_F(AnswersScreen, EditorCtrlEndFromAFarPositionStaysOnTheLine) {
   int16_t position = 300;
   const std::string text(76, 'x');
   EXPECT_EQ(Edit(text, position), std::string(75, 'x'));
-  EXPECT_TRUE(backend_.errors.empty());
+  EXPECT_TRUE(console.errors.empty());
 }
 
 TEST_F(AnswersScreen, EditorRefusesThePictureKeyAndGoesOn) {
@@ -238,11 +188,11 @@ TEST_F(AnswersScreen, EditorRefusesThePictureKeyAndGoesOn) {
   try {
     Edit("", position);
     FAIL();
-  } catch (const OutOfKeys&) {
+  } catch (const KeysUsedUp&) {
   }
   EXPECT_NE(RowText(2).find("You cannot see the picture when you are on the line editor"),
             std::string::npos);
-  EXPECT_EQ(Cell(2, 40).bg, 4);
+  EXPECT_EQ(CellAt(2, 40).bg, 4);
   Restart();
 
   // Any key ends the message (it is not typed), rows 1-3 are cleared and editing goes on.
@@ -252,7 +202,7 @@ TEST_F(AnswersScreen, EditorRefusesThePictureKeyAndGoesOn) {
   EXPECT_EQ(RowText(1), "");
   EXPECT_EQ(RowText(2), "");
   EXPECT_EQ(RowText(3), "");
-  EXPECT_EQ(Cell(22, 4).bg, 7);  // editing goes on in black on grey
+  EXPECT_EQ(CellAt(22, 4).bg, 7);  // editing goes on in black on grey
 }
 
 // ---- the answer check with its records and comment box ----
@@ -261,12 +211,12 @@ class AnswerCheck : public AnswersScreen {
  protected:
   void SetUp() override {
     AnswersScreen::SetUp();
-    WriteFile("AUXFILES/COMMENTS.TMP",
-              {" 1 ", "*He has went home.", "# The past participle of go is gone.", "#",
-               "+He's gone home.", "#That is right too.(C)", "#", "@",
-               "# Look at the verb again.", "#", "#",
-               " 2 ", "@", "# Sorry, wrong answer. Try again, please.", "#", "#",
-               " 3 ", "*0", "#zero", "#", "@", "#General.", "#", "#"});
+    WriteLines("AUXFILES/COMMENTS.TMP",
+               {" 1 ", "*He has went home.", "# The past participle of go is gone.", "#",
+                "+He's gone home.", "#That is right too.(C)", "#", "@",
+                "# Look at the verb again.", "#", "#",
+                " 2 ", "@", "# Sorry, wrong answer. Try again, please.", "#", "#",
+                " 3 ", "*0", "#zero", "#", "@", "#General.", "#", "#"});
     NewRun();
   }
   void NewRun() {
@@ -334,7 +284,7 @@ TEST_F(AnswerCheck, CasesOfOneAnswer) {
     EXPECT_EQ(Log(), c.log) << c.name;
     // Only answers that were neither accepted nor given up get the box and its prompt.
     const bool box = c.status != -1 && c.status != -2;
-    EXPECT_EQ(backend_.keys.empty(), box) << c.name;
+    EXPECT_EQ(console.KeysLeft() == 0, box) << c.name;
     EXPECT_EQ(s_.PendingKey, "") << c.name;
   }
 }
@@ -388,8 +338,8 @@ TEST_F(AnswerCheck, GeneralCommentBoxAndRetryPrompt) {
   EXPECT_EQ(RowText(1), "\xDA" + std::string(78, '\xC4') + "\xBF");
   EXPECT_EQ(Row(2), BoxRow("Look at the verb again."));
   EXPECT_EQ(RowText(3), "\xC0" + std::string(78, '\xC4') + "\xD9");
-  EXPECT_EQ(Cell(2, 10).fg, 0);
-  EXPECT_EQ(Cell(2, 10).bg, 2);
+  EXPECT_EQ(CellAt(2, 10).fg, 0);
+  EXPECT_EQ(CellAt(2, 10).bg, 2);
   EXPECT_NE(RowText(24).find("Press any key to try again."), std::string::npos);
   EXPECT_EQ(s_.PendingKey, "x");
 }
@@ -399,7 +349,7 @@ TEST_F(AnswerCheck, HintBoxInCyanOnTwoRows) {
   EXPECT_EQ(Row(2), BoxRow("Your answer is partially correct, but you need a comma there: "));
   EXPECT_EQ(Row(3), BoxRow("Yes"));
   EXPECT_EQ(RowText(4), "\xC0" + std::string(78, '\xC4') + "\xD9");
-  EXPECT_EQ(Cell(2, 10).bg, 3);
+  EXPECT_EQ(CellAt(2, 10).bg, 3);
   EXPECT_EQ(s_.DiagnosisMessage, "");
   EXPECT_EQ(s_.EditCursor, 4);
   EXPECT_EQ(s_.PendingKey, "Enter");
@@ -422,8 +372,8 @@ TEST_F(AnswerCheck, AnticipatedAnswerWithAcceptance) {
 TEST_F(AnswerCheck, AcceptanceLineAloneStartsTheBoxAgain) {
   // A comment line that is only "(c)" draws the box afresh: the standard sentence stands on the
   // first box row, over the comment row printed before it, and the box closes right below.
-  WriteFile("AUXFILES/COMMENTS.TMP",
-            {" 1 ", "*He go home.", "#First remark.", "#(c)", "#", "@", "#General.", "#", "#"});
+  WriteLines("AUXFILES/COMMENTS.TMP",
+             {" 1 ", "*He go home.", "#First remark.", "#(c)", "#", "@", "#General.", "#", "#"});
   Answer(1, "He go home.", Keys({"Enter"}));
   EXPECT_EQ(RowText(1), "\xDA" + std::string(78, '\xC4') + "\xBF");
   EXPECT_EQ(Row(2), BoxRow("Your answer is correct, although there is another correct answer."));
@@ -438,7 +388,7 @@ TEST_F(AnswerCheck, ExactAnticipatedAnswerShowsItsCommentOverTheHint) {
   // The diagnosis finds a right beginning (3 points), the exercise's own comment is shown.
   EXPECT_EQ(s_.Score, -3);
   EXPECT_EQ(Row(2), BoxRow("The past participle of go is gone."));
-  EXPECT_EQ(Cell(2, 10).bg, 2);
+  EXPECT_EQ(CellAt(2, 10).bg, 2);
   EXPECT_EQ(s_.DiagnosisMessage, "");
 }
 
@@ -456,14 +406,14 @@ TEST_F(AnswerCheck, ZeroAcceptedSilentlyOnlyByItsOwnBlock) {
 }
 
 TEST_F(AnswerCheck, BrokenCommentsFileEndsTheBoxCleanly) {
-  WriteFile("AUXFILES/COMMENTS.TMP", {" 1 ", "*x"});
+  WriteLines("AUXFILES/COMMENTS.TMP", {" 1 ", "*x"});
   Answer(1, "wrong", Keys({"Esc"}));
-  EXPECT_TRUE(backend_.errors.empty());
+  EXPECT_TRUE(console.errors.empty());
   EXPECT_EQ(RowText(2), "\xC0" + std::string(78, '\xC4') + "\xD9");
 
   fs::remove("AUXFILES/COMMENTS.TMP");
   Answer(2, "wrong", Keys({"Esc"}));
-  EXPECT_EQ(backend_.errors, (std::vector<int>{53}));  // reported once, then the box
+  EXPECT_EQ(console.errors, (std::vector<int>{53}));  // reported once, then the box
   EXPECT_NE(RowText(24).find("Press any key to try again."), std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 // errors are recorded, and the screen is read back cell by cell.
 #pragma once
 
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -38,12 +39,16 @@ class FakeConsole : public con::Backend {
   // The screen as it stood at each wait for a key: shots[n] is what the user saw before key n.
   std::vector<con::ScreenSnapshot> shots;
   std::size_t KeysLeft() const { return batches_.size(); }
+  // Drops keys an earlier step left unread, so the next list starts clean.
+  void ClearKeys() { batches_.clear(); }
+  // What now() returns; tests that check printed dates and times set it.
+  std::tm clock{};
 
   void await_key(bool blocking) override;
   void pause(std::optional<double>) override {}
   void tone(double hertz, double ticks) override { tones.push_back({hertz, ticks}); }
   void shell(const std::string&, const std::vector<std::string>&) override {}
-  std::tm now() override { return std::tm{}; }
+  std::tm now() override { return clock; }
   bool error_dialog(int number, const std::string&) override {
     errors.push_back(number);
     return true;
