@@ -4,24 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "tools/little_endian.h"
+
 namespace avi {
 namespace {
 
-void put16(std::string& out, uint32_t v) {
-  out.push_back(char(v & 0xFF));
-  out.push_back(char((v >> 8) & 0xFF));
-}
-void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-uint32_t get32(const std::string& s, size_t at) {
-  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
-         uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
-}
-uint16_t get16(const std::string& s, size_t at) {
-  return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
-}
+using little_endian::get16;
+using little_endian::get32;
+using little_endian::put16;
+using little_endian::put32;
 
 // A chunk: four-character code, length, body, a pad byte to an even length.
 std::string chunk(const char* id, const std::string& body) {

@@ -4,19 +4,15 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "tools/little_endian.h"
+
 namespace swf {
 namespace {
 
 constexpr int32_t kTwips = 20;
 
-void put16(std::string& out, uint32_t v) {
-  out.push_back(char(v & 0xFF));
-  out.push_back(char((v >> 8) & 0xFF));
-}
-void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+using little_endian::put16;
+using little_endian::put32;
 
 // Bit-packed fields (rectangles, matrices, shape records), most significant bit first.
 class BitWriter {
