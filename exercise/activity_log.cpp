@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "console/runtime.h"
+#include "exercise/file_ends.h"
 #include "exercise/settings.h"
 
 namespace {
@@ -104,17 +105,6 @@ void RecordText(LogWriter& log, const std::string& text) {
 std::string DatedLogName() {
   const std::string date = con::date_text();  // MM-DD-YYYY
   return date.substr(0, 6) + date.substr(date.size() >= 2 ? date.size() - 2 : 0) + ".LOG";
-}
-
-// Whether a file is missing, empty or ends with a line end.
-bool EndsWithLineEnd(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return true;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return true;
-  in.seekg(size - 1);
-  const int last = in.get();
-  return last == '\n' || last == '\r';
 }
 
 // Moves the log aside once it holds more than 1000 lines. When a dated log of the same day is

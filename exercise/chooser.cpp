@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/runtime.h"
+#include "exercise/file_ends.h"
 #include "exercise/settings.h"
 
 namespace {
@@ -55,17 +56,6 @@ void CutAtEndOfFileByte(const std::string& index_path) {
   if (end == std::string::npos) return;
   std::error_code ec;
   std::filesystem::resize_file(path, end, ec);
-}
-
-// Whether the file's last byte ends a line (an empty file counts as ended).
-bool EndsWithLineEnd(const std::string& index_path) {
-  std::ifstream in(con::native_path(index_path), std::ios::binary | std::ios::ate);
-  if (!in) return true;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return true;
-  in.seekg(size - 1);
-  const int last = in.get();
-  return last == '\n' || last == '\r';
 }
 
 struct Chooser {
