@@ -12,6 +12,29 @@ int scale(int a, int b, int c) {
   return static_cast<int>(static_cast<int64_t>(a) * b / c);
 }
 
+// The largest size of a w x h picture's proportions that fits the box: it takes the box's width
+// when the picture is the wider of the two (compared by whole-number quotients), else its height,
+// and the other side when that first choice overflows. Every size must be above 0.
+Size fill_box(int w, int h, int box_w, int box_h) {
+  Size size;
+  if (box_w / box_h < w / h) {
+    size.width = box_w;
+    size.height = scale(box_w, h, w);
+    if (size.height > box_h) {
+      size.height = box_h;
+      size.width = scale(box_h, w, h);
+    }
+  } else {
+    size.height = box_h;
+    size.width = scale(box_h, w, h);
+    if (size.width > box_w) {
+      size.width = box_w;
+      size.height = scale(box_w, h, w);
+    }
+  }
+  return size;
+}
+
 }  // namespace
 
 Placement fit_to_screen(int w, int h, int screen_w, int screen_h) {
@@ -20,21 +43,9 @@ Placement fit_to_screen(int w, int h, int screen_w, int screen_h) {
   place.height = h;
   if (w > 0 && h > 0 && screen_w > 0 && screen_h > 0 && (w > screen_w || h > screen_h)) {
     place.stretched = true;
-    if (screen_w / screen_h < w / h) {
-      place.width = screen_w;
-      place.height = scale(screen_w, h, w);
-      if (place.height > screen_h) {
-        place.height = screen_h;
-        place.width = scale(screen_h, w, h);
-      }
-    } else {
-      place.height = screen_h;
-      place.width = scale(screen_h, w, h);
-      if (place.width > screen_w) {
-        place.width = screen_w;
-        place.height = scale(screen_w, h, w);
-      }
-    }
+    const Size size = fill_box(w, h, screen_w, screen_h);
+    place.width = size.width;
+    place.height = size.height;
   }
   place.top = (screen_h - place.height) / 2;
   place.left = (screen_w - place.width) / 2;
@@ -43,22 +54,7 @@ Placement fit_to_screen(int w, int h, int screen_w, int screen_h) {
 
 Size fit_to_window(int w, int h, int client_w, int client_h) {
   if (w <= 0 || h <= 0 || client_w <= 0 || client_h <= 0) return {};
-  Size size;
-  if (w / h > client_w / client_h) {
-    size.width = client_w;
-    size.height = scale(h, client_w, w);
-    if (size.height > client_h) {
-      size.height = client_h;
-      size.width = scale(w, client_h, h);
-    }
-  } else {
-    size.height = client_h;
-    size.width = scale(w, client_h, h);
-    if (size.width > client_w) {
-      size.width = client_w;
-      size.height = scale(h, client_w, w);
-    }
-  }
+  Size size = fill_box(w, h, client_w, client_h);
   size.width = std::max(size.width - 1, 0);
   size.height = std::max(size.height - 1, 0);
   return size;
