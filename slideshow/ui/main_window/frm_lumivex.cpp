@@ -4,7 +4,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QAudioOutput>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -24,7 +23,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
-#include <QMediaPlayer>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -50,6 +48,7 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/viewing/background_music.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
 TFrmPrintPreview* FrmPrintPreview = nullptr;
@@ -219,10 +218,7 @@ TFrmLumivex::~TFrmLumivex() {
 void TFrmLumivex::FormCreate() { setAcceptDrops(true); }
 
 void TFrmLumivex::BuildHiddenParts() {
-  MdpMedia = new QMediaPlayer(this);
-  MdpMedia->setObjectName("MdpMedia");
-  MdpAudio = new QAudioOutput(this);
-  MdpMedia->setAudioOutput(MdpAudio);
+  MdpMedia = new TBackgroundMusic(this);
   OpdFile = new QFileDialog(this);
   OpdFile->setObjectName("OpdFile");
   OpdFile->setFileMode(QFileDialog::ExistingFiles);

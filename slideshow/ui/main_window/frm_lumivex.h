@@ -26,7 +26,6 @@
 
 class QAction;
 class QActionGroup;
-class QAudioOutput;
 class QCheckBox;
 class QColorDialog;
 class QComboBox;
@@ -39,7 +38,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QMediaPlayer;
+class TBackgroundMusic;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -166,8 +165,7 @@ class TFrmLumivex : public QMainWindow {
   QPushButton* BtnFocus = nullptr;
 
   // Not visible.
-  QMediaPlayer* MdpMedia = nullptr;
-  QAudioOutput* MdpAudio = nullptr;
+  TBackgroundMusic* MdpMedia = nullptr;  // makes its media player only when music plays
   QFileDialog* OpdFile = nullptr;  // multiple selection
   QFileDialog* SvdSave = nullptr;  // default suffix "bmp", asks before overwriting
   QPrinter* PrdPrint = nullptr;

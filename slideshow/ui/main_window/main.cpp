@@ -11,6 +11,7 @@
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
+#include "slideshow/ui/viewing/background_music.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   if (unattended && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+  TBackgroundMusic::ChooseMediaBackend();
   int code = 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tavrolin");

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +19,7 @@
 #include <QWheelEvent>
 
 #include "slideshow/core/picture.h"
+#include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -160,18 +160,13 @@ void TFrmFullscreen::FormShow() {
   FitImageToScreen();
   // Background music; a missing device or an unreadable file leaves the show silent.
   const QString music = main_->LblMedia ? main_->LblMedia->text() : QString();
-  if (main_->MdpMedia && !music.isEmpty() && QFileInfo(music).isFile()) {
-    const QUrl source = QUrl::fromLocalFile(QFileInfo(music).absoluteFilePath());
-    if (main_->MdpMedia->source() != source) main_->MdpMedia->setSource(source);
-    main_->MdpMedia->play();
-  }
+  if (main_->MdpMedia) main_->MdpMedia->Play(music);
 }
 
 void TFrmFullscreen::FormClose() {
   TimNext->stop();
   main_->MenAllowMultiple->setChecked(SavedAllowMultiple);
-  if (main_->MdpMedia && main_->MdpMedia->playbackState() != QMediaPlayer::StoppedState)
-    main_->MdpMedia->stop();
+  if (main_->MdpMedia) main_->MdpMedia->Stop();
   if (main_->PlayingAppended) {
     if (OpenEditorOnClose) {
       SwitchToEditor();
@@ -213,12 +208,7 @@ void TFrmFullscreen::TimNextTimer() {
     Close();
     return;
   }
-  QMediaPlayer* media = main_->MdpMedia;
-  if (media && media->playbackState() == QMediaPlayer::StoppedState &&
-      media->mediaStatus() == QMediaPlayer::EndOfMedia && main_->ChkLoopBackMusic->isChecked()) {
-    media->setPosition(0);
-    media->play();
-  }
+  if (main_->MdpMedia && main_->ChkLoopBackMusic->isChecked()) main_->MdpMedia->RestartWhenEnded();
 }
 
 void TFrmFullscreen::FormButtonDown(Qt::MouseButton button) {
