@@ -211,6 +211,9 @@ TFrmLumivex::~TFrmLumivex() {
   QList<QPointer<QWidget>> children;
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) children << child;
   for (const QPointer<QWidget>& child : children) delete child.data();
+  // The printer is no widget: the print preview that used it has gone above.
+  delete PrdPrint;
+  PrdPrint = nullptr;
   if (FrmLumivex == this) FrmLumivex = nullptr;
 }
 
@@ -639,6 +642,19 @@ void TFrmLumivex::FormShow() {
   }
   // 8.
   SkipFolderChange = saved;
+}
+
+// The start-up runs while the window is laid out but not yet on the screen, so picture windows
+// get their real size and the settings place the window before anyone sees it. The window is
+// mapped only when it stays open as the editor: an unattended creation and an appended slideshow
+// that plays to its end never show it.
+void TFrmLumivex::ShowAtStart() {
+  setAttribute(Qt::WA_DontShowOnScreen, true);
+  show();
+  FormShow();
+  hide();
+  setAttribute(Qt::WA_DontShowOnScreen, false);
+  if (!closed_ && !PlayingAppended) show();
 }
 
 void TFrmLumivex::ExamineCommandLine() {
