@@ -295,6 +295,12 @@ TEST_F(ExecutableFromProbe, FileFailuresAreReported) {
   EXPECT_FALSE(write_slideshow_executable(file("no-program"), table, file("show"), error));
   EXPECT_EQ(error, "File error with: " + file("show"));
   EXPECT_FALSE(std::filesystem::exists(file("show")));
+  // A device is never replaced by a file.
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_FALSE(write_slideshow_executable(probe_, table, "/dev/full", error));
+    EXPECT_EQ(error, "File error with: /dev/full");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
 }
 
 TEST_F(ExecutableFromProbe, StoppedCreationWritesNoOutput) {

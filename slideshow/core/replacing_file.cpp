@@ -15,6 +15,9 @@ ReplacingFile::~ReplacingFile() { abandon(); }
 bool ReplacingFile::open(const std::string& target, std::string_view suffix) {
   abandon();
   target_ = target;
+  // Only a file is replaced: a device, a pipe or a folder of that name is not renamed over.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
   std::vector<char> name(target.begin(), target.end());
   for (char c : std::string_view(".XXXXXX")) name.push_back(c);
   name.insert(name.end(), suffix.begin(), suffix.end());

@@ -21,7 +21,8 @@ class ReplacingFile {
   // Removes the temporary file when it was not committed.
   ~ReplacingFile();
 
-  // Creates a new temporary file beside target, "target.XXXXXX" with suffix after the random
+  // Creates a new temporary file beside target (false when target names something other than
+  // a file, such as a device, which is never replaced), "target.XXXXXX" with suffix after the random
   // part (the suffix lets another program that adds its own extension be handed the name).
   bool open(const std::string& target, std::string_view suffix = {});
   // Writes all bytes; false (and the file is then spoilt) when they do not all reach it.
