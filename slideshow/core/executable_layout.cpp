@@ -1,11 +1,13 @@
 #include "slideshow/core/executable_layout.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace slideshow {
@@ -162,26 +164,18 @@ std::string running_executable_path() {
   }
 }
 
-ExecutableWriter::~ExecutableWriter() {
-  if (out_ != nullptr) std::fclose(out_);
-}
+ExecutableWriter::~ExecutableWriter() { abandon(); }
 
 bool ExecutableWriter::fail() {
   error_ = "File error with: " + out_path_;
-  if (out_ != nullptr) {
-    std::fclose(out_);
-    out_ = nullptr;
-  }
+  abandon();
   return false;
 }
 
 bool ExecutableWriter::begin(const std::string& program, const std::string& out) {
+  abandon();
   out_path_ = out;
   error_.clear();
-  if (out_ != nullptr) {
-    std::fclose(out_);
-    out_ = nullptr;
-  }
   std::FILE* in = std::fopen(program.c_str(), "rb");
   if (in == nullptr) return fail();
   SlideshowSpan span;
@@ -189,7 +183,19 @@ bool ExecutableWriter::begin(const std::string& program, const std::string& out)
     std::fclose(in);
     return fail();
   }
-  out_ = std::fopen(out.c_str(), "wb");
+  struct stat existing {};
+  if (::stat(out.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    // A device or pipe is written into as it is; only a file is replaced by renaming.
+    out_ = std::fopen(out.c_str(), "wb");
+  } else {
+    std::string name = out + ".XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      temp_path_ = name;
+      out_ = fdopen(fd, "wb");
+      if (out_ == nullptr) ::close(fd);
+    }
+  }
   if (out_ == nullptr) {
     std::fclose(in);
     return fail();
@@ -224,10 +230,13 @@ bool ExecutableWriter::finish(class_table& table) {
   ++text_length;
   const std::string trailer = layout_trailer(program_length_, text_length);
   if (std::fwrite(trailer.data(), 1, trailer.size(), out_) != trailer.size()) return fail();
+  if (std::fflush(out_) != 0) return fail();
+  if (!temp_path_.empty() && (fchmod(fileno(out_), 0755) != 0 || fsync(fileno(out_)) != 0)) return fail();
   const int closed = std::fclose(out_);
   out_ = nullptr;
   if (closed != 0) return fail();
-  if (chmod(out_path_.c_str(), 0755) != 0) return fail();
+  if (!temp_path_.empty() && std::rename(temp_path_.c_str(), out_path_.c_str()) != 0) return fail();
+  temp_path_.clear();
   return true;
 }
 
@@ -236,7 +245,8 @@ void ExecutableWriter::abandon() {
     std::fclose(out_);
     out_ = nullptr;
   }
-  if (!out_path_.empty()) std::remove(out_path_.c_str());
+  if (!temp_path_.empty()) std::remove(temp_path_.c_str());
+  temp_path_.clear();
 }
 
 bool write_slideshow_executable(const std::string& program, class_table& table,

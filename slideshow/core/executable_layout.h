@@ -69,13 +69,15 @@ class ExecutableWriter {
   ExecutableWriter& operator=(const ExecutableWriter&) = delete;
   ~ExecutableWriter();
 
-  // Creates or empties out and copies the own-length program part of program into it.
+  // Starts a new file beside out and copies the own-length program part of program into it.
+  // Nothing replaces out until finish has written the whole file.
   bool begin(const std::string& program, const std::string& out);
-  // Writes the table text, its NUL and the trailer, closes the output and makes it executable
-  // (mode 0755). A table with a cell that would not come back from its table text is refused
-  // before anything of it is written.
+  // Writes the table text, its NUL and the trailer, makes the file executable (mode 0755) and,
+  // once all is on disk, renames it over out. A table with a cell that would not come back from
+  // its table text is refused before anything of it is written. On any failure the new file is
+  // removed and an old out stays as it was.
   bool finish(class_table& table);
-  // Closes and deletes the output written so far.
+  // Closes and deletes the file written so far; an old out stays as it was.
   void abandon();
 
   const std::string& error() const { return error_; }
@@ -85,6 +87,7 @@ class ExecutableWriter {
 
   std::FILE* out_ = nullptr;
   std::string out_path_;
+  std::string temp_path_;  // the new file until it is renamed over out_path_
   uint64_t program_length_ = 0;
   std::string error_;
 };

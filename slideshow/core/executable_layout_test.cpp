@@ -247,9 +247,9 @@ TEST_F(ExecutableFromProbe, WriterRefusesCellsThatWouldCorruptTheText) {
   std::string error;
   EXPECT_FALSE(write_slideshow_executable(probe_, table, file("show"), error));
   EXPECT_EQ(error, "File error with: " + file("show"));
-  // Nothing of the table was written: the file is a plain copy of the program.
-  SlideshowSpan span;
-  EXPECT_EQ(read_layout(file("show"), span), AppendedState::none);
+  // Nothing was written: no output, no half-written file beside it.
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(e.path().filename().string().rfind("show", 0), 0u) << e.path();
 }
 
 TEST_F(ExecutableFromProbe, FileFailuresAreReported) {
@@ -265,12 +265,26 @@ TEST_F(ExecutableFromProbe, FileFailuresAreReported) {
   }
 }
 
-TEST_F(ExecutableFromProbe, StoppedCreationDeletesTheOutput) {
-  ExecutableWriter writer;
-  ASSERT_TRUE(writer.begin(probe_, file("show")));
-  EXPECT_TRUE(std::filesystem::exists(file("show")));
-  writer.abandon();
-  EXPECT_FALSE(std::filesystem::exists(file("show")));
+TEST_F(ExecutableFromProbe, StoppedCreationLeavesNoFileAndKeepsTheOldOne) {
+  for (const bool old : {false, true}) {
+    if (old) {
+      std::FILE* f = std::fopen(file("show").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fputs("old", f);
+      std::fclose(f);
+    }
+    ExecutableWriter writer;
+    ASSERT_TRUE(writer.begin(probe_, file("show")));
+    writer.abandon();
+    EXPECT_EQ(std::filesystem::exists(file("show")), old);
+    if (old) {
+      EXPECT_EQ(std::filesystem::file_size(file("show")), 3u);
+    }
+    size_t beside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file("show")).parent_path()))
+      beside += e.path().filename().string().rfind("show", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(beside, old ? 1u : 0u);
+  }
 }
 
 }  // namespace

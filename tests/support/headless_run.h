@@ -75,6 +75,8 @@ struct RunOptions {
   std::vector<std::string> arguments;
   std::map<std::string, std::string> environment;  // extra variables (replacing ours)
   double time_limit_seconds = 60;
+  std::string working_directory;  // empty: the program folder; else a folder relative to it
+  long long file_size_limit = -1;  // RLIMIT_FSIZE of the child in bytes (SIGXFSZ ignored); -1 none
 };
 
 class ProgramFolder {
