@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,8 @@ class picture_exif {
   // Replaces the data by the EXIF and IPTC data of `file_name`; false when the file cannot be
   // read as a picture with metadata (the data is then empty).
   bool process_file(const QString& file_name);
+  // The same from a file's bytes already in memory.
+  bool process_bytes(const unsigned char* data, std::size_t size);
 
   bool has_exif() const;
   bool has_iptc() const;

@@ -1,14 +1,14 @@
 #include "slideshow/core/picture_jpeg_thumbnail.h"
 
-#include <QFile>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "slideshow/core/picture_file_bytes.h"
 #include "slideshow/core/picture_limits.h"
 
 namespace picture_jpeg {
@@ -97,23 +97,22 @@ outcome decode(const unsigned char* data, unsigned long size, unsigned denominat
 
 }  // namespace
 
-thumbnail decode_thumbnail(const QString& file_name, int min_width, int min_height) {
+thumbnail decode_thumbnail(const unsigned char* data, std::size_t size, int min_width,
+                           int min_height) {
   thumbnail result;
-  QFile file(file_name);
-  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return result;
-  QByteArray copy;
-  const unsigned char* data = file.map(0, file.size());
-  if (data == nullptr) {
-    copy = file.readAll();
-    data = reinterpret_cast<const unsigned char*>(copy.constData());
-  }
-  const auto size = static_cast<unsigned long>(file.size());
-  result.result = decode(data, size, 8, result.image, result.width, result.height);
+  if (data == nullptr || size == 0 || size > std::numeric_limits<unsigned long>::max()) return result;
+  const auto length = static_cast<unsigned long>(size);
+  result.result = decode(data, length, 8, result.image, result.width, result.height);
   if (result.result == outcome::decoded &&
       (result.image.width() < min_width || result.image.height() < min_height)) {
-    result.result = decode(data, size, 1, result.image, result.width, result.height);
+    result.result = decode(data, length, 1, result.image, result.width, result.height);
   }
   return result;
+}
+
+thumbnail decode_thumbnail(const QString& file_name, int min_width, int min_height) {
+  const picture_file_bytes bytes(file_name);
+  return decode_thumbnail(bytes.data(), bytes.size(), min_width, min_height);
 }
 
 }  // namespace picture_jpeg

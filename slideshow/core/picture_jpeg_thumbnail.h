@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace picture_jpeg {
@@ -21,5 +22,9 @@ struct thumbnail {
 };
 
 thumbnail decode_thumbnail(const QString& file_name, int min_width = 100, int min_height = 80);
+// The same from a JPEG file's bytes already in memory (the caller reads the file once and also
+// takes its EXIF data from these bytes).
+thumbnail decode_thumbnail(const unsigned char* data, std::size_t size, int min_width = 100,
+                           int min_height = 80);
 
 }  // namespace picture_jpeg
