@@ -10,6 +10,7 @@ packages=(
   libjpeg62-turbo-dev libexiv2-dev libgif-dev libdevil-dev
   clang libclang-rt-14-dev
   python3 time fonts-dejavu-core
+  libvips-tools
 )
 sudo=""
 if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi

@@ -545,7 +545,7 @@ void TFrmLumivex::BtnRemoveClick() {
 }
 
 void TFrmLumivex::BtnClearClick() {
-  ThumbPass->Restart();
+  if (ThumbPass) ThumbPass->Restart();
   LisFiles->clear();
   ImlThumbs.Images.clear();
   ThumbCursor = 0;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
@@ -377,7 +378,10 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
     if (churn > 1) QDir(shots + QString("/made%1").arg(churn - 2)).removeRecursively();
     window_->FldTree->FolderChanged(shots);
   };
-  window_->FldTree->SetDirectory(shots + "/one");
+  // The node the tree answers is still alive after the change it made.
+  QTreeWidgetItem* node = window_->FldTree->SetDirectory(shots + "/one");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "one");
   ASSERT_EQ(list_->count(), 24);
   // A few cells arrive, then the folder changes twice in the middle of the pass.
   QDeadlineTimer some(10000);
@@ -385,7 +389,9 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   window_->FldTree->SetDirectory(shots + "/two");
   QCoreApplication::processEvents();
-  window_->FldTree->SetDirectory(shots + "/three");
+  node = window_->FldTree->SetDirectory(shots + "/three");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "three");
   WaitForThumbnails();
   // The deferred re-reads of the tree have run as well.
   QCoreApplication::processEvents();
