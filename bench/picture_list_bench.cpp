@@ -145,6 +145,14 @@ int main(int argc, char** argv) {
   std::printf("%d pictures of %d x %d, %.1f MB in all, %d cores\n", count, bench_pictures::kWidth,
               bench_pictures::kHeight, bytes / 1e6, cores);
 
+  // What the process takes before any folder is opened (Qt, the window, the libraries).
+  {
+    TStartInfo start;
+    start.ExecutablePath = scratch.path() + "/program/Tavrolin";
+    TFrmLumivex window(start);
+    QCoreApplication::processEvents();
+  }
+  const double base_mb = peak_mb();
   const QString vips = QStandardPaths::findExecutable("vipsthumbnail");
   ListRound best;
   best.ms = std::numeric_limits<double>::max();
@@ -160,7 +168,8 @@ int main(int argc, char** argv) {
   std::printf("picture list, folder opened to last thumbnail: %8.1f ms (%d items, %d thumbnails)\n",
               best.ms, best.items, best.applied);
   std::printf("files decoded once: %d, more than once: %d\n", best.decoded_once, best.decoded_more);
-  std::printf("peak memory of the list process: %.1f MB\n", peak_mb());
+  std::printf("peak memory of the list process: %.1f MB (%.1f MB before a folder was opened)\n",
+              peak_mb(), base_mb);
   if (vips.isEmpty()) {
     std::printf("vipsthumbnail: not installed (apt-get install libvips-tools)\n");
     return 0;

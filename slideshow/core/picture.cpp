@@ -11,7 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "slideshow/core/picture_file_bytes.h"
 #include "slideshow/core/picture_jpeg_thumbnail.h"
 #include "slideshow/core/picture_limits.h"
 #include "slideshow/core/picture_messages.h"
@@ -87,9 +86,9 @@ int class_picture::load(const QString& file_name) {
   const QString ext = picture_bitmap::extension(file_name);
   clear_exif();
   if (thumbnail_mode && is_jpeg_for_loading(ext)) {
-    // The file is opened once: the picture and its EXIF orientation come from the same bytes.
-    const picture_file_bytes bytes(file_name);
-    picture_jpeg::thumbnail decoded = picture_jpeg::decode_thumbnail(bytes.data(), bytes.size());
+    // The file is opened once: the picture and its EXIF orientation come from the same reading.
+    picture_jpeg::thumbnail decoded =
+        picture_jpeg::decode_thumbnail(file_name, 100, 80, exif_rotate);
     if (decoded.result == picture_jpeg::outcome::too_large)
       picture_messages::show(picture_messages::could_not_open(file_name));
     if (decoded.result != picture_jpeg::outcome::decoded) return 0;
@@ -98,7 +97,7 @@ int class_picture::load(const QString& file_name) {
     height = decoded.height;
     if (exif_rotate) {
       picture_exif own;
-      own.process_bytes(bytes.data(), bytes.size());
+      own.process_exif_block(decoded.exif);
       turn_by_orientation(*this, own);
     }
     return 1;

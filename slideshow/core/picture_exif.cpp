@@ -4,7 +4,6 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <limits>
 #include <mutex>
 
 struct picture_exif::data {
@@ -73,17 +72,17 @@ bool picture_exif::process_file(const QString& file_name) {
   return false;
 }
 
-bool picture_exif::process_bytes(const unsigned char* data, std::size_t size) {
+bool picture_exif::process_exif_block(const QByteArray& tiff) {
   reset();
-  if (data == nullptr || size == 0 || size > std::size_t(std::numeric_limits<long>::max()))
-    return false;
+  if (tiff.isEmpty()) return false;
   try {
-    auto image = Exiv2::ImageFactory::open(data, static_cast<long>(size));
-    if (read_metadata(image.get(), data_->exif, data_->iptc)) return true;
+    Exiv2::ExifParser::decode(data_->exif, reinterpret_cast<const Exiv2::byte*>(tiff.constData()),
+                              static_cast<uint32_t>(tiff.size()));
+    return true;
   } catch (const std::exception&) {
+    reset();
+    return false;
   }
-  reset();
-  return false;
 }
 
 bool picture_exif::has_exif() const { return !data_->exif.empty(); }
