@@ -1,5 +1,6 @@
 #include "slideshow/ui/main_window/command_line.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tavrolin {
@@ -26,6 +27,24 @@ int UnattendedListIndex(const QStringList& arguments) {
     if (QFileInfo(arg).isDir()) return -1;
   }
   return -1;
+}
+
+QStringList PrepareArguments(const QStringList& arguments, const QString& start_folder) {
+  const QDir start(start_folder);
+  QStringList prepared;
+  int values_left = 0;  // file-list values still to come
+  for (const QString& arg : arguments) {
+    if (IsInstanceSwitch(arg)) continue;
+    if (values_left > 0) {
+      --values_left;
+      prepared << arg;
+      continue;
+    }
+    const QString path = arg.isEmpty() ? arg : QDir::cleanPath(start.absoluteFilePath(arg));
+    prepared << path;
+    if (LowerSuffix(path) == ".lvfl") values_left = 5;
+  }
+  return prepared;
 }
 
 }  // namespace tavrolin

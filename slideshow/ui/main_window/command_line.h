@@ -23,4 +23,11 @@ bool IsCreatorOutput(const QString& path);
 // unattended creation.
 int UnattendedListIndex(const QStringList& arguments);
 
+// The command line as the main window examines it: every "/s" taken out wherever it stands,
+// and every path made absolute against start_folder (the working folder the program was
+// started in), so that a later change of the working folder cannot move what it names. The
+// five values that follow a file list are numbers and stay as they are; the output after them
+// is a path again.
+QStringList PrepareArguments(const QStringList& arguments, const QString& start_folder);
+
 }  // namespace tavrolin

@@ -37,4 +37,26 @@ TEST(CommandLine, AnUnattendedCreationIsAFileListWithSixValuesEndingInAnOutput) 
     EXPECT_EQ(tavrolin::UnattendedListIndex(c.arguments), c.index) << c.arguments.join(' ').toStdString();
 }
 
+TEST(CommandLine, PathsBecomeAbsoluteAndTheSwitchGoesWhereverItStands) {
+  struct Case {
+    QStringList arguments;
+    QStringList prepared;
+  };
+  const Case cases[] = {
+      {{"/s", "pics/a.jpg"}, {"/start/pics/a.jpg"}},
+      {{"a.jpg", "/S", "../b.jpg"}, {"/start/a.jpg", "/b.jpg"}},
+      {{"pics", "/s"}, {"/start/pics"}},
+      {{"/abs/l.lvfl", "3000", "255", "0", "0", "0", "out/show.gif"},
+       {"/abs/l.lvfl", "3000", "255", "0", "0", "0", "/start/out/show.gif"}},
+      // The values after a file list are no paths, even a "/s" among them is taken out.
+      {{"./l.LVFL", "/s", "3000", "255", "640", "480", "20", "o.exe", "x"},
+       {"/start/l.LVFL", "3000", "255", "640", "480", "20", "/start/o.exe", "/start/x"}},
+      {{"l.lvfl", "2500"}, {"/start/l.lvfl", "2500"}},
+      {{""}, {""}},
+      {{}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tavrolin::PrepareArguments(c.arguments, "/start"), c.prepared) << c.arguments.join(' ').toStdString();
+}
+
 }  // namespace

@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,20 @@ bool CommandLineGiven = false;
 namespace {
 
 using tavrolin::LowerSuffix;
+
+// What tells a file apart from the one it replaced: a new file renamed over it has a new inode.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino};
+}
 
 // The command line of this run, kept for FormShow (the constructor decides whether it is used).
 QStringList g_arguments;
@@ -211,6 +227,9 @@ TFrmLumivex::~TFrmLumivex() {
   QList<QPointer<QWidget>> children;
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) children << child;
   for (const QPointer<QWidget>& child : children) delete child.data();
+  // The printer is no widget: the print preview that used it has gone above.
+  delete PrdPrint;
+  PrdPrint = nullptr;
   if (FrmLumivex == this) FrmLumivex = nullptr;
 }
 
@@ -641,6 +660,19 @@ void TFrmLumivex::FormShow() {
   SkipFolderChange = saved;
 }
 
+// The start-up runs while the window is laid out but not yet on the screen, so picture windows
+// get their real size and the settings place the window before anyone sees it. The window is
+// mapped only when it stays open as the editor: an unattended creation and an appended slideshow
+// that plays to its end never show it.
+void TFrmLumivex::ShowAtStart() {
+  setAttribute(Qt::WA_DontShowOnScreen, true);
+  show();
+  FormShow();
+  hide();
+  setAttribute(Qt::WA_DontShowOnScreen, false);
+  if (!closed_ && !PlayingAppended) show();
+}
+
 void TFrmLumivex::ExamineCommandLine() {
   TFrmPicChild* window = ActivePicture;
   const QStringList& args = g_arguments;
@@ -692,6 +724,9 @@ void TFrmLumivex::ExamineCommandLine() {
       if (create) {
         const QString output = QFileInfo(*value(6)).absoluteFilePath();
         const QString ext = LowerSuffix(output);
+        // Every output is written beside the old one and renamed over it: a run that leaves
+        // the old file in place has written nothing, whatever its steps reported.
+        const FileIdentity before = IdentityOf(output);
         if (ext == ".avi")
           CreateAviClip(output);
         else if (ext == ".gif")
@@ -700,7 +735,8 @@ void TFrmLumivex::ExamineCommandLine() {
           CreateSwfAnimation(output);
         else
           CreateExecutable(output);
-        if (!BatchFailed && !QFileInfo(output).isFile()) ReportFailure("Nothing was written to " + output);
+        if (!BatchFailed && (!QFileInfo(output).isFile() || IdentityOf(output) == before))
+          ReportFailure("Nothing was written to " + output);
         close();
       }
       return;

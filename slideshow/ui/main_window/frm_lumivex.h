@@ -300,6 +300,7 @@ class TFrmLumivex : public QMainWindow {
   // ---- Start-up, close, command line, scaling, Refresh, Allow multiple (frm_lumivex.cpp) -------
   void FormCreate();
   void FormShow();
+  void ShowAtStart();
   void FormClose();
   void ExamineCommandLine();
   int ScaleByDpi(int value) const;

@@ -50,6 +50,11 @@ class TFrmFullscreen : public QDialog {
 
   // Shows the player modally; returns when it closes.
   void Run();
+  // Starts the show's timer; a display time of 0 or less starts none (it would fire at once,
+  // again and again).
+  void StartTimer();
+  // The display time of the picture now shown: a running timer takes it, and stops for 0 or less.
+  void SetDisplayTime(int milliseconds);
   // Closes the player (runs FormClose once).
   void Close();
 

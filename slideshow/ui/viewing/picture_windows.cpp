@@ -242,7 +242,7 @@ void TFrmLumivex::LisFilesDblClick() {
     QString path = ListSubItem(item, colPath);
     if (FrmFullscreen) {
       FrmFullscreen->WindowColor = ItemBackColor(item);
-      FrmFullscreen->TimNext->setInterval(ItemDisplayTime(item));
+      FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
     }
     CurrentIndex = i;
     QString taken_out;

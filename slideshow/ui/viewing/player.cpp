@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -91,8 +92,24 @@ QSize TFrmFullscreen::ScreenSize() const {
 
 void TFrmFullscreen::Run() {
   open_ = true;
+  // Without a window manager the full-screen state alone leaves the window at its own size:
+  // the player covers the screen itself.
+  QScreen* shown_on = main_ && main_->screen() ? main_->screen() : QGuiApplication::primaryScreen();
+  if (shown_on) setGeometry(shown_on->geometry());
   setWindowState(windowState() | Qt::WindowFullScreen);
   exec();
+}
+
+void TFrmFullscreen::StartTimer() {
+  if (TimNext->interval() > 0)
+    TimNext->start();
+  else
+    TimNext->stop();
+}
+
+void TFrmFullscreen::SetDisplayTime(int milliseconds) {
+  TimNext->setInterval(milliseconds);
+  if (milliseconds <= 0) TimNext->stop();
 }
 
 void TFrmFullscreen::Close() {
@@ -185,6 +202,9 @@ void TFrmFullscreen::ShowCurrentPicture() {
   Picture = window->ImgMain->Picture();
   ImgMain->setPixmap(Picture.isNull() ? QPixmap() : QPixmap::fromImage(Picture));
   MenFileName->setText(QFileInfo(window->PictureFile).fileName() + main_->LblOf->text());
+  // The new picture may have its own background colour: the whole window is painted again,
+  // not only the parts the picture leaves or covers.
+  update();
 }
 
 void TFrmFullscreen::FitImageToScreen() {
@@ -279,7 +299,7 @@ void TFrmFullscreen::MenSlideshowClick() {
   MenNext->setEnabled(!on);
   MenLast->setEnabled(!on);
   if (on)
-    TimNext->start();
+    StartTimer();
   else
     TimNext->stop();
   PlayAutomatically = TimNext->isActive();
@@ -331,14 +351,14 @@ void TFrmFullscreen::MenSaveAsClick() {
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);
   }
-  if (running) TimNext->start();
+  if (running) StartTimer();
 }
 
 void TFrmFullscreen::MenPrintClick() {
   const bool running = TimNext->isActive();
   TimNext->stop();
   main_->MenPrintClick();
-  if (running) TimNext->start();
+  if (running) StartTimer();
 }
 
 void TFrmFullscreen::MenTavrolinClick() {
@@ -418,7 +438,7 @@ void TFrmLumivex::MenSlideshowClick() {
   LisFilesDblClick();
   if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
   if (FrmFullscreen->PlayAutomatically)
-    FrmFullscreen->TimNext->start();
+    FrmFullscreen->StartTimer();
   else
     FrmFullscreen->TimNext->stop();
   FrmFullscreen->Run();
