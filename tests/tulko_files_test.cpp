@@ -212,8 +212,10 @@ TEST_F(TulkoFiles, IndexRepairOnAFullDiskLeavesTheIndexAsItWas) {
 TEST_F(TulkoFiles, IndexRepairKilledWhileWritingLeavesTheIndexAsItWas) {
   const std::string index = LongIndex();
   UseIndex(index);
+  // Room for a few bytes more than the index: a repair that added to the index in place would
+  // be cut off inside its padding.
   const auto killed = RunTulko(folder, ToChooser({}),
-                               {.limit = Limit::KillAtWrite, .bytes = 100000, .trace = false});
+                               {.limit = Limit::KillAtWrite, .bytes = index.size() + 5, .trace = false});
   EXPECT_EQ(killed.exit_code, kKilledAtLimit);
   EXPECT_TRUE(folder.read_file("DATA/FILESTUT.IND") == index) << "the index was changed";
   // The next start repairs it whole.
@@ -225,14 +227,15 @@ TEST_F(TulkoFiles, IndexRepairKilledWhileWritingLeavesTheIndexAsItWas) {
 }
 
 TEST_F(TulkoFiles, FolderNamedNadaNeitherReplacesNorStopsTheRepair) {
-  UseIndex(Index(1) + "EX02\r\n");
+  // One blank line too many: the repair drops it.
+  UseIndex(Index(1) + "   \r\n");
   folder.make_folder("DATA/NADA");
   folder.write_file("DATA/NADA/KEEP.TXT", "kept\r\n");
   const auto r = RunTulko(folder, ToChooser({"snap"}));
   EXPECT_TRUE(r.events_of("error").empty());
-  EXPECT_EQ(folder.read_file("DATA/FILESTUT.IND"),
-            Index(1) + "EX02\r\n" + std::string(" \r\n") + " \r\n" + " \r\n" + " \r\n" + " \r\n");
+  EXPECT_EQ(folder.read_file("DATA/FILESTUT.IND"), Index(1));
   EXPECT_EQ(folder.read_file("DATA/NADA/KEEP.TXT"), "kept\r\n");
+  EXPECT_EQ(Columns(r.last(), 17, 50, 8), " 1 files");
 }
 
 // ---- the settings file ----
