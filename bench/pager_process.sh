@@ -3,10 +3,10 @@
 # headless: the time from start to the first page (the empty key script ends the program as
 # soon as it waits for its first key) and the peak memory, beside the same run on an empty log.
 #
-#   bench/pager_process.sh [BUILD_DIR]      (default: build; the program is BUILD_DIR/suite/tulkolog)
+#   bench/pager_process.sh [BUILD_DIR]      (default: build; the program is BUILD_DIR/suite/AUXFILES/tulkolog)
 set -euo pipefail
 build_dir="${1:-build}"
-program="$(cd "$build_dir" && pwd)/suite/tulkolog"
+program="$(cd "$build_dir" && pwd)/suite/AUXFILES/tulkolog"
 [ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 

@@ -10,6 +10,10 @@ packages=(
   libjpeg62-turbo-dev libexiv2-dev libgif-dev libdevil-dev
   clang libclang-rt-14-dev
   python3 time fonts-dejavu-core
+  # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
+  # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
+  # HTML pages and PNG, JPEG and GIF pictures alike).
+  xdg-utils dillo
 )
 sudo=""
 if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi

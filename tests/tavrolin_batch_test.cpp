@@ -34,6 +34,16 @@ std::string Bmp(int w, int h, unsigned char r, unsigned char g, unsigned char b)
   return out;
 }
 
+// A 24-bit BMP of w × h pixels of noise, which no picture format packs small.
+std::string NoisyBmp(int w, int h, unsigned seed) {
+  std::string out = Bmp(w, h, 0, 0, 0);
+  for (size_t i = 54; i < out.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    out[i] = char(seed >> 16);
+  }
+  return out;
+}
+
 class TavrolinBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,10 +79,13 @@ class TavrolinBatchTest : public ::testing::Test {
     saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     setenv(name.c_str(), value.c_str(), 1);
   }
-  headless::Result Run(const std::vector<std::string>& arguments) {
+  headless::Result Run(const std::vector<std::string>& arguments, const std::string& working = {},
+                       long long file_size_limit = -1) {
     headless::RunOptions options;
     options.arguments = arguments;
     options.time_limit_seconds = 120;
+    options.working_directory = working;
+    options.file_size_limit = file_size_limit;
     return folder.run("Tavrolin", {}, options);
   }
   bool AnySettingsFile() const {
@@ -150,6 +163,103 @@ TEST_F(TavrolinBatchTest, AFileListThatIsMissingOrCannotBeReadEndsWithExitCodeOn
     EXPECT_FALSE(folder.exists("show.gif"));
   }
   EXPECT_FALSE(AnySettingsFile());
+}
+
+// Relative paths are taken from the folder the program was started in, also when a portable
+// settings file beside the program moves the working folder there; "/s" is no argument wherever
+// it stands.
+TEST_F(TavrolinBatchTest, RelativePathsAndTheSwitchInAnUnattendedCommandLine) {
+  folder.make_folder("work/out");
+  folder.make_folder("Settings");
+  folder.write_file("work/list.lvfl", folder.path("pics/red.bmp").string() + "\r\n" +
+                                         folder.path("pics/green.bmp").string() + "\r\n");
+  folder.write_file("work/pic.bmp", Bmp(4, 4, 0, 0, 255));
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exit_code;
+    const char* created;  // relative to the test folder; "" for nothing
+  };
+  const std::vector<std::string> values = {"3000", "255", "0", "0", "0"};
+  auto line = [&values](std::vector<std::string> head, std::vector<std::string> tail) {
+    head.insert(head.end(), values.begin(), values.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const Case cases[] = {
+      {"relative list and output", line({"list.lvfl"}, {"out/a.gif"}), 0, "work/out/a.gif"},
+      {"dotted relative list", line({"./out/../list.lvfl"}, {"b.gif"}), 0, "work/b.gif"},
+      {"relative picture first", line({"pic.bmp", "list.lvfl"}, {"c.gif"}), 0, "work/c.gif"},
+      {"missing relative picture", line({"nopic.bmp", "list.lvfl"}, {"d.gif"}), 1, ""},
+      {"switch first", line({"/s", "list.lvfl"}, {"e.gif"}), 0, "work/e.gif"},
+      {"switch in the middle", line({"list.lvfl", "/S"}, {"f.gif"}), 0, "work/f.gif"},
+      {"switch last", line({"list.lvfl"}, {"g.gif", "/s"}), 0, "work/g.gif"},
+      {"missing relative list", line({"nolist.lvfl"}, {"h.gif"}), 1, ""},
+  };
+  for (const bool portable : {false, true}) {
+    if (portable)
+      folder.write_file("SavePath.ini", "ApplicationStorage=\"Settings\"\r\n");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (portable ? " with SavePath.ini" : ""));
+      const headless::Result r = Run(c.arguments, "work");
+      EXPECT_FALSE(r.timed_out);
+      EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text;
+      if (*c.created) {
+        EXPECT_TRUE(folder.exists(c.created));
+        EXPECT_EQ(folder.read_file(c.created).substr(0, 6), "GIF89a");
+        fs::remove(folder.path(c.created));
+      } else {
+        EXPECT_FALSE(r.stderr_text.empty());
+      }
+      // Nothing lands in the program folder.
+      for (const char* stray : {"a.gif", "b.gif", "c.gif", "d.gif", "e.gif", "f.gif", "g.gif", "h.gif", "out"})
+        EXPECT_FALSE(folder.exists(stray)) << stray;
+    }
+  }
+  EXPECT_FALSE(AnySettingsFile());
+  EXPECT_FALSE(folder.exists("Settings/Tavrolin.ini"));
+}
+
+// Standard error of an unattended run carries the program's own message and nothing else.
+TEST_F(TavrolinBatchTest, StandardErrorHoldsOnlyTheProgramsMessages) {
+  const std::string out = folder.path("no/such/folder/show.gif").string();
+  const headless::Result r = Run({folder.path("list.lvfl").string(), "3000", "0", "0", "0", "0", out});
+  EXPECT_EQ(r.exit_code, 1);
+  std::vector<std::string> lines;
+  std::string rest = r.stderr_text;
+  for (size_t end; (end = rest.find('\n')) != std::string::npos; rest.erase(0, end + 1)) lines.push_back(rest.substr(0, end));
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& l : lines) EXPECT_NE(l.find("show.gif"), std::string::npos) << l;
+}
+
+// An output that cannot be written whole (a file-size limit stands in for a full disk) fails
+// the run and leaves the old file as it was, whatever the writer.
+TEST_F(TavrolinBatchTest, AnOutputCutByAFileSizeLimitFailsAndKeepsTheOldFile) {
+  // Pictures large enough that no output fits below the limit.
+  std::string list;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "pics/big" + std::to_string(i) + ".bmp";
+    folder.write_file(name, NoisyBmp(300, 200, unsigned(i + 1)));
+    list += folder.path(name).string() + "\r\n";
+  }
+  folder.write_file("big.lvfl", list);
+  struct Case {
+    const char* output;
+    const char* tool;
+  };
+  const Case cases[] = {{"old.gif", ""}, {"old.exe", ""}, {"old.swf", "jpeg2swf"}, {"old.avi", "bmp2avi"}};
+  const long long limit = 48 * 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    if (*c.tool && !folder.exists(c.tool)) continue;
+    folder.write_file(c.output, "old content");
+    const headless::Result r =
+        Run({folder.path("big.lvfl").string(), "3000", "0", "0", "0", "0", folder.path(c.output).string()}, {}, limit);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_FALSE(r.stderr_text.empty());
+    EXPECT_TRUE(folder.read_file(c.output) == "old content");
+  }
 }
 
 TEST_F(TavrolinBatchTest, TheSingleInstanceSwitchEndsASecondStartAtOnce) {

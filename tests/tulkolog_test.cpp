@@ -49,7 +49,7 @@ std::string Log(int lines) {
 
 class TulkologTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder.copy_program("tulkolog"); }
+  void SetUp() override { folder.copy_program("AUXFILES/tulkolog"); }
 
   Result Run(const std::vector<std::string>& keys) {
     Result r = folder.run("tulkolog", keys);

@@ -107,20 +107,22 @@ int class_picture::save(const QString& file_name) {
   int result;
   if (wrapper.library_missing) {
     // Qt's writers encode in the format the name's extension gives.
-    QImageWriter writer(staged.path(), qt_format_for(ext));
-    result = !image.isNull() && writer.write(picture_bitmap::opaque(image)) ? 1 : 0;
+    result = picture_bitmap::write_with_qt(staged.path(), qt_format_for(ext).constData(),
+                                           picture_bitmap::opaque(image)) ? 1 : 0;
   } else {
     if (quality_set) wrapper.set_quality(quality);
     wrapper.set_image(image);
     result = wrapper.save(file_name, staged.path());
   }
   if (result != 1) return 0;
+  // The metadata is written into the new file in place: a failure there may have cut it.
+  bool whole = true;
   if (keep_exif && (exif.has_exif() || exif.has_iptc()) &&
       (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
        ext == QLatin1String("jpe")))
-    exif.write_into_jpeg(staged.path());
-  if (is_jpeg_for_loading(ext) && exif_reset) reset_exif_orientation(staged.path());
-  if (!staged.commit()) {
+    whole = exif.write_into_jpeg(staged.path());
+  if (whole && is_jpeg_for_loading(ext) && exif_reset) reset_exif_orientation(staged.path());
+  if (!whole || !staged.commit()) {
     if (!wrapper.library_missing)
       picture_messages::show(picture_messages::could_not_save(file_name));
     return 0;

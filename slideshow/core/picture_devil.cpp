@@ -46,6 +46,8 @@ std::unique_ptr<entry_points> bind_uncached(const QString& folder) {
       resolve(il, "ilGenImages", e.ilGenImages) &&
       resolve(il, "ilConvertImage", e.ilConvertImage) && resolve(il, "ilGetData", e.ilGetData) &&
       resolve(il, "ilTexImage", e.ilTexImage) && resolve(il, "ilGetInteger", e.ilGetInteger) &&
+      resolve(il, "ilTypeFromExt", e.ilTypeFromExt) &&
+      resolve(il, "ilDetermineSize", e.ilDetermineSize) && resolve(il, "ilSaveL", e.ilSaveL) &&
       resolve(il, "ilEnable", e.ilEnable) && resolve(ilu, "iluInit", e.iluInit) &&
       resolve(ilu, "iluRotate", e.iluRotate) &&
       resolve(ilu, "iluImageParameter", e.iluImageParameter) &&

@@ -33,6 +33,7 @@ inline constexpr ILenum IL_ORIGIN_LOWER_LEFT = 0x0601;
 inline constexpr ILenum ILU_FILTER = 0x2600;
 inline constexpr ILenum ILU_SCALE_LANCZOS3 = 0x2608;
 inline constexpr ILboolean IL_TRUE = 1;
+inline constexpr ILenum IL_TYPE_UNKNOWN = 0x0000;
 
 // The library's own JPEG quality when none is asked for; written explicitly on every JPEG save
 // so that a quality set for one save never carries over to the next.
@@ -50,6 +51,11 @@ struct entry_points {
   ILubyte* (*ilGetData)();
   ILboolean (*ilTexImage)(ILuint, ILuint, ILuint, ILubyte, ILenum, ILenum, void*);
   ILint (*ilGetInteger)(ILenum);
+  // Saves go to memory first, so the program writes the file itself and sees every write
+  // error (the library's own file writing reports success after a failed write).
+  ILenum (*ilTypeFromExt)(const char*);
+  ILuint (*ilDetermineSize)(ILenum);
+  ILuint (*ilSaveL)(ILenum, void*, ILuint);
   ILboolean (*ilEnable)(ILenum);
   void (*iluInit)();
   ILboolean (*iluRotate)(ILfloat);

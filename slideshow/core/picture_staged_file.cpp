@@ -4,8 +4,33 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+bool picture_write_whole(const QString& path, const QByteArray& bytes) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= n;
+  }
+  if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
 
 picture_staged_file::picture_staged_file(const QString& target) : target_(target) {
   const QFileInfo info(target);
@@ -21,6 +46,10 @@ picture_staged_file::picture_staged_file(const QString& target) : target_(target
 
 picture_staged_file::~picture_staged_file() {
   if (!temp_path_.isEmpty()) QFile::remove(temp_path_);
+}
+
+bool picture_staged_file::write(const QByteArray& bytes) {
+  return !temp_path_.isEmpty() && picture_write_whole(temp_path_, bytes);
 }
 
 bool picture_staged_file::commit() {

@@ -5,7 +5,12 @@
 // staged file that is never committed is removed.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+// Writes bytes as the whole content of path (created or emptied); false on any short write or
+// a failing close.
+bool picture_write_whole(const QString& path, const QByteArray& bytes);
 
 class picture_staged_file {
  public:
@@ -21,6 +26,9 @@ class picture_staged_file {
   // Gives the written file the target's permissions (an existing target's, else the usual ones
   // for a new file) and renames it over the target.
   bool commit();
+  // Writes bytes as the whole content of the temporary file; false on any short write or a
+  // failing close (a full disk, a file-size limit), never a cut file passed as written.
+  bool write(const QByteArray& bytes);
 
  private:
   QString target_;

@@ -1,15 +1,18 @@
 #include "slideshow/core/picture_wrapper.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 #include "slideshow/core/picture_limits.h"
 #include "slideshow/core/picture_messages.h"
+#include "slideshow/core/picture_staged_file.h"
 
 namespace picture_bitmap {
 
@@ -39,6 +42,18 @@ read_result read_with_qt(const QString& file_name, QImage& out, QColor backgroun
   if (!reader.read(&read)) return read_result::failed;
   out = opaque(read, background);
   return read_result::ok;
+}
+
+bool write_with_qt(const QString& path, const char* format, const QImage& picture, int quality) {
+  if (picture.isNull()) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (quality >= 0) writer.setQuality(quality);
+  if (!writer.write(picture)) return false;
+  buffer.close();
+  return picture_write_whole(path, bytes);
 }
 
 }  // namespace picture_bitmap
@@ -144,8 +159,7 @@ int class_picture_wrapper::save(const QString& file_name, const QString& written
     return 0;
   }
   if (ext == QLatin1String("bmp")) {
-    QImageWriter writer(target, "bmp");
-    if (writer.write(image)) return 1;
+    if (picture_bitmap::write_with_qt(target, "bmp", image)) return 1;
     picture_messages::show(picture_messages::could_not_save(file_name));
     return 0;
   }
@@ -163,13 +177,24 @@ int class_picture_wrapper::save(const QString& file_name, const QString& written
              ext == QLatin1String("jpe"))) {
     // A quality below 100 asked for a .jpg file is used; anything else gets the library's own
     // default, set explicitly so that an earlier save's quality never carries over.
-    const bool asked = ext == QLatin1String("jpg") && quality_set && quality < 100;
-    devil_->ilSetInteger(IL_JPG_QUALITY, asked ? quality : kDefaultJpegQuality);
+    // A quality outside 1-100 (a compression above 100 %) is taken as the nearest one.
+    const int clamped = std::clamp(quality, 1, 100);
+    const bool asked = ext == QLatin1String("jpg") && quality_set && clamped < 100;
+    devil_->ilSetInteger(IL_JPG_QUALITY, asked ? clamped : kDefaultJpegQuality);
   }
   if (ok) {
-    // The target is the library's to write; an old file of that name goes first.
-    if (written_path.isEmpty()) QFile::remove(target);
-    ok = devil_->ilSaveImage(QFile::encodeName(target).constData()) == IL_TRUE;
+    // Encoded in memory, then written and checked here: the library's own file writing reports
+    // success when the disk is full or a size limit cuts the file.
+    const ILenum type = devil_->ilTypeFromExt(QFile::encodeName(file_name).constData());
+    const ILuint size = type == IL_TYPE_UNKNOWN ? 0 : devil_->ilDetermineSize(type);
+    QByteArray bytes;
+    if (size > 0) bytes.resize(qsizetype(size));
+    const ILuint written = size > 0 ? devil_->ilSaveL(type, bytes.data(), size) : 0;
+    ok = written > 0 && written <= size;
+    if (ok) {
+      bytes.truncate(qsizetype(written));
+      ok = picture_write_whole(target, bytes);
+    }
   }
   devil_->ilDeleteImages(1, &save_name);
   if (!ok) {

@@ -63,4 +63,7 @@ enum class read_result { ok, failed, too_large };
 // Reads a picture file with Qt's image readers, as an opaque bitmap. A header claiming more
 // pixels than the holder takes is refused before anything is decoded.
 read_result read_with_qt(const QString& file_name, QImage& out, QColor background = Qt::white);
+// Encodes a picture with Qt's writer for `format` in memory and writes it as the whole content
+// of path; false when encoding or any write fails. quality -1: the writer's own.
+bool write_with_qt(const QString& path, const char* format, const QImage& picture, int quality = -1);
 }  // namespace picture_bitmap

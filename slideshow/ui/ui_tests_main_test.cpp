@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "slideshow/ui/viewing/background_music.h"
+
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  TBackgroundMusic::ChooseMediaBackend();
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   testing::InitGoogleTest(&argc, argv);

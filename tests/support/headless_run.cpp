@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,10 +250,14 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
   }
   fs::path exe = root_ / fs::path(program).filename();
 
-  // The child's environment: ours without any TEXTCON setting, then the run's own.
+  // The child's environment: ours without any TEXTCON setting or variable the run sets itself,
+  // then the run's own.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
-    if (std::string_view(*e).substr(0, 7) != "TEXTCON") env.emplace_back(*e);
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (entry.substr(0, 7) != "TEXTCON" && !options.environment.count(std::string(name)))
+      env.emplace_back(entry);
   }
   env.push_back("TEXTCON=headless");
   env.push_back("TEXTCON_KEYS=" + keys.string());
@@ -275,12 +280,31 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
+  const fs::path working = options.working_directory.empty() ? root_ : root_ / options.working_directory;
+  posix_spawn_file_actions_addchdir_np(&actions, working.c_str());
 
+  // A file-size limit is inherited at the start, with SIGXFSZ ignored so that writes beyond it
+  // fail instead of killing the child; both are put back here at once.
+  struct rlimit saved_limit {};
+  struct sigaction saved_action {};
+  const bool limited = options.file_size_limit >= 0;
+  if (limited) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved_action);
+    getrlimit(RLIMIT_FSIZE, &saved_limit);
+    struct rlimit child_limit = saved_limit;
+    child_limit.rlim_cur = rlim_t(options.file_size_limit);
+    setrlimit(RLIMIT_FSIZE, &child_limit);
+  }
   Result result;
   pid_t pid = -1;
   int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (limited) {
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+    sigaction(SIGXFSZ, &saved_action, nullptr);
+  }
   if (rc != 0) {
     result.stderr_text = "cannot start " + exe.string();
     return result;

@@ -1,0 +1,48 @@
+#include "slideshow/ui/browser/file_list_format.h"
+
+namespace file_list_format {
+
+bool is_file_list_name(std::string_view path) {
+  size_t name_start = path.find_last_of('/');
+  name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
+  size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < name_start) return false;
+  std::string_view ext = path.substr(dot);
+  static constexpr std::string_view kUpper = ".LVFL";
+  if (ext.size() != kUpper.size()) return false;
+  for (size_t i = 0; i < ext.size(); ++i) {
+    char c = ext[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kUpper[i]) return false;
+  }
+  return true;
+}
+
+std::string write(const std::vector<std::string>& paths) {
+  std::string out;
+  for (const std::string& p : paths) {
+    out += p;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::vector<std::string> read(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(i, end - i);
+    if (!line.empty() && line.find('\0') == std::string_view::npos) lines.emplace_back(line);
+    i = end;
+    if (i < bytes.size()) {
+      // CR LF is one ending; a lone CR or LF is one too.
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++i;
+    }
+  }
+  return lines;
+}
+
+}  // namespace file_list_format

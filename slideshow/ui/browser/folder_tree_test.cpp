@@ -1,0 +1,188 @@
+#include "slideshow/ui/browser/folder_tree.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A home folder of its own with a desktop folder, so the tree's top node is known.
+class FolderTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    saved_home_ = qgetenv("HOME");
+    saved_config_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home_.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toLocal8Bit());
+    desktop_ = home_.path() + "/Desktop";
+    for (const char* dir : {"/Desktop/b1/inner", "/Desktop/a1/deep", "/Desktop/c1", "/elsewhere/x"})
+      ASSERT_TRUE(QDir().mkpath(home_.path() + dir));
+    tree_ = std::make_unique<TFolderTree>();
+    tree_->FolderOptions.NetworkNeighborhood = true;
+    tree_->OnChange = [this] { ++changes_; };
+    tree_->ShowDesktop();
+  }
+  void TearDown() override {
+    tree_.reset();
+    qputenv("HOME", saved_home_);
+    if (saved_config_.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", saved_config_);
+  }
+
+  // Processes events until the condition holds or the time is up.
+  static bool WaitFor(const std::function<bool()>& condition, int ms = 3000) {
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+  }
+
+  static QStringList ChildCaptions(QTreeWidgetItem* node) {
+    QStringList out;
+    for (int i = 0; i < node->childCount(); ++i) out << node->child(i)->text(0);
+    return out;
+  }
+
+  QTemporaryDir home_;
+  QByteArray saved_home_, saved_config_;
+  QString desktop_;
+  std::unique_ptr<TFolderTree> tree_;
+  int changes_ = 0;
+};
+
+TEST_F(FolderTreeTest, DesktopHoldsTheComputerTheNetworkAndItsFoldersInOrder) {
+  ASSERT_NE(tree_->DesktopNode(), nullptr);
+  EXPECT_EQ(tree_->topLevelItem(0), tree_->DesktopNode());
+  EXPECT_EQ(tree_->DesktopPath(), desktop_);
+  EXPECT_EQ(ChildCaptions(tree_->DesktopNode()), (QStringList{"Computer", "Network", "a1", "b1", "c1"}));
+  EXPECT_EQ(tree_->NodeType(tree_->ComputerNode()), ftMyComputer);
+  EXPECT_EQ(tree_->GetPath(tree_->ComputerNode()), "");
+  EXPECT_EQ(tree_->GetPath(tree_->DesktopNode()), desktop_);
+  EXPECT_EQ(tree_->NodeType(nullptr), ftNone);
+  EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(FolderTreeTest, SetDirectorySelectsTheDeepestFolderFound) {
+  struct Case {
+    QString path;
+    QString selected;  // empty: nothing selected
+  } cases[] = {
+      {desktop_ + "/a1/deep", desktop_ + "/a1/deep"},
+      {desktop_ + "/a1/deep/", desktop_ + "/a1/deep"},
+      {desktop_ + "/a1/missing/more", desktop_ + "/a1"},
+      {desktop_, desktop_},
+      {home_.path() + "/elsewhere/x", home_.path() + "/elsewhere/x"},
+      {"relative/path", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    QTreeWidgetItem* node = tree_->SetDirectory(c.path);
+    EXPECT_EQ(tree_->GetDirectory(), c.selected) << c.path.toStdString();
+    EXPECT_EQ(node != nullptr, !c.selected.isEmpty()) << c.path.toStdString();
+  }
+}
+
+TEST_F(FolderTreeTest, PathsBelowTheDesktopGoThroughTheDesktopNodeOthersThroughAVolume) {
+  QTreeWidgetItem* below = tree_->SetDirectory(desktop_ + "/b1/inner");
+  ASSERT_NE(below, nullptr);
+  QTreeWidgetItem* top = below;
+  while (top->parent()) top = top->parent();
+  EXPECT_EQ(top, tree_->DesktopNode());
+  EXPECT_EQ(below->parent()->parent(), tree_->DesktopNode());
+
+  QTreeWidgetItem* root = tree_->SetDirectory("/");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->parent(), tree_->ComputerNode());
+  EXPECT_EQ(tree_->GetDirectory(), "/");
+
+  QTreeWidgetItem* outside = tree_->SetDirectory(home_.path() + "/elsewhere");
+  ASSERT_NE(outside, nullptr);
+  QTreeWidgetItem* up = outside;
+  while (up->parent() && up->parent() != tree_->ComputerNode()) up = up->parent();
+  EXPECT_EQ(up->parent(), tree_->ComputerNode());
+}
+
+TEST_F(FolderTreeTest, SelectionChangesRaiseTheChangeEvent) {
+  tree_->SetDirectory(desktop_ + "/a1");
+  EXPECT_EQ(changes_, 1);
+  tree_->SetDirectory(desktop_ + "/a1");
+  EXPECT_EQ(changes_, 1);  // the same node: no change
+  tree_->SetDirectory("nowhere");
+  EXPECT_EQ(changes_, 2);
+  EXPECT_EQ(tree_->GetDirectory(), "");
+}
+
+TEST_F(FolderTreeTest, ANewSubFolderAppearsWithoutRefreshAndTheSelectionStays) {
+  QTreeWidgetItem* deep = tree_->SetDirectory(desktop_ + "/a1/deep");
+  ASSERT_NE(deep, nullptr);
+  QTreeWidgetItem* a1 = deep->parent();
+  EXPECT_TRUE(tree_->WatchedFolders().contains(desktop_ + "/a1"));
+  changes_ = 0;
+
+  ASSERT_TRUE(QDir().mkdir(desktop_ + "/a1/added"));
+  ASSERT_TRUE(WaitFor([&] { return ChildCaptions(a1).contains("added"); }));
+  EXPECT_EQ(ChildCaptions(a1), (QStringList{"added", "deep"}));
+  EXPECT_EQ(tree_->GetDirectory(), desktop_ + "/a1/deep");
+  EXPECT_EQ(changes_, 0);  // the list keeps its folder
+
+  // A file is no folder: nothing is read again.
+  QTreeWidgetItem* first = a1->child(0);
+  QFile file(desktop_ + "/a1/picture.jpg");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  WaitFor([] { return false; }, 400);
+  EXPECT_EQ(a1->child(0), first);
+}
+
+TEST_F(FolderTreeTest, AFolderStaysWatchedAfterItsLastSubFolderWent) {
+  QTreeWidgetItem* inner = tree_->SetDirectory(desktop_ + "/b1/inner");
+  ASSERT_NE(inner, nullptr);
+  QTreeWidgetItem* b1 = inner->parent();
+  tree_->SetDirectory(desktop_ + "/a1");
+  ASSERT_TRUE(QDir().rmdir(desktop_ + "/b1/inner"));
+  ASSERT_TRUE(WaitFor([&] { return b1->childCount() == 0; }));
+  EXPECT_TRUE(tree_->WatchedFolders().contains(desktop_ + "/b1"));
+
+  ASSERT_TRUE(QDir().mkdir(desktop_ + "/b1/again"));
+  EXPECT_TRUE(WaitFor([&] { return ChildCaptions(b1) == QStringList{"again"}; }));
+}
+
+TEST_F(FolderTreeTest, ASelectedFolderThatVanishesMovesTheSelectionUp) {
+  QTreeWidgetItem* deep = tree_->SetDirectory(desktop_ + "/a1/deep");
+  ASSERT_NE(deep, nullptr);
+  changes_ = 0;
+  ASSERT_TRUE(QDir().rmdir(desktop_ + "/a1/deep"));
+  ASSERT_TRUE(WaitFor([&] { return tree_->GetDirectory() == desktop_ + "/a1"; }));
+  EXPECT_EQ(changes_, 1);
+}
+
+TEST_F(FolderTreeTest, RefreshWithTheDesktopSelectedRebuildsTheTreeOnTheSameFolder) {
+  tree_->SetDirectory(desktop_);
+  ASSERT_TRUE(QDir().mkdir(desktop_ + "/d1"));
+  tree_->UpdateFolder();
+  EXPECT_EQ(tree_->GetDirectory(), desktop_);
+  EXPECT_TRUE(ChildCaptions(tree_->DesktopNode()).contains("d1"));
+
+  // Another node is read again in place.
+  QTreeWidgetItem* b1 = tree_->SetDirectory(desktop_ + "/b1");
+  ASSERT_TRUE(QDir().mkdir(desktop_ + "/b1/later"));
+  tree_->UpdateFolder();
+  EXPECT_EQ(tree_->GetDirectory(), desktop_ + "/b1");
+  EXPECT_EQ(ChildCaptions(b1), (QStringList{"inner", "later"}));
+}
+
+TEST_F(FolderTreeTest, ANodeWithoutSubFoldersDoesNotStayOpen) {
+  QTreeWidgetItem* c1 = tree_->SetDirectory(desktop_ + "/c1");
+  ASSERT_NE(c1, nullptr);
+  c1->setExpanded(true);
+  EXPECT_FALSE(c1->isExpanded());
+  EXPECT_EQ(c1->childCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,608 @@
+// The main window's picture list: adding and filling items, the folder it follows, file lists,
+// moving, arranging and removing items, thumbnails, display times and colours, dragging items
+// onto each other, and dropped files.
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+#include <QSignalBlocker>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QCheckBox>
+
+#include "slideshow/core/picture.h"
+#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/browser/file_list_box.h"
+#include "slideshow/ui/browser/file_list_format.h"
+#include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/browser/picture_list_rules.h"
+#include "slideshow/ui/whole_file.h"
+
+namespace rules = picture_list_rules;
+
+namespace {
+
+// The picture files the folder's box lists, and the formats read without the image library.
+const QString kPictureMask = QStringLiteral(
+    "*.BMP;*.BW;*.CUR;*.CUT;*.DDS;*.GIF;*.ICO;*.JPEG;*.JPG;*.LIF;*.LBM;*.LMP;*.MDL;*.MNG;*.PCX;"
+    "*.PCD;*.PBM;*.PGM;*.PIC*;*.PNG;*.PPM;*.PSD;*.PXR;.RGB;*.RGBA;*.SGI;*.TIF;*.TIFF;*.TGA;*.WAL;"
+    "*.WMF;");
+const QString kReducedMask = QStringLiteral("*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF;");
+const QString kDefaultHint = QStringLiteral("Name %s\r\nType %s\r\nSize %s KB\r\nDate %s");
+const QString kSoundFilter = QStringLiteral("Sound files (MP3,WAV)|*.mp3;*.wav");
+// Where an item keeps the index of its thumbnail in ImlThumbs (-1: none).
+constexpr int kRoleImageIndex = Qt::UserRole + 100;
+// The drag of list items onto each other or onto a picture window.
+const QString kListDragFormat = QStringLiteral("application/x-tavrolin-list-items");
+
+// The list's mouse, key, tip and drag events, handed to the main window's handlers.
+class ListEvents : public QObject {
+ public:
+  explicit ListEvents(TFrmLumivex* main) : QObject(main), main_(main) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QListWidget* list = main_->LisFiles;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        if (watched != list->viewport()) break;
+        auto* e = static_cast<QMouseEvent*>(event);
+        press_ = e->position().toPoint();
+        Qt::MouseButton button = e->button();
+        // After the list has taken the click (and selected what was clicked).
+        QTimer::singleShot(0, main_, [m = main_, button, p = press_] { m->LisFilesButtonDown(button, p); });
+        break;
+      }
+      case QEvent::MouseMove: {
+        if (watched != list->viewport()) break;
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!(e->buttons() & Qt::LeftButton) || main_->DragIndex < 0) break;
+        if ((e->position().toPoint() - press_).manhattanLength() < 10) return true;
+        auto* drag = new QDrag(list);
+        auto* mime = new QMimeData;
+        mime->setData(kListDragFormat, QByteArray::number(main_->DragIndex));
+        drag->setMimeData(mime);
+        drag->exec(Qt::MoveAction | Qt::CopyAction);
+        main_->DragIndex = -1;
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (watched == list->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+          main_->DragIndex = -1;
+          QTimer::singleShot(0, main_, [m = main_] { m->LisFilesClick(); });
+        }
+        break;
+      case QEvent::KeyRelease:
+        if (watched == list) {
+          auto* e = static_cast<QKeyEvent*>(event);
+          main_->LisFilesKeyUp(e->key(), e->modifiers());
+        }
+        break;
+      case QEvent::ToolTip: {
+        if (watched != list->viewport()) break;
+        auto* e = static_cast<QHelpEvent*>(event);
+        QString tip = main_->LisFilesInfoTip(list->itemAt(e->pos()));
+        tip.remove(u'\r');
+        if (tip.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(e->globalPos(), tip, list);
+        return true;
+      }
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        if (watched != list->viewport()) break;
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (qobject_cast<QAbstractItemView*>(e->source())) {
+          e->acceptProposedAction();
+          return true;
+        }
+        e->ignore();  // files from outside go on to the main window
+        return false;
+      }
+      case QEvent::Drop: {
+        if (watched != list->viewport()) break;
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!qobject_cast<QAbstractItemView*>(e->source())) return false;
+        main_->LisFilesDragDrop(e);
+        e->acceptProposedAction();
+        return true;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  TFrmLumivex* main_;
+  QPoint press_;
+};
+
+// Runs a file dialog with a filter of its own for this one use, and puts the previous filter
+// (and default suffix) back afterwards, also after a cancel.
+QStringList RunDialog(QFileDialog* dialog, const QString& filter, const QString& suffix,
+                      bool useSuffix) {
+  QStringList previous = dialog->nameFilters();
+  QString previousSuffix = dialog->defaultSuffix();
+  dialog->setNameFilters(rules::DialogFilters(filter));
+  if (useSuffix) dialog->setDefaultSuffix(suffix);
+  QStringList chosen;
+  if (dialog->exec() == QDialog::Accepted) chosen = dialog->selectedFiles();
+  dialog->setNameFilters(previous);
+  if (useSuffix) dialog->setDefaultSuffix(previousSuffix);
+  return chosen;
+}
+
+}  // namespace
+
+// ---- Controls --------------------------------------------------------------------------------
+
+void TFrmLumivex::BuildBrowserControls() {
+  FldTree = new TFolderTree(PnlBrowserTop);
+  FldTree->FolderOptions.NetworkNeighborhood = true;
+  FldTree->setIndentation(ScaleByDpi(19));
+  if (PnlBrowserTop->layout()) PnlBrowserTop->layout()->addWidget(FldTree);
+  FldTree->OnChange = [this] { FldTreeChange(); };
+
+  FlbBack = new TFileListBox(PnlList);
+  FlbBack->SetMask(kPictureMask);
+  if (auto* stack = qobject_cast<QStackedLayout*>(PnlList->layout())) {
+    stack->addWidget(FlbBack);
+    stack->setCurrentWidget(LisFiles);
+  }
+  LisFiles->raise();
+  FlbBack->OnChange = [this] { FlbBackChange(); };
+
+  // Icons are arranged automatically in the thumbnail view; items move only by the commands.
+  LisFiles->setMovement(QListView::Static);
+  LisFiles->setResizeMode(QListView::Adjust);
+  LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
+  LisFiles->setDragEnabled(false);
+  LisFiles->setDragDropMode(QAbstractItemView::NoDragDrop);
+  LisFiles->viewport()->setAcceptDrops(true);
+  auto* events = new ListEvents(this);
+  LisFiles->installEventFilter(events);
+  LisFiles->viewport()->installEventFilter(events);
+  DragIndex = -1;
+}
+
+bool TFrmLumivex::PointFileBoxAt(const QString& path) { return FlbBack && FlbBack->SetFileName(path); }
+
+void TFrmLumivex::RefreshFolder() {
+  FldTree->UpdateFolder();
+  FlbBack->Reread();
+}
+
+void TFrmLumivex::ReducePictureMask() { FlbBack->SetMask(kReducedMask); }
+
+void TFrmLumivex::RestorePictureMask() { FlbBack->SetMask(kPictureMask); }
+
+// ---- Items -------------------------------------------------------------------------------------
+
+void TFrmLumivex::AddFileToList(const QString& path, bool makeVisible) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  for (QAction* a : PopArrangeBy->actions()) a->setChecked(false);
+  ClearListSelection();
+  auto* item = new QListWidgetItem(rules::FileNameOf(path));
+  SetListSubItem(item, colPath, path);
+  for (int column = colType; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
+  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
+  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
+  item->setData(kRoleImageIndex, -1);
+  LisFiles->addItem(item);
+  item->setSelected(true);
+  if (makeVisible) LisFiles->scrollToItem(item, QAbstractItemView::EnsureVisible);
+  FillItemInfo(path, item);
+}
+
+void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
+  QFileInfo info(path);
+  QString sizeText = QStringLiteral("0");
+  QString dateText, infoText;
+  QString type = rules::ExtensionOf(path);
+  if (info.isFile()) {
+    sizeText = rules::SizeText(info.size());
+    dateText = rules::DateText(info.lastModified());
+    infoText = rules::FillHint(FileHintFormat.isEmpty() ? kDefaultHint : FileHintFormat,
+                               info.fileName(), type, sizeText, dateText);
+  }
+  SetListSubItem(item, colType, type);
+  SetListSubItem(item, colSizeKB, sizeText);
+  SetListSubItem(item, colDate, dateText);
+  SetListSubItem(item, colInfoText, infoText);
+  SetListSubItem(item, colMeasurements, QString());
+  if (!ThumbnailsShown) return;
+
+  class_picture holder(ProgramFolder);
+  holder.set_thumbnail_mode(true);
+  holder.set_exif_rotate(ChkEXIFRotation && ChkEXIFRotation->isChecked());
+  holder.load(path);
+  holder.set_thumbnail_box(ImlThumbs.Width, ImlThumbs.Height, palette().color(QPalette::Base),
+                           palette().color(QPalette::Button));
+  QImage cell;
+  int width = 0, height = 0;
+  holder.fit_thumbnail(cell, width, height);
+  ImlThumbs.Images.append(QPixmap::fromImage(cell));
+  const int index = static_cast<int>(ImlThumbs.Images.size()) - 1;
+  item->setData(kRoleImageIndex, index);
+  item->setIcon(QIcon(ImlThumbs.Images[index]));
+  SetListSubItem(item, colMeasurements, rules::MeasurementsText(height, width));
+  // The window keeps answering while many thumbnails are made; `item` is not used after this.
+  QCoreApplication::processEvents();
+}
+
+void TFrmLumivex::ClearListSelection() { LisFiles->clearSelection(); }
+
+void TFrmLumivex::MoveListItem(int from, int to) {
+  QListWidgetItem* a = LisFiles->item(from);
+  QListWidgetItem* b = LisFiles->item(to);
+  if (!a || !b || a == b) return;
+  auto swapData = [&](int role) {
+    QVariant t = a->data(role);
+    a->setData(role, b->data(role));
+    b->setData(role, t);
+  };
+  swapData(Qt::DisplayRole);
+  swapData(Qt::DecorationRole);
+  swapData(kRoleImageIndex);
+  for (int column = colPath; column <= colBackColor; ++column) swapData(Qt::UserRole + column);
+}
+
+int TFrmLumivex::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order) {
+  auto keys = [](QListWidgetItem* item) {
+    rules::SortKeys k;
+    k.name = item->text();
+    k.type = ListSubItem(item, colType);
+    k.size = ListSubItem(item, colSizeKB);
+    k.date = ListSubItem(item, colDate);
+    k.measurements = ListSubItem(item, colMeasurements);
+    return k;
+  };
+  return rules::CompareItems(keys(item1), keys(item2), order,
+                             [] { return QRandomGenerator::global()->bounded(3) - 1; });
+}
+
+// ---- The folder the list follows -------------------------------------------------------------
+
+void TFrmLumivex::FlbBackChange() {
+  if (SkipFolderChange) {
+    SkipFolderChange = false;
+    return;
+  }
+  CurrentIndex = 0;
+  BtnClearClick();
+  // The box's own folder: it is the tree's folder after a folder change, and the picture's
+  // folder when the box was pointed at a picture from the command line.
+  const QString folder = FlbBack->Directory();
+  const QString selectedFile = FlbBack->FileName();
+  for (const QString& entry : FlbBack->Entries()) {
+    const QString path = rules::JoinFolderEntry(folder, entry);
+    const int before = LisFiles->count();
+    AddFileToList(path, false);
+    if (LisFiles->count() > before && path == selectedFile) CurrentIndex = LisFiles->count() - 1;
+  }
+  ClearListSelection();
+  if (LisFiles->count() > 0) {
+    if (CurrentIndex < 0 || CurrentIndex >= LisFiles->count()) CurrentIndex = 0;
+    LisFiles->item(CurrentIndex)->setSelected(true);
+  }
+}
+
+void TFrmLumivex::FldTreeChange() {
+  const QString dir = FldTree->GetDirectory();
+  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return;
+  AddRecentFolder(dir, true);
+  if (FlbBack->Directory() == dir) FlbBackChange();
+  else FlbBack->SetFileName(dir);
+}
+
+// ---- Editing the items' values ----------------------------------------------------------------
+
+void TFrmLumivex::LisFilesClick() {
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    QListWidgetItem* item = LisFiles->item(i);
+    if (!item->isSelected()) continue;
+    // Showing the item's values is no change of them: the boxes' change handlers stay quiet.
+    const QSignalBlocker block(CbbIndTime);
+    CbbIndTime->setEditText(ListSubItem(item, colDisplayTime));
+    PnlIndColor->SetColorValue(ItemBackColor(item));
+    return;
+  }
+}
+
+void TFrmLumivex::LisFilesKeyUp(int, Qt::KeyboardModifiers) { LisFilesClick(); }
+
+QString TFrmLumivex::LisFilesInfoTip(QListWidgetItem* item) {
+  if (!item) return QString();
+  return ListSubItem(item, colInfoText) + QStringLiteral("\r\n") + ListSubItem(item, colMeasurements);
+}
+
+void TFrmLumivex::CbbTimeChange() {
+  const QString text = CbbTime->currentText();
+  if (FrmFullscreen && FrmFullscreen->TimNext) FrmFullscreen->TimNext->setInterval(rules::TimerInterval(text));
+  for (int i = 0; i < LisFiles->count(); ++i) SetListSubItem(LisFiles->item(i), colDisplayTime, text);
+}
+
+void TFrmLumivex::PnlColorClick(bool withSender) {
+  if (withSender) {
+    CldColor->setCurrentColor(TColorPanel::ToQColor(PnlColor->ColorValue()));
+    if (CldColor->exec() != QDialog::Accepted) return;
+    PnlColor->SetColorValue(TColorPanel::FromQColor(CldColor->selectedColor()));
+  }
+  if (FrmFullscreen) FrmFullscreen->WindowColor = PnlColor->ColorValue();
+  const QString text = QString::number(PnlColor->ColorValue());
+  for (int i = 0; i < LisFiles->count(); ++i) SetListSubItem(LisFiles->item(i), colBackColor, text);
+}
+
+void TFrmLumivex::CbbIndTimeChange() {
+  const QString text = CbbIndTime->currentText();
+  for (QListWidgetItem* item : LisFiles->selectedItems()) SetListSubItem(item, colDisplayTime, text);
+}
+
+void TFrmLumivex::PnlIndColorClick() {
+  CldColor->setCurrentColor(TColorPanel::ToQColor(PnlIndColor->ColorValue()));
+  if (CldColor->exec() != QDialog::Accepted) return;
+  PnlIndColor->SetColorValue(TColorPanel::FromQColor(CldColor->selectedColor()));
+  const QString text = QString::number(PnlIndColor->ColorValue());
+  for (QListWidgetItem* item : LisFiles->selectedItems()) SetListSubItem(item, colBackColor, text);
+}
+
+void TFrmLumivex::BtnMediaClick() {
+  QStringList chosen = RunDialog(OpdFile, kSoundFilter, QString(), false);
+  LblMedia->setText(chosen.isEmpty() ? QString() : chosen.first());
+  LblMedia->setToolTip(LblMedia->text());
+}
+
+// ---- Thumbnails and order ---------------------------------------------------------------------
+
+void TFrmLumivex::BtnThumbsClick() {
+  ThumbnailsShown = !ThumbnailsShown;
+  if (BtnThumbs) BtnThumbs->setChecked(ThumbnailsShown);
+  if (MenThumbnails) MenThumbnails->setChecked(ThumbnailsShown);
+  if (!ThumbnailsShown) {
+    // The report view shows no images; thumbnails and measurements stay stored.
+    LisFiles->setViewMode(QListView::ListMode);
+    for (int i = 0; i < LisFiles->count(); ++i) LisFiles->item(i)->setIcon(QIcon());
+    return;
+  }
+  LisFiles->setViewMode(QListView::IconMode);
+  LisFiles->setMovement(QListView::Static);
+  LisFiles->setResizeMode(QListView::Adjust);
+  LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
+  ImlThumbs.Images.clear();
+  // Counted afresh every time: a command run while thumbnails are made may change the list.
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    QListWidgetItem* item = LisFiles->item(i);
+    FillItemInfo(ListSubItem(item, colPath), item);
+  }
+}
+
+void TFrmLumivex::PopArrangeNameAscClick(QAction* item) {
+  const std::pair<QAction*, int> codes[] = {
+      {PopArrangeNameAsc, 1}, {PopArrangeNameDesc, -1}, {PopArrangeTypeAsc, 2},
+      {PopArrangeTypeDesc, -2}, {PopArrangeSizeAsc, 3}, {PopArrangeSizeDesc, -3},
+      {PopArrangeDateAsc, 4}, {PopArrangeDateDesc, -4}, {PopArrangeMeasurementsAsc, 6},
+      {PopArrangeMeasurementsDesc, -6}, {PopArrangeRandom, 0}};
+  int code = 0;
+  bool known = false;
+  for (const auto& [action, value] : codes) {
+    if (action == item) {
+      code = value;
+      known = true;
+    }
+  }
+  if (!known) return;
+  const int count = LisFiles->count();
+  QVector<QListWidgetItem*> items(count);
+  for (int i = 0; i < count; ++i) items[i] = LisFiles->item(i);
+  std::vector<int> order = rules::SortedOrder(
+      count, [&](int a, int b) { return CompareListItems(items[a], items[b], code); });
+  // The items move with their selection.
+  QVector<bool> selected(count);
+  for (int i = 0; i < count; ++i) selected[i] = items[i]->isSelected();
+  QListWidgetItem* current = LisFiles->currentItem();
+  LisFiles->setUpdatesEnabled(false);
+  for (int i = count - 1; i >= 0; --i) LisFiles->takeItem(i);
+  for (int index : order) LisFiles->addItem(items[index]);
+  for (int i = 0; i < count; ++i) items[i]->setSelected(selected[i]);
+  if (current) LisFiles->setCurrentItem(current, QItemSelectionModel::NoUpdate);
+  LisFiles->setUpdatesEnabled(true);
+  // The ten ordered choices are one radio group; Random keeps its mark until a picture is added.
+  if (code != 0) {
+    for (const auto& [action, value] : codes)
+      if (value != 0 && action) action->setChecked(false);
+  }
+  item->setCheckable(true);
+  item->setChecked(true);
+}
+
+void TFrmLumivex::PopOpenClick() { LisFilesDblClick(); }
+
+// ---- Moving, removing, selecting ----------------------------------------------------------------
+
+void TFrmLumivex::BtnMoveUpClick() {
+  std::vector<bool> selected(LisFiles->count());
+  for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
+  for (const auto& [from, to] : rules::MoveUp(selected)) {
+    MoveListItem(from, to);
+    LisFiles->item(from)->setSelected(false);
+    LisFiles->item(to)->setSelected(true);
+    LisFiles->scrollToItem(LisFiles->item(to), QAbstractItemView::EnsureVisible);
+  }
+}
+
+void TFrmLumivex::BtnMoveDownClick() {
+  std::vector<bool> selected(LisFiles->count());
+  for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
+  for (const auto& [from, to] : rules::MoveDown(selected)) {
+    MoveListItem(from, to);
+    LisFiles->item(from)->setSelected(false);
+    LisFiles->item(to)->setSelected(true);
+    LisFiles->scrollToItem(LisFiles->item(to), QAbstractItemView::EnsureVisible);
+  }
+}
+
+void TFrmLumivex::LisFilesButtonDown(Qt::MouseButton button, QPoint) {
+  DragIndex = -1;
+  if (button != Qt::LeftButton) return;
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    if (LisFiles->item(i)->isSelected()) {
+      DragIndex = i;
+      return;
+    }
+  }
+}
+
+bool TFrmLumivex::LisFilesDragOver(QDragEnterEvent* event) {
+  return event && qobject_cast<QAbstractItemView*>(event->source()) != nullptr;
+}
+
+void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
+  QListWidgetItem* target = LisFiles->itemAt(event->position().toPoint());
+  if (!target) return;
+  const int to = LisFiles->row(target);
+  if (DragIndex >= 0 && DragIndex < LisFiles->count()) MoveListItem(DragIndex, to);
+  ClearListSelection();
+  LisFiles->item(to)->setSelected(true);
+}
+
+void TFrmLumivex::BtnRemoveClick() {
+  LisFiles->setUpdatesEnabled(false);
+  int i = 0;
+  while (i < LisFiles->count()) {
+    if (LisFiles->item(i)->isSelected()) delete LisFiles->takeItem(i);
+    else ++i;
+  }
+  LisFiles->setUpdatesEnabled(true);
+}
+
+void TFrmLumivex::BtnClearClick() {
+  LisFiles->clear();
+  ImlThumbs.Images.clear();
+}
+
+void TFrmLumivex::MenSelectAllClick() { LisFiles->selectAll(); }
+
+void TFrmLumivex::MenInvertClick() {
+  for (int i = 0; i < LisFiles->count(); ++i) LisFiles->item(i)->setSelected(!LisFiles->item(i)->isSelected());
+}
+
+void TFrmLumivex::BtnAddClick() {
+  if (EditorAfterShow) OpdFile->setNameFilters(rules::DialogFilters(ReducedFilter));
+  if (OpdFile->exec() != QDialog::Accepted) return;
+  for (const QString& file : OpdFile->selectedFiles()) AddFileToList(file, true);
+}
+
+// ---- File lists -----------------------------------------------------------------------------------
+
+bool TFrmLumivex::LoadFileList(const QString& path) {
+  if (!file_list_format::is_file_list_name(QFile::encodeName(path).toStdString())) return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ReportFailure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    ReportFailure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    return false;
+  }
+  file.close();
+  BtnClearClick();
+  for (const std::string& line : file_list_format::read(std::string_view(bytes.constData(), bytes.size())))
+    AddFileToList(QFile::decodeName(QByteArray::fromStdString(line)), false);
+  ClearListSelection();
+  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+  LisFilesDblClick();
+  return true;
+}
+
+namespace {
+
+// Writes the paths of every item, replacing the file only once the whole list is written.
+bool WriteFileList(QListWidget* list, const QString& target, QString& error) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < list->count(); ++i)
+    paths.push_back(QFile::encodeName(ListSubItem(list->item(i), colPath)).toStdString());
+  const std::string bytes = file_list_format::write(paths);
+  if (!tavrolin::WriteWholeFile(target, bytes)) {
+    error = QStringLiteral("Cannot create file \"%1\".").arg(target);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TFrmLumivex::MenOpenClick() {
+  QStringList chosen = RunDialog(OpdFile, FileListFilter, QString(), false);
+  if (chosen.isEmpty()) return;
+  // A list that cannot be read stops the command: Save keeps writing to the list it had.
+  if (!LoadFileList(chosen.first())) return;
+  FileListName = chosen.first();
+  if (ActivePicture) ActivePicture->setWindowTitle(QFileInfo(FileListName).fileName());
+}
+
+void TFrmLumivex::MenSaveClick() {
+  if (FileListName.isEmpty()) {
+    MenSaveAsClick();
+    return;
+  }
+  if (LisFiles->count() == 0) return;
+  QString error;
+  if (!WriteFileList(LisFiles, FileListName, error)) ReportFailure(error);
+}
+
+void TFrmLumivex::MenSaveAsClick() {
+  if (LisFiles->count() == 0) return;
+  // A name typed without extension gets the file-list extension, not the dialog's picture one:
+  // a list saved as ".bmp" could not be opened again as a file list.
+  QStringList chosen = RunDialog(SvdSave, FileListFilter, QStringLiteral("lvfl"), true);
+  if (chosen.isEmpty()) return;
+  QString error;
+  if (!WriteFileList(LisFiles, chosen.first(), error)) {
+    ReportFailure(error);
+    return;
+  }
+  FileListName = chosen.first();
+  if (ActivePicture) ActivePicture->setWindowTitle(QFileInfo(FileListName).fileName());
+}
+
+// ---- Dropped files --------------------------------------------------------------------------------
+
+void TFrmLumivex::HandleDroppedFiles(const QStringList& paths) {
+  const auto plan = rules::PlanDrop(paths, [](const QString& name) { return QFileInfo(name).isDir(); });
+  for (const rules::DropStep& step : plan) {
+    switch (step.action) {
+      case rules::DropAction::LoadFileList:
+        LoadFileList(step.name);
+        break;
+      case rules::DropAction::OpenFolder:
+        // The list follows the tree's change event; nothing is shown.
+        FldTree->SetDirectory(step.name);
+        return;
+      case rules::DropAction::AddPicture:
+        AddFileToList(step.name, true);
+        break;
+    }
+  }
+  LisFilesDblClick();
+  if (ActivePicture) UpdateStatus(ActivePicture);
+}

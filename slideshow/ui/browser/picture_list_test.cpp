@@ -1,0 +1,345 @@
+// The picture list of the main window, on the offscreen platform.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "slideshow/core/picture_messages.h"
+#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/browser/file_list_box.h"
+#include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/browser/picture_list_rules.h"
+
+namespace {
+
+class PictureListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    saved_home_ = qgetenv("HOME");
+    qputenv("HOME", (dir_.path() + "/home").toLocal8Bit());
+    QDir().mkpath(dir_.path() + "/home");
+    QDir().mkpath(dir_.path() + "/pics");
+    messages_ = picture_messages::set_sink([this](const QString& m) { shown_ << m; });
+    TStartInfo start;
+    start.ExecutablePath = dir_.path() + "/prog/Tavrolin";
+    window_ = std::make_unique<TFrmLumivex>(start);
+    list_ = window_->LisFiles;
+  }
+  void TearDown() override {
+    window_.reset();
+    picture_messages::set_sink(messages_);
+    qputenv("HOME", saved_home_);
+  }
+
+  QString Picture(const QString& name, int width = 4, int height = 3) {
+    QString path = dir_.path() + "/pics/" + name;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    QString path = dir_.path() + "/" + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  QStringList Names() const {
+    QStringList out;
+    for (int i = 0; i < list_->count(); ++i) out << list_->item(i)->text();
+    return out;
+  }
+  std::vector<int> Selected() const {
+    std::vector<int> out;
+    for (int i = 0; i < list_->count(); ++i)
+      if (list_->item(i)->isSelected()) out.push_back(i);
+    return out;
+  }
+  void Select(std::initializer_list<int> rows) {
+    list_->clearSelection();
+    for (int r : rows) list_->item(r)->setSelected(true);
+  }
+
+  QTemporaryDir dir_;
+  QByteArray saved_home_;
+  picture_messages::sink messages_;
+  QStringList shown_;
+  std::unique_ptr<TFrmLumivex> window_;
+  QListWidget* list_ = nullptr;
+};
+
+TEST_F(PictureListTest, AnAddedPictureCarriesItsColumns) {
+  window_->CbbTime->setEditText("3000");
+  window_->PnlColor->SetColorValue(255);
+  QString path = Picture("one.png");
+  window_->AddFileToList(path, true);
+  ASSERT_EQ(list_->count(), 1);
+  QListWidgetItem* item = list_->item(0);
+  EXPECT_EQ(item->text(), "one.png");
+  EXPECT_EQ(ListSubItem(item, colPath), path);
+  EXPECT_EQ(ListSubItem(item, colType), ".png");
+  EXPECT_EQ(ListSubItem(item, colSizeKB), picture_list_rules::SizeText(QFileInfo(path).size()));
+  EXPECT_FALSE(ListSubItem(item, colDate).isEmpty());
+  EXPECT_TRUE(ListSubItem(item, colInfoText).startsWith("Name one.png\r\nType .png\r\nSize "));
+  EXPECT_EQ(ListSubItem(item, colMeasurements), "");
+  EXPECT_EQ(ListSubItem(item, colDisplayTime), "3000");
+  EXPECT_EQ(ListSubItem(item, colBackColor), "255");
+  EXPECT_TRUE(item->isSelected());
+  EXPECT_EQ(window_->LisFilesInfoTip(item), ListSubItem(item, colInfoText) + "\r\n");
+  EXPECT_EQ(window_->LisFilesInfoTip(nullptr), "");
+}
+
+TEST_F(PictureListTest, AMissingFileChangesNeitherTheSelectionNorTheArrangeMarks) {
+  window_->AddFileToList(Picture("a.png"), false);
+  window_->AddFileToList(Picture("b.png"), false);
+  Select({0});
+  window_->PopArrangeNameAscClick(window_->PopArrangeNameDesc);
+  ASSERT_TRUE(window_->PopArrangeNameDesc->isChecked());
+  Select({1});
+  window_->AddFileToList(dir_.path() + "/pics/missing.png", true);
+  window_->AddFileToList(dir_.path() + "/pics", true);  // a folder is no picture
+  EXPECT_EQ(list_->count(), 2);
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  EXPECT_TRUE(window_->PopArrangeNameDesc->isChecked());
+  // A picture that is added clears the marks.
+  window_->AddFileToList(Picture("c.png"), false);
+  EXPECT_FALSE(window_->PopArrangeNameDesc->isChecked());
+}
+
+TEST_F(PictureListTest, AnEmptyListIgnoresTheListCommands) {
+  window_->FileListName = dir_.path() + "/named.lvfl";
+  window_->MenSaveClick();
+  window_->MenSaveAsClick();  // would open a dialog with items
+  window_->MenSelectAllClick();
+  window_->MenInvertClick();
+  window_->BtnMoveUpClick();
+  window_->BtnMoveDownClick();
+  window_->BtnRemoveClick();
+  EXPECT_EQ(list_->count(), 0);
+  EXPECT_FALSE(QFile::exists(window_->FileListName));
+}
+
+TEST_F(PictureListTest, MovesKeepEachItemWhole) {
+  for (const char* n : {"a.png", "b.png", "c.png"}) window_->AddFileToList(Picture(n), false);
+  list_->item(0)->setData(int(Qt::UserRole) + colDisplayTime, "111");
+  Select({0});
+  window_->BtnMoveUpClick();
+  EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "c.png"}));
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+
+  Select({0, 1});
+  window_->BtnMoveUpClick();
+  EXPECT_EQ(Names(), (QStringList{"b.png", "a.png", "c.png"}));
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+  EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "111");
+  EXPECT_EQ(ListSubItem(list_->item(1), colPath), dir_.path() + "/pics/a.png");
+
+  Select({0, 1});
+  window_->BtnMoveDownClick();
+  EXPECT_EQ(Names(), (QStringList{"c.png", "b.png", "a.png"}));
+  EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));
+
+  window_->MoveListItem(0, 2);
+  EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "c.png"}));
+  EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "111");
+  EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));  // selection belongs to the positions
+}
+
+TEST_F(PictureListTest, RemoveClearSelectAllAndInvert) {
+  for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) window_->AddFileToList(Picture(n), false);
+  Select({1, 2});
+  window_->MenInvertClick();
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 3}));
+  window_->BtnRemoveClick();
+  EXPECT_EQ(Names(), (QStringList{"b.png", "c.png"}));
+  window_->MenSelectAllClick();
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
+  window_->BtnClearClick();
+  EXPECT_EQ(list_->count(), 0);
+}
+
+TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
+  window_->AddFileToList(Picture("wide.png", 1024, 768), false);
+  window_->AddFileToList(Picture("small.png", 800, 600), false);
+  window_->AddFileToList(dir_.path() + "/pics/wide.png", false);
+  ASSERT_EQ(list_->count(), 3);
+  window_->BtnThumbsClick();
+  ASSERT_TRUE(window_->ThumbnailsShown);
+  EXPECT_TRUE(window_->MenThumbnails->isChecked());
+  EXPECT_EQ(list_->viewMode(), QListView::IconMode);
+  EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
+  EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
+  EXPECT_EQ(window_->ImlThumbs.Images.size(), 3);
+  EXPECT_EQ(window_->ImlThumbs.Images[0].width(), window_->ImlThumbs.Width);
+
+  window_->PopArrangeNameAscClick(window_->PopArrangeMeasurementsAsc);
+  EXPECT_EQ(Names(), (QStringList{"small.png", "wide.png", "wide.png"}));
+  EXPECT_TRUE(window_->PopArrangeMeasurementsAsc->isChecked());
+  window_->PopArrangeNameAscClick(window_->PopArrangeNameAsc);
+  EXPECT_FALSE(window_->PopArrangeMeasurementsAsc->isChecked());
+
+  // Off: the report view; the measurements stay.
+  window_->BtnThumbsClick();
+  EXPECT_EQ(list_->viewMode(), QListView::ListMode);
+  EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "600 * 800");
+}
+
+TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
+  for (const char* n : {"a.png", "b.png"}) window_->AddFileToList(Picture(n), false);
+  window_->CbbTime->setEditText("abc");
+  window_->CbbTimeChange();
+  EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
+  EXPECT_EQ(ItemDisplayTime(list_->item(1)), 6000);
+  window_->PnlColor->SetColorValue(0x00FF00);
+  window_->PnlColorClick(false);
+  EXPECT_EQ(ListSubItem(list_->item(1), colBackColor), QString::number(0x00FF00));
+
+  Select({1});
+  window_->CbbIndTime->setEditText("1234");  // the box's change handler sets the selected items
+  EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
+  EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
+
+  // Showing an item's values for editing writes nothing back.
+  Select({0, 1});
+  window_->LisFilesClick();
+  EXPECT_EQ(window_->CbbIndTime->currentText(), "abc");
+  EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
+  EXPECT_EQ(window_->PnlIndColor->ColorValue(), 0x00FF00u);
+}
+
+TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
+  QString a = Picture("a.png"), b = Picture("b.png");
+  window_->AddFileToList(b, false);
+  window_->AddFileToList(a, false);
+  window_->FileListName = dir_.path() + "/saved.lvfl";
+  window_->MenSaveClick();
+  QFile saved(window_->FileListName);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), (b + "\r\n" + a + "\r\n").toLocal8Bit());
+
+  QString list = Write("mixed.LVFL", (a + "\n\n" + dir_.path() + "/pics/gone.png\r" + b).toLocal8Bit());
+  window_->LoadFileList(list);
+  EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+  EXPECT_EQ(window_->FileListName, dir_.path() + "/saved.lvfl");  // loading does not rename
+
+  // Only missing files: an empty list.
+  window_->LoadFileList(Write("gone.lvfl", (dir_.path() + "/pics/gone.png\r\n").toLocal8Bit()));
+  EXPECT_EQ(list_->count(), 0);
+
+  // Binary bytes around a real path: only the picture that exists is added.
+  QByteArray binary("\x00\xff\xfe\x89PNG\x1a\r\n", 10);
+  binary += a.toLocal8Bit() + "\r\n\x80\xC3(\x00/etc\n";
+  window_->LoadFileList(Write("binary.lvfl", binary));
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+  window_->BtnClearClick();
+
+  // Not a file list by its name: nothing changes.
+  window_->AddFileToList(a, false);
+  window_->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+}
+
+TEST_F(PictureListTest, OpeningAFileListNamesItOnlyWhenItWasRead) {
+  window_->BatchMode = true;  // the read error goes to standard error instead of a message box
+  QString a = Picture("a.png"), b = Picture("b.png");
+  const QString good = Write("good.lvfl", (a + "\r\n").toLocal8Bit());
+  const QString lost = Write("lost.lvfl", (b + "\r\n").toLocal8Bit());
+  const QStringList pictureFilters = window_->OpdFile->nameFilters();
+  // Chooses `path` in the open dialog; with `vanish` the file is gone before it is read.
+  auto open = [&](const QString& path, bool vanish) {
+    QMetaObject::Connection gone;
+    if (vanish)
+      gone = QObject::connect(window_->OpdFile, &QFileDialog::accepted, [path] { QFile::remove(path); });
+    QTimer::singleShot(0, window_->OpdFile, [&] {
+      if (path.isEmpty()) {
+        window_->OpdFile->reject();
+      } else {
+        // Typed into the name box, as a user would, whatever the dialog selected last.
+        window_->OpdFile->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        static_cast<QDialog*>(window_->OpdFile)->accept();  // the file dialog's own accept
+      }
+    });
+    window_->MenOpenClick();
+    QObject::disconnect(gone);
+    EXPECT_EQ(window_->OpdFile->nameFilters(), pictureFilters) << path.toStdString();
+  };
+
+  open(good, false);
+  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+
+  open(lost, true);
+  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+
+  open(QString(), false);  // cancelled
+  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+}
+
+TEST_F(PictureListTest, DroppedNamesStopAtAFolder) {
+  QString a = Picture("a.png"), b = Picture("b.png");
+  QDir().mkpath(dir_.path() + "/other");
+  QImage(2, 2, QImage::Format_RGB32).save(dir_.path() + "/other/o.png");
+  window_->HandleDroppedFiles({a, dir_.path() + "/pics/missing.png"});
+  EXPECT_EQ(Names(), QStringList{"a.png"});
+  // The folder is opened and the list follows it; the names after it are not added.
+  window_->HandleDroppedFiles({a, dir_.path() + "/other", b});
+  EXPECT_EQ(window_->FldTree->GetDirectory(), dir_.path() + "/other");
+  EXPECT_EQ(Names(), QStringList{"o.png"});
+}
+
+TEST_F(PictureListTest, TheFolderBoxRebuildsTheListWithItsFileSelected) {
+  Picture("c.png");
+  QString b = Picture("b.png");
+  Picture("A.png");
+  Write("pics/notes.txt", "x");
+  ASSERT_TRUE(window_->PointFileBoxAt(b));
+  EXPECT_EQ(Names(), (QStringList{"A.png", "b.png", "c.png"}));
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  EXPECT_EQ(window_->CurrentIndex, 1);
+  EXPECT_FALSE(window_->PointFileBoxAt(dir_.path() + "/none.png"));
+
+  // A file list given at start keeps the list through the next folder change.
+  window_->SkipFolderChange = true;
+  ASSERT_TRUE(window_->PointFileBoxAt(dir_.path() + "/pics"));
+  EXPECT_EQ(Selected(), std::vector<int>{1});
+  EXPECT_FALSE(window_->SkipFolderChange);
+
+  // The reduced mask lists fewer files and rebuilds.
+  Write("pics/z.tga", "x");
+  window_->FlbBack->Reread();
+  EXPECT_EQ(list_->count(), 4);
+  window_->ReducePictureMask();
+  EXPECT_EQ(list_->count(), 0);
+  window_->RestorePictureMask();
+  EXPECT_EQ(list_->count(), 4);
+}
+
+TEST(FileListBox, MaskMatchesAnyCaseAndSortsWithoutCase) {
+  QTemporaryDir dir;
+  for (const char* n : {"b.JPG", "a.jpg", "C.Png", "d.pict", "e.txt", "x.rgb", ".rgb"}) {
+    QFile f(dir.path() + "/" + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  // ".RGB" without a star names only a file called ".rgb", which is hidden here.
+  EXPECT_EQ(TFileListBox::MatchingFiles(dir.path(), "*.JPG;*.PNG;*.PIC*;.RGB;"),
+            (QStringList{"a.jpg", "b.JPG", "C.Png", "d.pict"}));
+  EXPECT_TRUE(TFileListBox::MatchingFiles("", "*.JPG").isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+#include "slideshow/ui/creators/animation_creation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "slideshow/core/picture.h"
+#include "slideshow/core/replacing_file.h"
+#include "slideshow/ui/creators/gif_animation.h"
+#include "slideshow/ui/whole_file.h"
+
+namespace animation_creation {
+namespace {
+
+// The web addresses of the player's installation cabinet (version 5,0,0,0) and download page.
+const char kPlayerCabinet[] =
+    "https://download.macromedia.com/pub/shockwave/cabs/flash/swflash.cab#version=5,0,0,0";
+const char kPlayerPage[] = "https://www.macromedia.com/go/getflashplayer";
+
+QString FileError(const QString& output) { return "File error with: " + output; }
+
+Result Failed(const QString& output) { return {Outcome::failed, FileError(output), 0}; }
+
+// Texts put into the page's attributes and title: a file name may hold characters that would end
+// them early.
+QString HtmlText(const QString& text) { return text.toHtmlEscaped(); }
+
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
+
+// A folder of this creation's own for its frame files, inside the settings folder (the system's
+// temporary folder when that cannot be used). Removed with everything in it when it goes.
+std::unique_ptr<QTemporaryDir> FrameFolder(const QString& settings_folder) {
+  if (!settings_folder.isEmpty()) {
+    QDir().mkpath(settings_folder);
+    auto folder = std::make_unique<QTemporaryDir>(QDir(settings_folder).filePath("frames-XXXXXX"));
+    if (folder->isValid()) return folder;
+  }
+  auto folder = std::make_unique<QTemporaryDir>();
+  return folder->isValid() ? std::move(folder) : nullptr;
+}
+
+// The first bytes of a file and its size; false when it cannot be read.
+bool FileHead(const QString& path, QByteArray& head, qint64& size, qint64 count) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  size = file.size();
+  head = file.read(count);
+  return head.size() == count;
+}
+
+uint32_t Le32(const QByteArray& b, int at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+         uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+// Runs a converter that writes its output under a temporary name beside `output` (ending with
+// `suffix`, the extension the converter insists on), checks what it wrote, and only then puts it
+// in place of the output.
+bool ConvertInPlaceOf(const QString& output, const char* suffix,
+                      const std::function<bool(const QString& temp_name)>& convert,
+                      bool (*whole)(const QString&)) {
+  slideshow::ReplacingFile file;
+  if (!file.open(FileSystemName(output), suffix) || !file.close_for_writer()) return false;
+  const QString temp = FromFileSystem(file.temp_path());
+  return convert(temp) && whole(temp) && file.commit();
+}
+
+// The per-picture loop shared by the three creators: loads each item, fits it into the size box
+// when asked, and hands it to `take`. False when STOP was pressed.
+bool ForEachPicture(const AnimationJob& job, const Progress& progress,
+                    const std::function<void(const Item&, class_picture&)>& take) {
+  const int count = int(job.items.size());
+  const int box_width = WholeNumberOr(job.width_text, 800);
+  const int box_height = WholeNumberOr(job.height_text, 600);
+  for (int i = 0; i < count; ++i) {
+    if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) return false;
+    class_picture holder(job.library_folder);
+    const Item& item = job.items[size_t(i)];
+    if (holder.load(item.path)) {
+      if (job.limit_size) holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
+      take(item, holder);
+    }
+  }
+  return true;
+}
+
+// 1000 / the display-time box as a floating-point number; false when it is not a number or 0.
+bool FrameRate(const QString& time_text, double& rate) {
+  bool ok = false;
+  const double time = QLocale::c().toDouble(time_text.trimmed(), &ok);
+  if (!ok || time == 0) return false;
+  rate = 1000.0 / time;
+  return true;
+}
+
+}  // namespace
+
+int WholeNumberOr(const QString& text, int fallback) {
+  bool ok = false;
+  const int value = QLocale::c().toInt(text, &ok);
+  return ok ? value : fallback;
+}
+
+QString ColorToHtml(uint32_t colour) {
+  const QString hex = QString("%1").arg(colour, 8, 16, QChar('0')).toUpper();
+  return "#" + hex.mid(6, 2) + hex.mid(4, 2) + hex.mid(2, 2);
+}
+
+QString RateText(double rate) { return QString::number(rate, 'g', 15); }
+
+QStringList SwfArguments(const QString& output, bool compress, int compression, double rate,
+                         bool limit_size, bool keep_aspect_ratio, const QStringList& frame_names) {
+  QStringList args{"-o", output};
+  if (compress) args << "-q" << QString::number(100 - compression);
+  args << "-r" << RateText(rate);
+  if (limit_size && !keep_aspect_ratio) args << "-f";
+  for (const QString& name : frame_names) args << QFileInfo(name).fileName();
+  return args;
+}
+
+QStringList AviArguments(const QString& output, bool compress, int compression, double rate,
+                         const QString& music) {
+  const QFileInfo out(output);
+  const QString base = out.path() + "/" + out.completeBaseName();
+  QStringList args{"-i", "clp", "-o", base, "-k", "10"};
+  if (compress) args << "-q" << QString::number(10 * compression);
+  args << "-f" << RateText(rate);
+  if (!music.isEmpty() && QFileInfo(music).suffix().toUpper() == "WAV")
+    args << "-w" << QFileInfo(music).absoluteFilePath();
+  return args;
+}
+
+QStringList UpdaterArguments(const QString& swf_file) { return {"-a", swf_file}; }
+
+QByteArray SwfHtmlPage(const QString& swf_file, const QString& width, const QString& height,
+                       uint32_t back_color, bool loop) {
+  const QString name = HtmlText(QFileInfo(swf_file).fileName());
+  const QString w = HtmlText(width), h = HtmlText(height);
+  const QString looping = loop ? "true" : "false";
+  const QStringList lines{
+      "<html>",
+      "<head><title>" + HtmlText(swf_file) + "</title></head>",
+      "<body>",
+      "<OBJECT CLASSID=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\"",
+      "    WIDTH=\"" + w + "\" HEIGHT=\"" + h + "\" ",
+      QString("    CODEBASE=\"") + kPlayerCabinet + "\">",
+      "  <PARAM NAME=\"MOVIE\" VALUE=\"" + name + "\">",
+      "  <PARAM NAME=\"PLAY\" VALUE=\"true\">",
+      "  <PARAM NAME=\"QUALITY\" VALUE=\"high\">",
+      "  <PARAM NAME=\"BGCOLOR\" VALUE=\"" + ColorToHtml(back_color) + "\">",
+      "  <PARAM NAME=\"LOOP\" VALUE=\"" + looping + "\">",
+      "<EMBED SRC=\"" + name + "\" WIDTH=\"" + w + "\" HEIGHT=\"" + h + "\" LOOP=\"" + looping +
+          "\" QUALITY=\"high\" PLUGINSPAGE=\"" + kPlayerPage +
+          "\" TYPE=\"application/x-shockwave-flash\"></EMBED>",
+      "</OBJECT>",
+      "</body>",
+      "</html>",
+  };
+  QByteArray page;
+  for (const QString& line : lines) page += line.toUtf8() + "\r\n";
+  return page;
+}
+
+bool RunAndWait(const QString& program, const QStringList& arguments,
+                const QString& working_folder) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setWorkingDirectory(working_folder);
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) return false;
+  // A converter that crashed or reported a failure has made no usable output, whatever it left.
+  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+         process.exitCode() == 0;
+}
+
+bool IsWholeSwf(const QString& path) {
+  QByteArray head;
+  qint64 size = 0;
+  if (!FileHead(path, head, size, 8)) return false;
+  // The uncompressed form names its whole length; the compressed forms their unpacked length.
+  if (head.startsWith("FWS")) return Le32(head, 4) == uint64_t(size);
+  return (head.startsWith("CWS") || head.startsWith("ZWS")) && size > 8;
+}
+
+bool IsWholeAvi(const QString& path) {
+  QByteArray head;
+  qint64 size = 0;
+  if (!FileHead(path, head, size, 12)) return false;
+  return head.startsWith("RIFF") && head.mid(8, 4) == "AVI " && uint64_t(Le32(head, 4)) + 8 == uint64_t(size);
+}
+
+Result CreateGif(const QString& output, const AnimationJob& job, const Progress& progress) {
+  progress.Show();
+  std::vector<gif_animation::Frame> frames;
+  const bool finished = ForEachPicture(job, progress, [&](const Item& item, class_picture& holder) {
+    gif_animation::Frame frame;
+    holder.copy_to_bitmap(frame.image);
+    frame.delay = item.display_time / 10;
+    frame.transparent = job.transparent;
+    frame.transparent_color = item.back_color;
+    frames.push_back(std::move(frame));
+  });
+  Result result{Outcome::stopped, QString(), int(frames.size())};
+  if (finished) {
+    const QByteArray bytes = gif_animation::Encode(frames, job.loop);
+    if (bytes.isEmpty() ||
+        !tavrolin::WriteWholeFile(output, std::string_view(bytes.constData(), bytes.size())))
+      result = Failed(output);
+    else
+      result.outcome = Outcome::written;
+  }
+  progress.Hide();
+  return result;
+}
+
+Result CreateSwf(const QString& output, const AnimationJob& job, const Progress& progress,
+                 const Runner& run) {
+  double rate = 0;
+  // A display time that is no number fails before any frame file is written.
+  if (!FrameRate(job.time_text, rate)) return Failed(output);
+  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  if (!frames) return Failed(output);
+  progress.Show();
+  QStringList frame_files;
+  int saved = 0;
+  const bool finished = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
+    const QString name =
+        frames->filePath(QString("%1.jpg").arg(frame_files.size() + 1, 8, 10, QChar('0')));
+    saved += holder.save(name) == 1;  // a frame that is not written is left out by the converter
+    frame_files << name;
+  });
+  Result result{Outcome::stopped, QString(), int(frame_files.size())};
+  if (finished) {
+    result = Failed(output);
+    progress.Note(job.converter_hint);
+    const int compression = WholeNumberOr(job.compress_text, 0);
+    const bool converted = saved > 0 && ConvertInPlaceOf(output, ".swf", [&](const QString& temp) {
+      return run(job.program_folder + "jpeg2swf",
+                 SwfArguments(temp, job.compress, compression, rate, job.limit_size,
+                              job.keep_aspect_ratio, frame_files),
+                 frames->path());
+    }, IsWholeSwf);
+    const QString page_file = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + ".htm";
+    const QByteArray text = SwfHtmlPage(
+        output, job.limit_size ? job.width_text : "800", job.limit_size ? job.height_text : "600",
+        job.back_color, job.loop);
+    // The page is written only for an SWF that now stands at the output.
+    if (converted &&
+        tavrolin::WriteWholeFile(page_file, std::string_view(text.constData(), text.size())))
+      result = {Outcome::written, QString(), int(frame_files.size())};
+  }
+  progress.Hide();
+  return result;
+}
+
+Result CreateAvi(const QString& output, const AnimationJob& job, const Progress& progress,
+                 const Runner& run) {
+  double rate = 0;
+  if (!FrameRate(job.time_text, rate)) return Failed(output);
+  // Display times over a second: one frame a second, each picture repeated once per second.
+  int copies = 1;
+  if (rate < 1) {
+    rate = 1;
+    copies = std::max(1, WholeNumberOr(job.time_text, 1000) / 1000);
+  }
+  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  if (!frames) return Failed(output);
+  progress.Show();
+  int numbered = 0, saved = 0;
+  const bool finished = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
+    const QString first = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
+    const bool ok = holder.save(first) == 1;
+    saved += ok;
+    // The repeats of one picture are the same file named again: decoded and encoded once.
+    for (int k = 1; k < copies; ++k) {
+      const QString name = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
+      if (ok && ::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0)
+        QFile::copy(first, name);
+    }
+  });
+  Result result{Outcome::stopped, QString(), numbered};
+  if (finished) {
+    result = Failed(output);
+    progress.Note(job.converter_hint);
+    const int compression = WholeNumberOr(job.compress_text, 0);
+    if (saved > 0 && ConvertInPlaceOf(output, ".avi", [&](const QString& temp) {
+          return run(job.program_folder + "bmp2avi",
+                     AviArguments(temp, job.compress, compression, rate, job.music),
+                     frames->path());
+        }, IsWholeAvi))
+      result = {Outcome::written, QString(), numbered};
+  }
+  progress.Hide();
+  return result;
+}
+
+}  // namespace animation_creation

@@ -1,0 +1,140 @@
+#include "slideshow/ui/creators/executable_creation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "slideshow/core/executable_layout.h"
+#include "slideshow/core/picture.h"
+
+namespace show_creation {
+
+namespace {
+
+std::string file_system_name(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString file_name_of(const QString& path) { return QFileInfo(path).fileName(); }
+
+// The file name of path with its extension replaced by ".jpg" (appended when it has none).
+QString converted_name(const QString& path) {
+  const QString name = file_name_of(path);
+  const int dot = name.lastIndexOf('.');
+  return (dot < 0 ? name : name.left(dot)) + ".jpg";
+}
+
+// A folder of this creation's own for the converted copies. Each copy keeps the name it is
+// stored under, and no source picture can lie in a folder made just now, so deleting a copy
+// never deletes a source.
+std::unique_ptr<QTemporaryDir> conversion_folder(const QString& temp_folder) {
+  if (!temp_folder.isEmpty()) {
+    QDir().mkpath(temp_folder);
+    auto folder = std::make_unique<QTemporaryDir>(QDir(temp_folder).filePath("tavrolin-XXXXXX"));
+    if (folder->isValid()) return folder;
+  }
+  auto folder = std::make_unique<QTemporaryDir>();
+  return folder->isValid() ? std::move(folder) : nullptr;
+}
+
+// Converts one picture into folder; the stored name's path, which may be missing when the
+// picture could not be read or written.
+QString convert_picture(const QString& path, const QString& folder, const ShowCreation& creation) {
+  const PictureOptions& options = creation.picture;
+  class_picture holder(creation.library_folder);
+  holder.set_keep_exif(options.keep_exif);
+  holder.set_exif_rotate(options.exif_rotation);
+  holder.set_exif_reset(options.exif_rotation);
+  const QString temp = QDir(folder).filePath(converted_name(path));
+  if (holder.load(path) != 1) return temp;
+  holder.read_exif(path);
+  if (options.compress) holder.set_quality(quality_for(options.compress_text));
+  if (options.limit_size) {
+    const int height = number_or(options.height_text, 600);
+    const int width = number_or(options.width_text, 800);
+    if (height < static_cast<int64_t>(holder.height) || width < static_cast<int64_t>(holder.width))
+      holder.resize_picture(width, height, options.keep_aspect_ratio);
+  }
+  holder.save(temp);
+  return temp;
+}
+
+}  // namespace
+
+int number_or(const QString& text, int fallback) {
+  bool ok = false;
+  const int value = QLocale::c().toInt(text, &ok);
+  return ok ? value : fallback;
+}
+
+int quality_for(const QString& compress_text) { return 100 - number_or(compress_text, 0); }
+
+QString lower_extension(const QString& path) {
+  const QString name = file_name_of(path);
+  const int dot = name.lastIndexOf('.');
+  return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+bool stored_unchanged(const QString& extension, const PictureOptions& options, bool turn) {
+  if (extension == ".gif") return true;
+  static const QStringList kept = {".jpeg", ".jpg", ".ico", ".bmp", ".wmf"};
+  return kept.contains(extension) && !options.compress && !options.limit_size && !turn;
+}
+
+Result create_executable(const ShowCreation& creation, const QString& out,
+                         const Progress& progress) {
+  Result result;
+  const auto failed = [&] {
+    result.outcome = Outcome::failed;
+    result.message = "File error with: " + out;
+    return result;
+  };
+  slideshow::ExecutableWriter writer;
+  if (!writer.begin(file_system_name(creation.program_path), file_system_name(out))) return failed();
+  progress.Show();
+
+  slideshow::class_table table;
+  slideshow::start_show_table(table, creation.options, creation.language_text,
+                              file_system_name(creation.music_path));
+  std::unique_ptr<QTemporaryDir> folder;
+  const int count = static_cast<int>(creation.items.size());
+  int stored = 0;
+  for (int i = 0; i < count; ++i) {
+    const Item& item = creation.items[static_cast<size_t>(i)];
+    if (!progress.Step(QString::number(i + 1) + " / " + QString::number(count))) {
+      writer.abandon();
+      progress.Hide();
+      result.outcome = Outcome::stopped;
+      return result;
+    }
+    const QString ext = lower_extension(item.path);
+    bool turn = false;
+    if ((ext == ".jpeg" || ext == ".jpg") && creation.picture.exif_rotation) {
+      class_picture test(creation.library_folder);
+      turn = test.needs_exif_rotation(item.path) == 1;
+    }
+    if (stored_unchanged(ext, creation.picture, turn)) {
+      stored += slideshow::add_picture_row(table, file_system_name(file_name_of(item.path)),
+                                           file_system_name(item.path), item.display_time,
+                                           item.back_color);
+    } else {
+      if (!folder) folder = conversion_folder(creation.temp_folder);
+      const QString temp =
+          folder ? convert_picture(item.path, folder->path(), creation) : QString();
+      stored += slideshow::add_picture_row(table, file_system_name(converted_name(item.path)),
+                                           file_system_name(temp), item.display_time,
+                                           item.back_color);
+      if (!temp.isEmpty()) QFile::remove(temp);
+    }
+  }
+  // A show of which not one picture could be stored would play nothing.
+  const bool written = stored > 0 && writer.finish(table);
+  progress.Hide();
+  if (!written) return failed();
+  result.outcome = Outcome::written;
+  return result;
+}
+
+}  // namespace show_creation

@@ -1,0 +1,95 @@
+#include "slideshow/ui/creators/game_creation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <memory>
+
+#include "slideshow/core/game_file.h"
+#include "slideshow/core/picture.h"
+#include "slideshow/core/replacing_file.h"
+#include "slideshow/ui/creators/animation_creation.h"
+
+namespace game_creation {
+
+int PuzzlePictures(int count) { return count; }
+int QuembitPictures(int count) { return std::min(count, 1); }
+int SnakesPictures(int count) { return std::min(count, 10); }
+
+namespace {
+
+// A converted copy of the picture in the temporary folder, under a name of its own so that it
+// never coincides with a source picture that lies there; empty when the picture cannot be loaded
+// or saved.
+std::unique_ptr<QTemporaryFile> ConvertedCopy(const QString& path, const GameJob& job) {
+  class_picture holder(job.library_folder);
+  if (!holder.load(path)) return nullptr;
+  if (job.compress) holder.set_quality(100 - animation_creation::WholeNumberOr(job.compress_text, 0));
+  if (job.limit_size) {
+    const int box_width = animation_creation::WholeNumberOr(job.width_text, 800);
+    const int box_height = animation_creation::WholeNumberOr(job.height_text, 600);
+    if (uint32_t(std::max(box_height, 0)) < holder.height || uint32_t(std::max(box_width, 0)) < holder.width)
+      holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
+  }
+  auto copy = std::make_unique<QTemporaryFile>(job.temp_folder + "game_XXXXXX.jpg");
+  if (!copy->open()) return nullptr;
+  copy->close();
+  if (!holder.save(copy->fileName())) return nullptr;
+  return copy;
+}
+
+}  // namespace
+
+Result CreateGame(const QString& output, const QString& template_file, int count,
+                  const GameJob& job, const Progress& progress) {
+  const Result failed{Outcome::failed, "File error with: " + output, 0};
+  QFile source(template_file);
+  if (!source.open(QIODevice::ReadOnly)) return failed;
+  const QByteArray template_bytes = source.readAll();
+  source.close();
+  // A template too short to hold its length at offset 80 is not used.
+  const std::string stamped =
+      game_file::stamp_template(std::string_view(template_bytes.constData(), size_t(template_bytes.size())));
+  if (stamped.empty()) return failed;
+
+  // Written beside the output and put in its place only when whole: STOP, a failure or a kill
+  // leaves an earlier game as it was.
+  slideshow::ReplacingFile out;
+  if (!out.open(QFile::encodeName(output).toStdString()) || !out.write(stamped)) return failed;
+
+  progress.Show();
+  Result result{Outcome::written, QString(), 0};
+  count = std::min<int>(count, int(job.paths.size()));
+  for (int i = 0; i < count; ++i) {
+    if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) {
+      progress.Hide();
+      return {Outcome::stopped, QString(), result.records};
+    }
+    const QString& path = job.paths[i];
+    std::unique_ptr<QTemporaryFile> copy;
+    QString data_file = path;
+    if (QFileInfo(path).suffix().toLower() != "jpg" || job.compress || job.limit_size) {
+      copy = ConvertedCopy(path, job);
+      data_file = copy ? copy->fileName() : QString();
+    }
+    QFile data(data_file);
+    if (!data_file.isEmpty() && data.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = data.readAll();
+      if (data.error() != QFile::NoError || !out.write(game_file::record_head(uint64_t(bytes.size()))) ||
+          !out.write(bytes.constData(), size_t(bytes.size())) || !out.write("\0", 1)) {
+        result = failed;
+        break;
+      }
+      ++result.records;
+    }
+  }
+  // A game without one picture has nothing to play with.
+  if (result.outcome == Outcome::written && (result.records == 0 || !out.commit(0755))) result = failed;
+  progress.Hide();
+  return result;
+}
+
+}  // namespace game_creation

@@ -1,0 +1,858 @@
+// The main window: construction of its controls, start-up, the command line with its unattended
+// creation, close, drops, scaling to the screen's resolution, Refresh and Allow multiple.
+#include "slideshow/ui/main_window/frm_lumivex.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "slideshow/core/executable_layout.h"
+#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/viewing/background_music.h"
+
+TFrmLumivex* FrmLumivex = nullptr;
+TFrmPrintPreview* FrmPrintPreview = nullptr;
+TFrmFullscreen* FrmFullscreen = nullptr;
+TFrmProgress* FrmProgress = nullptr;
+TFrmInfo* FrmInfo = nullptr;
+bool CommandLineGiven = false;
+
+namespace {
+
+using tavrolin::LowerSuffix;
+
+// What tells a file apart from the one it replaced: a new file renamed over it has a new inode.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino};
+}
+
+// The command line of this run, kept for FormShow (the constructor decides whether it is used).
+QStringList g_arguments;
+
+const QStringList kTimeItems = {"500",  "1000",  "2000",  "2500",  "5000",  "6000",
+                                "8000", "10000", "12000", "15000", "20000", "30000"};
+
+}  // namespace
+
+// ---- Picture list item columns --------------------------------------------------------------
+
+QString ListSubItem(const QListWidgetItem* item, int column) {
+  if (!item) return QString();
+  return item->data(Qt::UserRole + column).toString();
+}
+
+void SetListSubItem(QListWidgetItem* item, int column, const QString& text) {
+  if (item) item->setData(Qt::UserRole + column, text);
+}
+
+int32_t ItemDisplayTime(const QListWidgetItem* item) {
+  bool ok = false;
+  const int v = ListSubItem(item, colDisplayTime).trimmed().toInt(&ok);
+  return ok ? v : 6000;
+}
+
+uint32_t ItemBackColor(const QListWidgetItem* item) {
+  bool ok = false;
+  const qlonglong v = ListSubItem(item, colBackColor).trimmed().toLongLong(&ok);
+  return ok ? uint32_t(v) : 0;
+}
+
+int ScaleForDpi(int value, double pixelsPerInch) {
+  const int ppi = int(pixelsPerInch);
+  if (ppi > 96) return int((int64_t(value) * ppi) / 96);
+  return value;
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+
+TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(owner) {
+  FrmLumivex = this;
+  g_arguments = start.Arguments;
+  setObjectName("FrmMain");
+  setWindowTitle("Tavrolin");
+  setMinimumSize(770, 460);
+  setAcceptDrops(true);
+
+  // Step 2: numbers as text always use "." whatever the regional settings.
+  QLocale::setDefault(QLocale::c());
+  std::setlocale(LC_NUMERIC, "C");
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) PixelsPerInch = screen->logicalDotsPerInch();
+
+  // Step 1: the controls; Slideshow starts empty.
+  BuildHiddenParts();
+  BuildMenus();
+  BuildToolbar();
+  auto* central = new QWidget(this);
+  central->setObjectName("PnlClient");
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  PnlSpace = new QWidget(central);
+  PnlSpace->setObjectName("PnlSpace");
+  PnlSpace->setFixedHeight(3);
+  column->addWidget(PnlSpace);
+  SptMain = new QSplitter(Qt::Horizontal, central);
+  SptMain->setObjectName("SptMain");
+  column->addWidget(SptMain, 1);
+  BuildBrowserPanel();
+  MdiArea = new QMdiArea(SptMain);
+  MdiArea->setObjectName("MdiArea");
+  SptMain->addWidget(MdiArea);
+  SptMain->setStretchFactor(0, 0);
+  SptMain->setStretchFactor(1, 1);
+  BuildOptionPages();
+  column->addWidget(PgcMain);
+  BuildStatusPanel();
+  column->addWidget(PnlFile);
+  setCentralWidget(central);
+  resize(1001, 662);
+
+  // Step 3.
+  DefaultFontHeight = font().pixelSize() > 0 ? -font().pixelSize() : -12;
+  ThumbnailsShown = false;
+  IconBackground = 0xFFFFFF;
+  FocusListOnPointer = true;
+  EditorAfterShow = false;
+
+  // Step 4.
+  PgcMain->setCurrentIndex(0);
+
+  // Step 5 (the folder tree's indent is set where the tree is made).
+  ImlThumbs.Width = ScaleByDpi(100);
+  ImlThumbs.Height = ScaleByDpi(80);
+  BuildBrowserControls();
+  InstallFolderBoxDoubleClick();
+  OpenDocument = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+  // Step 6: the program folder.
+  QString exe = start.ExecutablePath;
+  if (exe.isEmpty()) exe = QString::fromStdString(slideshow::running_executable_path());
+  if (exe.isEmpty()) exe = QCoreApplication::applicationFilePath();
+  ProgramFolder = QFileInfo(exe).absolutePath();
+  if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
+
+  // Step 7: licence and read-me texts; their items stay hidden for the run when missing.
+  LicensePath = ProgramFolder + "Tavrolin_License.txt";
+  if (!QFileInfo(LicensePath).isFile()) MenLicense->setVisible(false);
+  ReadMePath = ProgramFolder + "Tavrolin_ReadMe.txt";
+  if (!QFileInfo(ReadMePath).isFile()) {
+    MenReadMe->setVisible(false);
+    MenCheckUpdate->setVisible(false);
+  }
+
+  // Step 8.
+  ChooseSettingsFolder();
+
+  // Step 9.
+  LanguageStore = std::make_unique<slideshow::class_init>(0);
+
+  // Step 10: a first argument naming an existing file or folder makes the command line count.
+  CommandLineGiven = false;
+  if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
+    const QString first = start.Arguments.first();
+    if (QFileInfo::exists(first)) {
+      if (LowerSuffix(first) != ".lvfl") PointFileBoxAt(first);
+      CommandLineGiven = true;
+    }
+  }
+
+  // Step 11.
+  FileListName.clear();
+  MusicTempFile.clear();
+
+  // Step 12: the list's random arrangement.
+  std::srand(unsigned(std::time(nullptr)));
+
+  // Step 13.
+  ScaleToolbarImages();
+
+  FormCreate();
+}
+
+TFrmLumivex::~TFrmLumivex() {
+  // The controls and companion windows go while the window is still whole: their event filters
+  // and close handlers reach its members as they are destroyed.
+  QList<QPointer<QWidget>> children;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) children << child;
+  for (const QPointer<QWidget>& child : children) delete child.data();
+  // The printer is no widget: the print preview that used it has gone above.
+  delete PrdPrint;
+  PrdPrint = nullptr;
+  if (FrmLumivex == this) FrmLumivex = nullptr;
+}
+
+// Files dragged from a file manager arrive as drop events on the window.
+void TFrmLumivex::FormCreate() { setAcceptDrops(true); }
+
+void TFrmLumivex::BuildHiddenParts() {
+  MdpMedia = new TBackgroundMusic(this);
+  OpdFile = new QFileDialog(this);
+  OpdFile->setObjectName("OpdFile");
+  OpdFile->setFileMode(QFileDialog::ExistingFiles);
+  OpdFile->setAcceptMode(QFileDialog::AcceptOpen);
+  SvdSave = new QFileDialog(this);
+  SvdSave->setObjectName("SvdSave");
+  SvdSave->setAcceptMode(QFileDialog::AcceptSave);
+  SvdSave->setDefaultSuffix("bmp");
+  PrdPrint = new QPrinter(QPrinter::HighResolution);
+  CldColor = new QColorDialog(this);
+  CldColor->setObjectName("CldColor");
+  TimInit = new QTimer(this);
+  TimInit->setObjectName("TimInit");
+  TimInit->setInterval(300);
+  TimInit->setSingleShot(false);
+  connect(TimInit, &QTimer::timeout, this, [this] { TimInitTimer(); });
+  ImlThumbs.Width = 100;
+  ImlThumbs.Height = 80;
+  // The toolbar's images: the style's standard icons at the designed 16 × 16.
+  const QStyle::StandardPixmap icons[] = {
+      QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_ComputerIcon,
+      QStyle::SP_FileDialogContentsView, QStyle::SP_MediaPlay, QStyle::SP_MediaVolume,
+      QStyle::SP_ArrowBack, QStyle::SP_ArrowForward, QStyle::SP_DialogResetButton,
+      QStyle::SP_FileDialogNewFolder, QStyle::SP_TrashIcon, QStyle::SP_ArrowUp,
+      QStyle::SP_ArrowDown, QStyle::SP_FileDialogDetailedView, QStyle::SP_MediaSeekForward};
+  ImlFile.Width = 16;
+  ImlFile.Height = 16;
+  for (auto icon : icons) ImlFile.Images.push_back(style()->standardIcon(icon).pixmap(16, 16));
+}
+
+void TFrmLumivex::BuildMenus() {
+  auto item = [this](QMenu* menu, QAction*& action, const char* name, const char* text) {
+    action = menu->addAction(QString::fromLatin1(text));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  auto menu = [this](QMenu*& m, const char* name, const char* title) {
+    m = menuBar()->addMenu(QString::fromLatin1(title));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+
+  menu(MenFile, "MenFile", "File");
+  connect(item(MenFile, MenOpen, "MenOpen", "Open"), &QAction::triggered, this, [this] { MenOpenClick(); });
+  connect(item(MenFile, MenSave, "MenSave", "Save"), &QAction::triggered, this, [this] { MenSaveClick(); });
+  connect(item(MenFile, MenSaveAs, "MenSaveAs", "Save as"), &QAction::triggered, this, [this] { MenSaveAsClick(); });
+  connect(item(MenFile, MenPrint, "MenPrint", "Print"), &QAction::triggered, this, [this] { MenPrintClick(); });
+  MenFile->addSeparator();
+  connect(item(MenFile, MenCreateEXE, "MenCreateEXE", "Create executable"), &QAction::triggered, this,
+          [this] { MenCreateEXEClick(); });
+  connect(item(MenFile, MenCreateGIF, "MenCreateGIF", "Create GIF animation"), &QAction::triggered, this,
+          [this] { MenCreateGIFClick(); });
+  connect(item(MenFile, MenCreateSWF, "MenCreateSWF", "Create SWF animation"), &QAction::triggered, this,
+          [this] { MenCreateSWFClick(); });
+  connect(item(MenFile, MenCreateAVI, "MenCreateAVI", "Create AVI clip"), &QAction::triggered, this,
+          [this] { MenCreateAVIClick(); });
+  connect(item(MenFile, MenCreatePuzzle, "MenCreatePuzzle", "Create puzzle game"), &QAction::triggered, this,
+          [this] { MenCreatePuzzleClick(); });
+  connect(item(MenFile, MenCreateQuembitGame, "MenCreateQuembitGame", "Create Quembit game"),
+          &QAction::triggered, this, [this] { MenCreateQuembitGameClick(); });
+  connect(item(MenFile, MenCreateSnakesGame, "MenCreateSnakesGame", "Create Snakes game"),
+          &QAction::triggered, this, [this] { MenCreateSnakesGameClick(); });
+  MenFile->addSeparator();
+  connect(item(MenFile, MenClose, "MenClose", "Close"), &QAction::triggered, this, [this] { MenCloseClick(); });
+
+  menu(MenEdit, "MenEdit", "Edit");
+  connect(item(MenEdit, MenAdd, "MenAdd", "Add file(s) to filelist"), &QAction::triggered, this,
+          [this] { BtnAddClick(); });
+  connect(item(MenEdit, MenRemove, "MenRemove", "Remove selected file(s)"), &QAction::triggered, this,
+          [this] { BtnRemoveClick(); });
+  connect(item(MenEdit, MenClear, "MenClear", "Clear filelist"), &QAction::triggered, this,
+          [this] { BtnClearClick(); });
+  MenEdit->addSeparator();
+  connect(item(MenEdit, MenSelectAll, "MenSelectAll", "Select all"), &QAction::triggered, this,
+          [this] { MenSelectAllClick(); });
+  connect(item(MenEdit, MenInvert, "MenInvert", "Invert selection"), &QAction::triggered, this,
+          [this] { MenInvertClick(); });
+
+  menu(MenView, "MenView", "View");
+  connect(item(MenView, MenNoZoom, "MenNoZoom", "No zoom/page"), &QAction::triggered, this,
+          [this] { MenNoZoomClick(); });
+  connect(item(MenView, MenNext, "MenNext", "Next file"), &QAction::triggered, this, [this] { MenNextClick(true); });
+  connect(item(MenView, MenLast, "MenLast", "Previous file"), &QAction::triggered, this,
+          [this] { MenLastClick(true); });
+  connect(item(MenView, MenFullscreen, "MenFullscreen", "Fullscreen"), &QAction::triggered, this,
+          [this] { MenFullscreenClick(); });
+  connect(item(MenView, MenSlideshow, "MenSlideshow", "Slideshow"), &QAction::triggered, this,
+          [this] { MenSlideshowClick(); });
+  item(MenView, MenThumbnails, "MenThumbnails", "Thumbnails")->setCheckable(true);
+  connect(MenThumbnails, &QAction::triggered, this, [this] { BtnThumbsClick(); });
+  MenView->addSeparator();
+  connect(item(MenView, MenRefresh, "MenRefresh", "Refresh"), &QAction::triggered, this,
+          [this] { MenRefreshClick(); });
+
+  menu(MenWindow, "MenWindow", "Window");
+  item(MenWindow, MenAllowMultiple, "MenAllowMultiple", "Allow multiple")->setCheckable(true);
+  connect(MenAllowMultiple, &QAction::triggered, this, [this] {
+    // The menu item flips its own check mark before triggered; undo it so the handler decides.
+    MenAllowMultiple->setChecked(!MenAllowMultiple->isChecked());
+    MenAllowMultipleClick();
+  });
+  MenWindow->menuAction()->setVisible(false);
+
+  menu(MenLanguage, "MenLanguage", "Language");
+  LanguageGroup = new QActionGroup(this);
+  LanguageGroup->setExclusive(true);
+  item(MenLanguage, MenEnglish, "MenEnglish", "English")->setCheckable(true);
+  MenEnglish->setActionGroup(LanguageGroup);
+  MenEnglish->setChecked(true);
+  connect(MenEnglish, &QAction::triggered, this, [this] { MenEnglishClick(MenEnglish); });
+
+  menu(MenUsage, "MenUsage", "?");
+  connect(item(MenUsage, MenHelp, "MenHelp", "Help"), &QAction::triggered, this, [this] { MenHelpClick(); });
+  connect(item(MenUsage, MenLicense, "MenLicense", "License"), &QAction::triggered, this,
+          [this] { MenLicenseClick(); });
+  connect(item(MenUsage, MenReadMe, "MenReadMe", "Changes"), &QAction::triggered, this,
+          [this] { MenReadMeClick(); });
+  connect(item(MenUsage, MenCheckUpdate, "MenCheckUpdate", "Check for update"), &QAction::triggered, this,
+          [this] { MenCheckUpdateClick(); });
+  MenUsage->addSeparator();
+  connect(item(MenUsage, MenInfo, "MenInfo", "Info"), &QAction::triggered, this, [this] { MenInfoClick(); });
+
+  // The picture list's popup menu.
+  PopFiles = new QMenu(this);
+  PopFiles->setObjectName("PopFiles");
+  connect(item(PopFiles, PopOpen, "PopOpen", "Open"), &QAction::triggered, this, [this] { PopOpenClick(); });
+  PopFiles->setDefaultAction(PopOpen);
+  PopArrangeBy = PopFiles->addMenu("Arrange by");
+  PopArrangeBy->setObjectName("PopArrangeBy");
+  struct ArrangeItem {
+    QAction** action;
+    const char* name;
+    const char* text;
+  };
+  const ArrangeItem arrange[] = {
+      {&PopArrangeNameAsc, "PopArrangeNameAsc", "Name (ascending)"},
+      {&PopArrangeNameDesc, "PopArrangeNameDesc", "Name (descending)"},
+      {&PopArrangeTypeAsc, "PopArrangeTypeAsc", "Type (ascending)"},
+      {&PopArrangeTypeDesc, "PopArrangeTypeDesc", "Type (descending)"},
+      {&PopArrangeSizeAsc, "PopArrangeSizeAsc", "Size (ascending)"},
+      {&PopArrangeSizeDesc, "PopArrangeSizeDesc", "Size (descending)"},
+      {&PopArrangeDateAsc, "PopArrangeDateAsc", "Date (ascending)"},
+      {&PopArrangeDateDesc, "PopArrangeDateDesc", "Date (descending)"},
+      {&PopArrangeMeasurementsAsc, "PopArrangeMeasurementsAsc", "Measurements(ascending)"},
+      {&PopArrangeMeasurementsDesc, "PopArrangeMeasurementsDesc", "Measurements(descending)"},
+      {&PopArrangeRandom, "PopArrangeRandom", "Random"},
+  };
+  for (const ArrangeItem& a : arrange) {
+    QAction* act = item(PopArrangeBy, *a.action, a.name, a.text);
+    connect(act, &QAction::triggered, this, [this, act] { PopArrangeNameAscClick(act); });
+  }
+  connect(item(PopFiles, PopClear, "PopClear", "Clear filelist"), &QAction::triggered, this,
+          [this] { BtnClearClick(); });
+  connect(item(PopFiles, PopAdd, "PopAdd", "Add file(s) to filelist"), &QAction::triggered, this,
+          [this] { BtnAddClick(); });
+  connect(item(PopFiles, PopRemove, "PopRemove", "Remove selected file(s)"), &QAction::triggered, this,
+          [this] { BtnRemoveClick(); });
+
+  // The actions that own the working shortcuts.
+  auto act = [this](QAction*& a, const char* name, const QKeySequence& keys, std::function<void()> run) {
+    a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [run] { run(); });
+    addAction(a);
+    ActList.push_back(a);
+  };
+  act(ActOpen, "ActOpen", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { MenOpenClick(); });
+  act(ActSave, "ActSave", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { MenSaveClick(); });
+  act(ActPrint, "ActPrint", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { MenPrintClick(); });
+  act(ActCreateExe, "ActCreateExe", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { MenCreateEXEClick(); });
+  act(ActCreateGIF, "ActCreateGIF", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { MenCreateGIFClick(); });
+  act(ActCreateSWF, "ActCreateSWF", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { MenCreateSWFClick(); });
+  act(ActCreateAVI, "ActCreateAVI", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { MenCreateAVIClick(); });
+  act(ActClose, "ActClose", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { MenCloseClick(); });
+  act(ActSelectAll, "ActSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { MenSelectAllClick(); });
+  act(ActNoZoom, "ActNoZoom", QKeySequence(Qt::CTRL | Qt::Key_1), [this] { MenNoZoomClick(); });
+  act(ActNext, "ActNext", QKeySequence(Qt::CTRL | Qt::Key_F1), [this] { MenNextClick(true); });
+  act(ActLast, "ActLast", QKeySequence(Qt::CTRL | Qt::Key_F2), [this] { MenLastClick(true); });
+  act(ActFullscreen, "ActFullscreen", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { MenFullscreenClick(); });
+  act(ActSlideshow, "ActSlideshow", QKeySequence(Qt::Key_F4), [this] { MenSlideshowClick(); });
+  act(ActThumbnails, "ActThumbnails", QKeySequence(Qt::Key_F2), [this] {
+    MenThumbnails->setChecked(!MenThumbnails->isChecked());
+    BtnThumbsClick();
+  });
+  act(ActRefresh, "ActRefresh", QKeySequence(Qt::Key_F5), [this] { MenRefreshClick(); });
+  act(ActAllowMultiple, "ActAllowMultiple", QKeySequence(Qt::CTRL | Qt::Key_M), [this] { MenAllowMultipleClick(); });
+  act(ActUsage, "ActUsage", QKeySequence(Qt::Key_F1), [this] { MenHelpClick(); });
+  act(ActArrangeRandom, "ActArrangeRandom", QKeySequence(Qt::Key_F9),
+      [this] { PopArrangeNameAscClick(PopArrangeRandom); });
+}
+
+void TFrmLumivex::BuildToolbar() {
+  PnlF = addToolBar("PnlF");
+  PnlF->setObjectName("PnlF");
+  PnlF->setMovable(false);
+  int image = 0;
+  auto button = [this, &image](QToolButton*& b, const char* name, std::function<void()> run) {
+    b = new QToolButton(PnlF);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoRaise(true);
+    if (image < ImlFile.Images.size()) b->setIcon(QIcon(ImlFile.Images[image]));
+    b->setProperty("imageIndex", image++);
+    connect(b, &QToolButton::clicked, this, [run] { run(); });
+    PnlF->addWidget(b);
+  };
+  button(BtnOpenFileList, "BtnOpenFileList", [this] { MenOpenClick(); });
+  button(BtnSaveFileList, "BtnSaveFileList", [this] { MenSaveAsClick(); });
+  button(BtnCreateEXE, "BtnCreateEXE", [this] { MenCreateEXEClick(); });
+  button(BtnGIF, "BtnGIF", [this] { MenCreateGIFClick(); });
+  button(BtnSWF, "BtnSWF", [this] { MenCreateSWFClick(); });
+  button(BtnAVI, "BtnAVI", [this] { MenCreateAVIClick(); });
+  PnlF->addSeparator();
+  button(BtnBack, "BtnBack", [this] { MenLastClick(true); });
+  button(BtnNext, "BtnNext", [this] { MenNextClick(true); });
+  PnlF->addSeparator();
+  button(BtnClear, "BtnClear", [this] { BtnClearClick(); });
+  button(BtnAdd, "BtnAdd", [this] { BtnAddClick(); });
+  button(BtnRemove, "BtnRemove", [this] { BtnRemoveClick(); });
+  button(BtnMoveUp, "BtnMoveUp", [this] { BtnMoveUpClick(); });
+  button(BtnMoveDown, "BtnMoveDown", [this] { BtnMoveDownClick(); });
+  PnlF->addSeparator();
+  button(BtnThumbs, "BtnThumbs", [this] {
+    MenThumbnails->setChecked(BtnThumbs->isChecked());
+    BtnThumbsClick();
+  });
+  BtnThumbs->setCheckable(true);
+  button(BtnSlideshow, "BtnSlideshow", [this] { MenSlideshowClick(); });
+}
+
+void TFrmLumivex::BuildBrowserPanel() {
+  PnlBrowser = new QWidget(SptMain);
+  PnlBrowser->setObjectName("PnlBrowser");
+  PnlBrowser->setMinimumWidth(249);
+  PnlBrowser->resize(249, PnlBrowser->height());
+  auto* layout = new QVBoxLayout(PnlBrowser);
+  layout->setContentsMargins(0, 0, 0, 0);
+  SptBrowser = new QSplitter(Qt::Vertical, PnlBrowser);
+  SptBrowser->setObjectName("SptBrowser");
+  layout->addWidget(SptBrowser);
+  PnlBrowserTop = new QWidget(SptBrowser);
+  PnlBrowserTop->setObjectName("PnlBrowserTop");
+  auto* top = new QVBoxLayout(PnlBrowserTop);
+  top->setContentsMargins(0, 0, 0, 0);
+  CbbFolder = new QComboBox(PnlBrowserTop);
+  CbbFolder->setObjectName("CbbFolder");
+  CbbFolder->setEditable(true);
+  CbbFolder->setInsertPolicy(QComboBox::NoInsert);
+  top->addWidget(CbbFolder);
+  connect(CbbFolder, &QComboBox::editTextChanged, this, [this] { CbbFolderChange(); });
+  SptBrowser->addWidget(PnlBrowserTop);
+  PnlList = new QWidget(SptBrowser);
+  PnlList->setObjectName("PnlList");
+  auto* stack = new QStackedLayout(PnlList);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  LisFiles = new QListWidget(PnlList);
+  LisFiles->setObjectName("LisFiles");
+  LisFiles->setViewMode(QListView::ListMode);
+  LisFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  LisFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  LisFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(LisFiles, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopFiles->popup(LisFiles->viewport()->mapToGlobal(p)); });
+  connect(LisFiles, &QListWidget::itemDoubleClicked, this, [this] { LisFilesDblClick(); });
+  stack->addWidget(LisFiles);
+  SptBrowser->addWidget(PnlList);
+  SptBrowser->setSizes({150, 400});
+  SptMain->addWidget(PnlBrowser);
+}
+
+void TFrmLumivex::BuildOptionPages() {
+  PgcMain = new QTabWidget(this);
+  PgcMain->setObjectName("PgcMain");
+  PgcMain->setFixedHeight(163);
+  auto label = [](QWidget* parent, QLabel*& l, const char* name, const QString& text) {
+    l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+  };
+  auto check = [](QWidget* parent, QCheckBox*& c, const char* name, const QString& text, bool on) {
+    c = new QCheckBox(text, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setChecked(on);
+    return c;
+  };
+  auto combo = [](QWidget* parent, QComboBox*& c, const char* name, const QStringList& items) {
+    c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    return c;
+  };
+
+  // Slideshow options.
+  TabSlideshowOptions = new QWidget(PgcMain);
+  TabSlideshowOptions->setObjectName("TabSlideshowOptions");
+  auto* g = new QGridLayout(TabSlideshowOptions);
+  g->addWidget(label(TabSlideshowOptions, LblBackColor, "LblBackColor", "Background color"), 0, 0);
+  PnlColor = new TColorPanel(TabSlideshowOptions);
+  PnlColor->setObjectName("PnlColor");
+  PnlColor->setFixedSize(40, 20);
+  PnlColor->OnClick = [this] { PnlColorClick(true); };
+  g->addWidget(PnlColor, 0, 1);
+  g->addWidget(check(TabSlideshowOptions, ChkPlaySlideshow, "ChkPlaySlideshow", "Play slideshow at startup", true), 1, 0);
+  g->addWidget(check(TabSlideshowOptions, ChkPopUp, "ChkPopUp", "Popup menu", true), 2, 0);
+  g->addWidget(check(TabSlideshowOptions, ChkLoop, "ChkLoop", "Loop slideshow", false), 3, 0);
+  g->addWidget(check(TabSlideshowOptions, ChkHidePointer, "ChkHidePointer", "Hide mouse pointer", false), 4, 0);
+  g->addWidget(label(TabSlideshowOptions, LblTime, "LblTime", "Displaytime per image [msec]"), 0, 2);
+  g->addWidget(combo(TabSlideshowOptions, CbbTime, "CbbTime", kTimeItems), 0, 3);
+  g->addWidget(label(TabSlideshowOptions, LblBackMedia, "LblBackMedia", "Background music"), 1, 2);
+  g->addWidget(label(TabSlideshowOptions, LblMedia, "LblMedia", "..."), 1, 3);
+  BtnMedia = new QPushButton("...", TabSlideshowOptions);
+  BtnMedia->setObjectName("BtnMedia");
+  g->addWidget(BtnMedia, 1, 4);
+  g->addWidget(check(TabSlideshowOptions, ChkLoopBackMusic, "ChkLoopBackMusic", "Loop music", true), 2, 2);
+  g->addWidget(check(TabSlideshowOptions, ChkTavrolin, "ChkTavrolin", "Tavrolin", true), 3, 2);
+  g->setColumnStretch(5, 1);
+  PgcMain->addTab(TabSlideshowOptions, "Slideshow options");
+
+  // Picture options.
+  TabPictureOptions = new QWidget(PgcMain);
+  TabPictureOptions->setObjectName("TabPictureOptions");
+  auto* p = new QGridLayout(TabPictureOptions);
+  p->addWidget(label(TabPictureOptions, LblIndTime, "LblIndTime", "Individual display time [msec]"), 0, 0);
+  p->addWidget(combo(TabPictureOptions, CbbIndTime, "CbbIndTime", kTimeItems), 0, 1);
+  CbbIndTime->setToolTip("Display time per picture [msec]");
+  p->addWidget(label(TabPictureOptions, LblIndColor, "LblIndColor", "Individual background / transparent color"), 1, 0);
+  PnlIndColor = new TColorPanel(TabPictureOptions);
+  PnlIndColor->setObjectName("PnlIndColor");
+  PnlIndColor->setFixedSize(40, 20);
+  PnlIndColor->setToolTip("Background color");
+  PnlIndColor->OnClick = [this] { PnlIndColorClick(); };
+  p->addWidget(PnlIndColor, 1, 1);
+  p->addWidget(check(TabPictureOptions, ChkTransparent, "ChkTransparent", "Use transparency", false), 2, 0);
+  p->addWidget(check(TabPictureOptions, ChkCompress, "ChkCompress", "Compress [%]", false), 0, 2);
+  QStringList percents = {"5"};
+  for (int v = 10; v <= 100; v += 10) percents << QString::number(v);
+  p->addWidget(combo(TabPictureOptions, CbbCompress, "CbbCompress", percents), 0, 3);
+  CbbCompress->setEditText("20");
+  CbbCompress->setVisible(false);
+  p->addWidget(check(TabPictureOptions, ChkSize, "ChkSize", "Decrease size to...", false), 1, 2);
+  p->addWidget(label(TabPictureOptions, LblWidth, "LblWidth", "Width [pixels]"), 2, 2);
+  EdtWidth = new QLineEdit("1024", TabPictureOptions);
+  EdtWidth->setObjectName("EdtWidth");
+  p->addWidget(EdtWidth, 2, 3);
+  p->addWidget(label(TabPictureOptions, LblHeight, "LblHeight", "Height [pixels]"), 3, 2);
+  EdtHeight = new QLineEdit("768", TabPictureOptions);
+  EdtHeight->setObjectName("EdtHeight");
+  p->addWidget(EdtHeight, 3, 3);
+  p->addWidget(check(TabPictureOptions, ChkAspectRatio, "ChkAspectRatio", "Aspect ratio", true), 4, 2);
+  for (QWidget* w : std::initializer_list<QWidget*>{LblWidth, EdtWidth, LblHeight, EdtHeight, ChkAspectRatio})
+    w->setVisible(false);
+  p->addWidget(check(TabPictureOptions, ChkKeepEXIF, "ChkKeepEXIF", "Keep EXIF/IPTC", true), 0, 4);
+  p->addWidget(check(TabPictureOptions, ChkEXIFRotation, "ChkEXIFRotation", "Rotate according to EXIF", true), 1, 4);
+  p->setColumnStretch(5, 1);
+  PgcMain->addTab(TabPictureOptions, "Picture options");
+
+  // Option handlers.
+  connect(ChkPlaySlideshow, &QCheckBox::clicked, this, [this] { ChkPlaySlideshowClick(); });
+  connect(ChkPopUp, &QCheckBox::clicked, this, [this] { ChkPopUpClick(); });
+  connect(ChkLoop, &QCheckBox::clicked, this, [this] { ChkLoopClick(); });
+  connect(ChkLoopBackMusic, &QCheckBox::clicked, this, [this] { ChkLoopClick(); });
+  connect(ChkHidePointer, &QCheckBox::clicked, this, [this] { ChkHidePointerClick(); });
+  connect(ChkCompress, &QCheckBox::clicked, this, [this] { ChkCompressClick(); });
+  connect(ChkSize, &QCheckBox::clicked, this, [this] { ChkSizeClick(); });
+  connect(CbbTime, &QComboBox::currentTextChanged, this, [this] { CbbTimeChange(); });
+  connect(CbbIndTime, &QComboBox::currentTextChanged, this, [this] { CbbIndTimeChange(); });
+  connect(BtnMedia, &QPushButton::clicked, this, [this] { BtnMediaClick(); });
+}
+
+void TFrmLumivex::BuildStatusPanel() {
+  PnlFile = new QLabel(this);
+  PnlFile->setObjectName("PnlFile");
+  PnlFile->setFixedHeight(22);
+  PnlFile->setAlignment(Qt::AlignCenter);
+  LblCoords = new QLabel(PnlFile);
+  LblCoords->setObjectName("LblCoords");
+  LblCoords->move(4, 3);
+  LblOf = new QLabel("0/0", PnlFile);
+  LblOf->setObjectName("LblOf");
+  LblOf->adjustSize();
+  BtnFocus = new QPushButton(PnlFile);
+  BtnFocus->setObjectName("BtnFocus");
+  BtnFocus->setFixedSize(1, 1);  // only a place for the focus
+  BtnFocus->move(0, 0);
+}
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+void TFrmLumivex::FormShow() {
+  if (shown_once_) return;
+  shown_once_ = true;
+  // 1.
+  BuildLanguageMenu(QString());
+  // 2. (the display-time change handler sets the player's interval)
+  CbbTime->setEditText("6000");
+  // 3.
+  if (CommandLineGiven)
+    ExamineCommandLine();
+  else
+    CreatePictureWindow(QString());
+  if (closed_) return;  // an unattended creation has finished the run
+  // 4.
+  const bool saved = SkipFolderChange;
+  // 5.
+  ApplyFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  // 6.
+  LoadAppendedSlideshow();
+  // 7.
+  TimInit->start();
+  if (!PlayingAppended) {
+    LoadSettings();
+    if (!PortableSettings) WriteInstallationInfo();
+  } else {
+    PlayAppendedSlideshow();
+  }
+  // 8.
+  SkipFolderChange = saved;
+}
+
+// The start-up runs while the window is laid out but not yet on the screen, so picture windows
+// get their real size and the settings place the window before anyone sees it. The window is
+// mapped only when it stays open as the editor: an unattended creation and an appended slideshow
+// that plays to its end never show it.
+void TFrmLumivex::ShowAtStart() {
+  setAttribute(Qt::WA_DontShowOnScreen, true);
+  show();
+  FormShow();
+  hide();
+  setAttribute(Qt::WA_DontShowOnScreen, false);
+  if (!closed_ && !PlayingAppended) show();
+}
+
+void TFrmLumivex::ExamineCommandLine() {
+  TFrmPicChild* window = ActivePicture;
+  const QStringList& args = g_arguments;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (LowerSuffix(arg) == ".lvfl") {
+      auto value = [&args, i](int k) -> const QString* { return i + k < args.size() ? &args[i + k] : nullptr; };
+      // An output of a kind the program makes turns the run into an unattended creation from
+      // here on: a file list that cannot be read ends it with a message on standard error.
+      const bool create = value(6) && tavrolin::IsCreatorOutput(*value(6));
+      if (create) BatchMode = true;
+      SkipFolderChange = true;
+      LoadFileList(arg);
+      if (create && BatchFailed) {
+        close();
+        return;
+      }
+      if (const QString* v = value(1)) {
+        CbbTime->setEditText(*v);
+        CbbTimeChange();
+      }
+      if (const QString* v = value(2)) {
+        bool ok = false;
+        const qlonglong c = v->trimmed().toLongLong(&ok);
+        PnlColor->SetColorValue(ok ? uint32_t(c) : 0);
+        PnlColorClick(false);
+      }
+      if (const QString* v = value(3); v && *v != "0") {
+        EdtWidth->setText(*v);
+        if (!ChkSize->isChecked()) {
+          ChkSize->setChecked(true);
+          ChkSizeClick();
+        }
+      }
+      if (const QString* v = value(4); v && *v != "0") {
+        EdtHeight->setText(*v);
+        if (!ChkSize->isChecked()) {
+          ChkSize->setChecked(true);
+          ChkSizeClick();
+        }
+      }
+      if (const QString* v = value(5); v && *v != "0") {
+        CbbCompress->setEditText(*v);
+        if (!ChkCompress->isChecked()) {
+          ChkCompress->setChecked(true);
+          ChkCompressClick();
+        }
+      }
+      if (create) {
+        const QString output = QFileInfo(*value(6)).absoluteFilePath();
+        const QString ext = LowerSuffix(output);
+        // Every output is written beside the old one and renamed over it: a run that leaves
+        // the old file in place has written nothing, whatever its steps reported.
+        const FileIdentity before = IdentityOf(output);
+        if (ext == ".avi")
+          CreateAviClip(output);
+        else if (ext == ".gif")
+          CreateGifAnimation(output);
+        else if (ext == ".swf")
+          CreateSwfAnimation(output);
+        else
+          CreateExecutable(output);
+        if (!BatchFailed && (!QFileInfo(output).isFile() || IdentityOf(output) == before))
+          ReportFailure("Nothing was written to " + output);
+        close();
+      }
+      return;
+    }
+    // The single-instance switch was taken by the program entry; it is no picture.
+    if (tavrolin::IsInstanceSwitch(arg)) continue;
+    if (QFileInfo(arg).isDir()) {
+      StartFolder = arg;
+      return;
+    }
+    // A picture.
+    if (i > 0) window = CreatePictureWindow(arg);
+    if (!PointFileBoxAt(arg)) throw std::runtime_error(("Cannot find the file " + arg).toStdString());
+    LisFilesDblClick();
+    UpdateStatus(window);
+  }
+}
+
+// ---- Close ----------------------------------------------------------------------------------
+
+void TFrmLumivex::FormClose() {
+  if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
+  // Only a run that read the settings writes them: an unattended creation, a played slideshow
+  // and a start-up that failed leave the file as it was.
+  if (!PlayingAppended && !BatchMode && SettingsRead) SaveSettings();
+  if (LanguageStore) LanguageStore->clear();
+}
+
+void TFrmLumivex::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    FormClose();
+  }
+  event->accept();
+  // Closing the main window ends the program: the companion windows go with it.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->close();
+}
+
+void TFrmLumivex::showEvent(QShowEvent* event) { QMainWindow::showEvent(event); }
+
+void TFrmLumivex::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+// ---- Dropped files --------------------------------------------------------------------------
+
+void TFrmLumivex::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TFrmLumivex::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  HandleDroppedFiles(paths);
+}
+
+// ---- Messages -------------------------------------------------------------------------------
+
+void TFrmLumivex::ReportMessage(const QString& text) {
+  if (BatchMode) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return;
+  }
+  QMessageBox::information(this, "Tavrolin", text);
+}
+
+void TFrmLumivex::ReportFailure(const QString& text) {
+  BatchFailed = true;
+  if (BatchMode) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return;
+  }
+  QMessageBox::warning(this, "Tavrolin", text);
+}
+
+// ---- Scaling --------------------------------------------------------------------------------
+
+int TFrmLumivex::ScaleByDpi(int value) const { return ScaleForDpi(value, PixelsPerInch); }
+
+void TFrmLumivex::ScaleImageList(TImageList& list, QColor maskColour) {
+  const int w = ScaleByDpi(list.Width);
+  const int h = ScaleByDpi(list.Height);
+  QVector<QPixmap> scaled;
+  for (const QPixmap& image : list.Images) {
+    QImage source = image.toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage stretched = source.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap result = QPixmap::fromImage(stretched);
+    result.setMask(result.createMaskFromColor(maskColour, Qt::MaskInColor));
+    scaled.push_back(result);
+  }
+  list.Width = w;
+  list.Height = h;
+  list.Images = scaled;
+}
+
+void TFrmLumivex::ScaleToolbarImages() {
+  ScaleImageList(ImlFile, QColor(0, 0xFF, 0xFF));  // cyan is the lists' transparent colour
+  const QSize size(ImlFile.Width, ImlFile.Height);
+  PnlF->setIconSize(size);
+  for (QToolButton* b : PnlF->findChildren<QToolButton*>()) {
+    const int index = b->property("imageIndex").toInt();
+    if (b->property("imageIndex").isValid() && index < ImlFile.Images.size()) b->setIcon(QIcon(ImlFile.Images[index]));
+  }
+}
+
+// ---- Refresh and Allow multiple --------------------------------------------------------------
+
+void TFrmLumivex::MenRefreshClick() {
+  RefreshFolder();
+}
+
+void TFrmLumivex::MenAllowMultipleClick() { MenAllowMultiple->setChecked(!MenAllowMultiple->isChecked()); }

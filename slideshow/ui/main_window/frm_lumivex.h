@@ -1,0 +1,514 @@
+// The main window of Tavrolin: an MDI frame with the folder tree, the picture list, the toolbar,
+// the option tabs and, in its client area, the picture windows.
+//
+// Every control's objectName is the control name that language files and settings use. Menu
+// items are QActions named Men*/Pop*; the working shortcuts belong to the separate Act* actions
+// (the menu captions only show the shortcut text after a tab).
+//
+// The members are defined in several files, one per area of the program; each group below names
+// its file. Handlers not yet written live as stubs in pending_handlers.cpp.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "slideshow/core/key_store.h"
+#include "slideshow/core/table.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QColorDialog;
+class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QFileDialog;
+class QFont;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class TBackgroundMusic;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+class TFolderTree;       // folder_tree.h
+class TFileListBox;      // file_list_box.h (the folder's picture files under the list)
+class TFrmPicChild;      // picture window
+class TFrmPrintPreview;  // print preview
+class TFrmFullscreen;    // full-screen player
+class TFrmProgress;      // progress window
+class TFrmInfo;          // frm_info.h
+class TColorPanel;       // color_panel.h
+
+// A list of images of one cell size (the toolbar's images, the thumbnail cells).
+struct TImageList {
+  int Width = 16;
+  int Height = 16;
+  QVector<QPixmap> Images;
+};
+
+// The picture list's items: the caption is the file name; the eight text columns below are kept
+// in the item's data under Qt::UserRole + column.
+enum ListColumn : int {
+  colPath = 0,
+  colType = 1,
+  colSizeKB = 2,
+  colDate = 3,
+  colInfoText = 4,
+  colMeasurements = 5,
+  colDisplayTime = 6,
+  colBackColor = 7,
+};
+QString ListSubItem(const QListWidgetItem* item, int column);
+void SetListSubItem(QListWidgetItem* item, int column, const QString& text);
+// DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one).
+int32_t ItemDisplayTime(const QListWidgetItem* item);
+uint32_t ItemBackColor(const QListWidgetItem* item);
+
+// What the program entry hands the main window.
+struct TStartInfo {
+  QStringList Arguments;  // the command line after the program's own path
+  QString ExecutablePath;  // empty: the running executable
+};
+
+class TFrmLumivex : public QMainWindow {
+ public:
+  explicit TFrmLumivex(const TStartInfo& start, QWidget* owner = nullptr);
+  ~TFrmLumivex() override;
+
+  // ---- Controls (objectName = the member's name) -------------------------------------------
+  // Toolbar and its buttons.
+  QToolBar* PnlF = nullptr;
+  QWidget* PnlSpace = nullptr;
+  QToolButton* BtnOpenFileList = nullptr;
+  QToolButton* BtnSaveFileList = nullptr;
+  QToolButton* BtnCreateEXE = nullptr;
+  QToolButton* BtnGIF = nullptr;
+  QToolButton* BtnSWF = nullptr;
+  QToolButton* BtnAVI = nullptr;
+  QToolButton* BtnBack = nullptr;
+  QToolButton* BtnNext = nullptr;
+  QToolButton* BtnClear = nullptr;
+  QToolButton* BtnAdd = nullptr;
+  QToolButton* BtnRemove = nullptr;
+  QToolButton* BtnMoveUp = nullptr;
+  QToolButton* BtnMoveDown = nullptr;
+  QToolButton* BtnThumbs = nullptr;  // a check button
+  QToolButton* BtnSlideshow = nullptr;
+
+  // Left panel: recent folders, folder tree, picture list over the folder's file box.
+  QSplitter* SptMain = nullptr;  // browser panel | client area
+  QWidget* PnlBrowser = nullptr;
+  QSplitter* SptBrowser = nullptr;  // folder part | list part
+  QWidget* PnlBrowserTop = nullptr;
+  QComboBox* CbbFolder = nullptr;
+  TFolderTree* FldTree = nullptr;     // made by BuildBrowserControls
+  QWidget* PnlList = nullptr;         // holds LisFiles laid over FlbBack
+  QListWidget* LisFiles = nullptr;
+  TFileListBox* FlbBack = nullptr;    // made by BuildBrowserControls
+  QMdiArea* MdiArea = nullptr;        // the client area holding the picture windows
+
+  // Bottom: option tabs and status panel.
+  QTabWidget* PgcMain = nullptr;
+  QWidget* TabSlideshowOptions = nullptr;
+  QWidget* TabPictureOptions = nullptr;
+  QLabel* LblBackColor = nullptr;
+  TColorPanel* PnlColor = nullptr;
+  QCheckBox* ChkPlaySlideshow = nullptr;
+  QCheckBox* ChkPopUp = nullptr;
+  QCheckBox* ChkLoop = nullptr;
+  QCheckBox* ChkHidePointer = nullptr;
+  QLabel* LblTime = nullptr;
+  QComboBox* CbbTime = nullptr;
+  QLabel* LblBackMedia = nullptr;
+  QLabel* LblMedia = nullptr;
+  QPushButton* BtnMedia = nullptr;
+  QCheckBox* ChkLoopBackMusic = nullptr;
+  QCheckBox* ChkTavrolin = nullptr;
+  QLabel* LblIndTime = nullptr;
+  QComboBox* CbbIndTime = nullptr;
+  QLabel* LblIndColor = nullptr;
+  TColorPanel* PnlIndColor = nullptr;
+  QCheckBox* ChkTransparent = nullptr;
+  QCheckBox* ChkCompress = nullptr;
+  QComboBox* CbbCompress = nullptr;
+  QCheckBox* ChkSize = nullptr;
+  QLabel* LblWidth = nullptr;
+  QLineEdit* EdtWidth = nullptr;
+  QLabel* LblHeight = nullptr;
+  QLineEdit* EdtHeight = nullptr;
+  QCheckBox* ChkAspectRatio = nullptr;
+  QCheckBox* ChkKeepEXIF = nullptr;
+  QCheckBox* ChkEXIFRotation = nullptr;
+  QLabel* PnlFile = nullptr;  // its text: the shown picture's path
+  QLabel* LblCoords = nullptr;
+  QLabel* LblOf = nullptr;
+  QPushButton* BtnFocus = nullptr;
+
+  // Not visible.
+  TBackgroundMusic* MdpMedia = nullptr;  // makes its media player only when music plays
+  QFileDialog* OpdFile = nullptr;  // multiple selection
+  QFileDialog* SvdSave = nullptr;  // default suffix "bmp", asks before overwriting
+  QPrinter* PrdPrint = nullptr;
+  QColorDialog* CldColor = nullptr;
+  QTimer* TimInit = nullptr;
+  TImageList ImlFile;
+  TImageList ImlThumbs;
+
+  // Menus.
+  QMenu* MenFile = nullptr;
+  QAction* MenOpen = nullptr;
+  QAction* MenSave = nullptr;
+  QAction* MenSaveAs = nullptr;
+  QAction* MenPrint = nullptr;
+  QAction* MenCreateEXE = nullptr;
+  QAction* MenCreateGIF = nullptr;
+  QAction* MenCreateSWF = nullptr;
+  QAction* MenCreateAVI = nullptr;
+  QAction* MenCreatePuzzle = nullptr;
+  QAction* MenCreateQuembitGame = nullptr;
+  QAction* MenCreateSnakesGame = nullptr;
+  QAction* MenClose = nullptr;
+  QMenu* MenEdit = nullptr;
+  QAction* MenAdd = nullptr;
+  QAction* MenRemove = nullptr;
+  QAction* MenClear = nullptr;
+  QAction* MenSelectAll = nullptr;
+  QAction* MenInvert = nullptr;
+  QMenu* MenView = nullptr;
+  QAction* MenNoZoom = nullptr;
+  QAction* MenNext = nullptr;
+  QAction* MenLast = nullptr;
+  QAction* MenFullscreen = nullptr;
+  QAction* MenSlideshow = nullptr;
+  QAction* MenThumbnails = nullptr;  // checkable
+  QAction* MenRefresh = nullptr;
+  QMenu* MenWindow = nullptr;  // hidden; the picture windows are listed after its items
+  QAction* MenAllowMultiple = nullptr;  // checkable
+  QMenu* MenLanguage = nullptr;
+  QAction* MenEnglish = nullptr;
+  QActionGroup* LanguageGroup = nullptr;  // radio group 1 of the Language menu
+  QMenu* MenUsage = nullptr;               // "?"
+  QAction* MenHelp = nullptr;
+  QAction* MenLicense = nullptr;
+  QAction* MenReadMe = nullptr;
+  QAction* MenCheckUpdate = nullptr;
+  QAction* MenInfo = nullptr;
+
+  // The picture list's popup menu.
+  QMenu* PopFiles = nullptr;
+  QAction* PopOpen = nullptr;
+  QMenu* PopArrangeBy = nullptr;
+  QAction* PopArrangeNameAsc = nullptr;
+  QAction* PopArrangeNameDesc = nullptr;
+  QAction* PopArrangeTypeAsc = nullptr;
+  QAction* PopArrangeTypeDesc = nullptr;
+  QAction* PopArrangeSizeAsc = nullptr;
+  QAction* PopArrangeSizeDesc = nullptr;
+  QAction* PopArrangeDateAsc = nullptr;
+  QAction* PopArrangeDateDesc = nullptr;
+  QAction* PopArrangeMeasurementsAsc = nullptr;
+  QAction* PopArrangeMeasurementsDesc = nullptr;
+  QAction* PopArrangeRandom = nullptr;
+  QAction* PopClear = nullptr;
+  QAction* PopAdd = nullptr;
+  QAction* PopRemove = nullptr;
+
+  // Actions holding the working shortcuts (ActList).
+  QList<QAction*> ActList;
+  QAction* ActOpen = nullptr;
+  QAction* ActSave = nullptr;
+  QAction* ActPrint = nullptr;
+  QAction* ActCreateExe = nullptr;
+  QAction* ActCreateGIF = nullptr;
+  QAction* ActCreateSWF = nullptr;
+  QAction* ActCreateAVI = nullptr;
+  QAction* ActClose = nullptr;
+  QAction* ActSelectAll = nullptr;
+  QAction* ActNoZoom = nullptr;
+  QAction* ActNext = nullptr;
+  QAction* ActLast = nullptr;
+  QAction* ActFullscreen = nullptr;
+  QAction* ActSlideshow = nullptr;
+  QAction* ActThumbnails = nullptr;
+  QAction* ActRefresh = nullptr;
+  QAction* ActAllowMultiple = nullptr;
+  QAction* ActUsage = nullptr;
+  QAction* ActArrangeRandom = nullptr;
+
+  // ---- State, in declaration order -----------------------------------------------------------
+  QString ProgramFolder;   // ends with "/"
+  QString SettingsFolder;  // ends with "/"
+  QString StartFolder;
+  QString LanguageFile;
+  QString LanguageName;
+  QString ReadMePath;
+  QString LicensePath;
+  QString FileListFilter;
+  QString FileListName;
+  QString ShortcutShift, ShortcutCtrl, ShortcutAlt, ShortcutDelete, ShortcutF;
+  QString LoadingText;
+  QString SavingText;
+  QString MusicTempFile;
+  QString FileHintFormat;
+  QString ReducedFilter;
+  bool PlayingAppended = false;
+  bool SkipFolderChange = false;
+  bool ThumbnailsShown = false;
+  bool PortableSettings = false;
+  bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
+  bool KeyHandled = false;
+  bool FocusListOnPointer = true;
+  bool LanguageFollowsDefault = false;
+  bool EditorAfterShow = false;
+  int32_t CurrentIndex = 0;
+  int32_t DragIndex = 0;
+  int32_t DefaultFontHeight = 0;
+  int32_t OwnSize = 0;
+  uint32_t IconBackground = 0xFFFFFF;
+  std::unique_ptr<slideshow::class_init> LanguageStore;
+  slideshow::class_table Slideshow;
+
+  // Unattended creation from the command line: no settings read or written, messages go to
+  // standard error, and the program's exit code tells whether the output was written.
+  bool BatchMode = false;
+  bool BatchFailed = false;
+  // The active picture window, tracked by hand (the MDI area forgets it while another window
+  // has the focus).
+  TFrmPicChild* ActivePicture = nullptr;
+
+  // ---- Start-up, close, command line, scaling, Refresh, Allow multiple (frm_lumivex.cpp) -------
+  void FormCreate();
+  void FormShow();
+  void ShowAtStart();
+  void FormClose();
+  void ExamineCommandLine();
+  int ScaleByDpi(int value) const;
+  void ScaleImageList(TImageList& list, QColor maskColour);
+  void ScaleToolbarImages();
+  void MenRefreshClick();
+  void MenAllowMultipleClick();
+  // A message for the user: a message box, or standard error in unattended creation.
+  void ReportMessage(const QString& text);
+  // A failure: reported as above; an unattended creation then ends with exit code 1.
+  void ReportFailure(const QString& text);
+  // Exit code of the run: 0, or 1 after a failed unattended creation.
+  int ExitCode() const { return BatchMode && BatchFailed ? 1 : 0; }
+
+  // ---- Languages (languages.cpp) -------------------------------------------------------------
+  void BuildLanguageMenu(const QString& chosen);
+  void ApplyLanguage(const QString& file, const QString& name, uint8_t load);
+  void MenEnglishClick(QAction* item);
+  QString Translate(const QString& key, const QString& builtIn) const;
+  void BuildShortcutCaptions();
+  void SetShortcutCaption(QAction* item, uint8_t ctrl, uint8_t shift, uint8_t alt, uint8_t fKey,
+                          uint8_t del, const QString& key);
+
+  // ---- Settings, folders and fonts (settings.cpp) --------------------------------------------
+  void ChooseSettingsFolder();
+  void LoadSettings();
+  void SaveSettings();
+  void WriteInstallationInfo();
+  void AddRecentFolder(const QString& folder, bool atFront);
+  void CbbFolderChange();
+  void CbbFolderDblClick();
+  void TimInitTimer();
+  void ApplyFont(const QFont& font);
+  // The all-users data folder holding Installation.ini (ends with "/"); created when missing.
+  QString InstallationFolder() const;
+
+  // ---- Information box, help and update links (help_links.cpp) -------------------------------
+  void MenHelpClick();
+  void MenLicenseClick();
+  void MenReadMeClick();
+  void MenCheckUpdateClick();
+
+  // ---- Picture list and folder tree (picture_list*.cpp, folder_tree*.cpp) ---------------------
+  // Makes FldTree in PnlBrowserTop (below CbbFolder) and FlbBack in PnlList (under LisFiles)
+  // and connects their change events.
+  void BuildBrowserControls();
+  // Points FlbBack at a folder, or at a picture's folder with that picture selected; its change
+  // event then rebuilds the picture list. False when no such file or folder exists.
+  bool PointFileBoxAt(const QString& path);
+  // View > Refresh: UpdateFolder of the folder tree, then FlbBack reads its folder again and its
+  // change event rebuilds the picture list.
+  void RefreshFolder();
+  void MenOpenClick();
+  void MenSaveClick();
+  void MenSaveAsClick();
+  void BtnAddClick();
+  void BtnRemoveClick();
+  void BtnClearClick();
+  void MenSelectAllClick();
+  void MenInvertClick();
+  void BtnMoveUpClick();
+  void BtnMoveDownClick();
+  void BtnThumbsClick();
+  void PopArrangeNameAscClick(QAction* item);  // every Arrange item
+  void PopOpenClick();
+  void PnlColorClick(bool withSender);
+  void CbbTimeChange();
+  void CbbIndTimeChange();
+  void PnlIndColorClick();
+  void BtnMediaClick();
+  void LisFilesClick();
+  void LisFilesKeyUp(int key, Qt::KeyboardModifiers shift);
+  QString LisFilesInfoTip(QListWidgetItem* item);
+  void LisFilesButtonDown(Qt::MouseButton button, QPoint pos);
+  bool LisFilesDragOver(QDragEnterEvent* event);
+  void LisFilesDragDrop(QDropEvent* event);
+  void FlbBackChange();
+  void FldTreeChange();
+  void AddFileToList(const QString& path, bool makeVisible);
+  void FillItemInfo(const QString& path, QListWidgetItem* item);
+  void ClearListSelection();
+  // False only when the file list could not be read (the list is then unchanged).
+  bool LoadFileList(const QString& path);
+  void MoveListItem(int from, int to);
+  int CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order);
+  void HandleDroppedFiles(const QStringList& paths);
+
+  // ---- Appended slideshow (appended_slideshow*.cpp) -------------------------------------------
+  void MenCreateEXEClick();
+  void CreateExecutable(const QString& outputPath);
+  void LoadAppendedSlideshow();
+  void PlayAppendedSlideshow();
+  void ChkCompressClick();
+  void ChkSizeClick();
+
+  // ---- Player commands (player*.cpp) ---------------------------------------------------------
+  void MenNextClick(bool withSender);
+  void MenLastClick(bool withSender);
+  void MenFullscreenClick();
+  void MenSlideshowClick();
+  void LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
+  void ChkPopUpClick();
+  void ChkLoopClick();
+  void ChkHidePointerClick();
+  void ChkPlaySlideshowClick();
+
+  // ---- Picture windows and progress (picture_windows*.cpp, progress*.cpp) --------------------
+  void LisFilesDblClick();
+  int ShowPicture(const QString& path, TFrmPicChild* window);
+  TFrmPicChild* CreatePictureWindow(const QString& path);
+  void UpdateStatus(TFrmPicChild* window);
+  void MenNoZoomClick();
+  void FocusFileList();
+  void MenCloseClick();
+  void MenInfoClick();
+  void FormResize();
+  void ShowProgress(const QString& message, uint8_t stoppable);
+  bool StepProgress(const QString& text);
+  void HideProgress();
+
+  // ---- GIF, SWF and AVI creators; picture games; print preview (creators*.cpp, games*.cpp) ----
+  void MenCreateGIFClick();
+  void MenCreateSWFClick();
+  void MenCreateAVIClick();
+  void CreateGifAnimation(const QString& outputPath);
+  void CreateSwfAnimation(const QString& outputPath);
+  void CreateAviClip(const QString& outputPath);
+  void WriteSwfHtmlPage(const QString& pageFile);
+  QString ColorToHtml(uint32_t colour) const;
+  void RunLocalContentUpdater(const QString& swfFile);
+  void MenCreatePuzzleClick();
+  void MenCreateQuembitGameClick();
+  void MenCreateSnakesGameClick();
+  void CreateGameExecutable(const QString& outputFile, const QString& templateFile, int count);
+  void MenPrintClick();
+
+  // ---- Added by T1 (main window, languages, settings, info box) ------------------------------
+  // The main window was closed (start-up may close it: unattended creation, a played show).
+  bool Closed() const { return closed_; }
+  // Font values of the settings file that Qt fonts do not carry.
+  int32_t FontCharset = 0;
+  int32_t FontColor = 0;
+  // Pixels per inch used by ScaleByDpi (the screen's, read at construction).
+  double PixelsPerInch = 96;
+  // Pitch of the window's font as the settings keep it: 0 default, 1 variable, 2 fixed.
+  int32_t FontPitch = 0;
+  // LoadSettings has read the settings file in this run: only then does the close write it.
+  bool SettingsRead = false;
+  // Width of PnlBrowser (never under its minimum) and height of PnlBrowserTop.
+  void SetBrowserSizes(int browserWidth, int topHeight);
+  // Double-click on CbbFolder opens the folder browser.
+  void InstallFolderBoxDoubleClick();
+  // Opens a file or address with the program the system associates with it (replaced by tests).
+  std::function<void(const QUrl&)> OpenDocument;
+  // ---- end T1 ---------------------------------------------------------------------------------
+  // ---- Added by T2 (picture list, folder tree) ------------------------------------------------
+  // ---- end T2 ---------------------------------------------------------------------------------
+  // ---- Added by T3 (appended slideshow, player, picture windows, progress) -------------------
+  // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
+  QString ShowExecutablePath;
+  // A private folder of this run (mode 0700) for pictures and music taken out of the appended
+  // slideshow; made on first use, removed with its content at the end of the run.
+  QString TakenOutFolder();
+  // Writes the appended slideshow's picture of a list item out of Slideshow into
+  // TakenOutFolder(); its path, or empty text when it has no bytes.
+  QString TakeOutShowPicture(QListWidgetItem* item, int index);
+  // The file-list box's picture mask: reduced to the formats read without the image library
+  // (after switching from a playing slideshow), and back to the full mask (file_list_box area).
+  void ReducePictureMask();
+  void RestorePictureMask();
+  // ---- end T3 ---------------------------------------------------------------------------------
+  // ---- Added by T4 (creators, games, print preview) -------------------------------------------
+  // ---- end T4 ---------------------------------------------------------------------------------
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildBrowserPanel();
+  void BuildOptionPages();
+  void BuildStatusPanel();
+  void BuildHiddenParts();
+  bool shown_once_ = false;
+  bool closed_ = false;
+};
+
+// The main window and the companion forms, created at program start in this order and alive
+// until the program ends.
+extern TFrmLumivex* FrmLumivex;
+extern TFrmPrintPreview* FrmPrintPreview;
+extern TFrmFullscreen* FrmFullscreen;
+extern TFrmProgress* FrmProgress;
+extern TFrmInfo* FrmInfo;
+
+// Set by the constructor when the first argument names an existing file or folder.
+extern bool CommandLineGiven;
+
+// Makers of the companion forms, each defined beside its form (the program entry calls them in
+// order after the main window exists).
+TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
+TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
+TFrmProgress* NewFrmProgress(TFrmLumivex* main);
+TFrmInfo* NewFrmInfo(TFrmLumivex* main);
+
+// A size for a screen of ppi pixels per inch: v × ppi ÷ 96 above 96, else v (never smaller).
+int ScaleForDpi(int value, double pixelsPerInch);

@@ -1,0 +1,336 @@
+// The main window's construction, scaling, help links and the single-instance lock.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include "slideshow/ui/main_window/frm_info.h"
+#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/main_window/single_instance.h"
+
+namespace {
+
+TEST(ScaleForDpi, GrowsAbove96PixelsPerInchOnly) {
+  struct Case {
+    int value;
+    double ppi;
+    int scaled;
+  };
+  const Case cases[] = {{100, 96, 100}, {100, 72, 100}, {100, 144, 150}, {80, 144, 120},
+                        {19, 120, 23},  {220, 192, 440}, {16, 144, 24}};
+  for (const Case& c : cases) EXPECT_EQ(ScaleForDpi(c.value, c.ppi), c.scaled) << c.value << " at " << c.ppi;
+}
+
+TEST(SingleInstance, TheSwitchIsSlashSInAnyCaseAnywhere) {
+  EXPECT_TRUE(tavrolin::wants_single_instance({"Tavrolin", "/s"}));
+  EXPECT_TRUE(tavrolin::wants_single_instance({"Tavrolin", "a.jpg", "/S"}));
+  EXPECT_TRUE(tavrolin::wants_single_instance({"/s"}));
+  EXPECT_FALSE(tavrolin::wants_single_instance({"Tavrolin", "/show", "s", "-s"}));
+}
+
+TEST(SingleInstance, ASecondStartWithTheSwitchIsRefusedWhileAnotherRuns) {
+  QTemporaryDir dir;
+  const std::string lock = (dir.path() + "/lock").toStdString();
+  const std::string other = (dir.path() + "/other").toStdString();
+  EXPECT_TRUE(tavrolin::take_instance_lock(true, other));  // nobody runs yet
+  EXPECT_TRUE(tavrolin::take_instance_lock(false, lock));  // a first instance without the switch
+  EXPECT_FALSE(tavrolin::take_instance_lock(true, lock));
+  EXPECT_TRUE(tavrolin::take_instance_lock(false, lock));  // without the switch it always runs
+}
+
+using FrmLumivexTest = MainWindowTest;
+
+TEST_F(FrmLumivexTest, EveryNamedControlExists) {
+  Make();
+  const char* names[] = {
+      "PnlF", "PnlSpace", "PnlBrowser", "PnlBrowserTop", "CbbFolder", "LisFiles", "SptMain", "PgcMain",
+      "TabSlideshowOptions", "TabPictureOptions", "PnlFile", "LblCoords", "LblOf", "BtnFocus",
+      "LblBackColor", "PnlColor", "ChkPlaySlideshow", "ChkPopUp", "ChkLoop", "ChkHidePointer", "LblTime",
+      "CbbTime", "LblBackMedia", "LblMedia", "BtnMedia", "ChkLoopBackMusic", "ChkTavrolin", "LblIndTime",
+      "CbbIndTime", "LblIndColor", "PnlIndColor", "ChkTransparent", "ChkCompress", "CbbCompress", "ChkSize",
+      "LblWidth", "EdtWidth", "LblHeight", "EdtHeight", "ChkAspectRatio", "ChkKeepEXIF", "ChkEXIFRotation",
+      "MenOpen", "MenSave", "MenSaveAs", "MenPrint", "MenCreateEXE", "MenCreateGIF", "MenCreateSWF",
+      "MenCreateAVI", "MenCreatePuzzle", "MenCreateQuembitGame", "MenCreateSnakesGame", "MenClose", "MenAdd",
+      "MenRemove", "MenClear", "MenSelectAll", "MenInvert", "MenNoZoom", "MenNext", "MenLast",
+      "MenFullscreen", "MenSlideshow", "MenThumbnails", "MenRefresh", "MenAllowMultiple", "MenEnglish",
+      "MenHelp", "MenLicense", "MenReadMe", "MenCheckUpdate", "MenInfo", "BtnOpenFileList",
+      "BtnSaveFileList", "BtnCreateEXE", "BtnGIF", "BtnSWF", "BtnAVI", "BtnBack", "BtnNext", "BtnClear",
+      "BtnAdd", "BtnRemove", "BtnMoveUp", "BtnMoveDown", "BtnThumbs", "BtnSlideshow", "PopOpen",
+      "PopArrangeRandom", "PopClear", "PopAdd", "PopRemove", "TimInit", "OpdFile", "SvdSave"};
+  for (const char* name : names) EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name;
+  EXPECT_EQ(window->objectName(), QString("FrmMain"));
+}
+
+TEST_F(FrmLumivexTest, ConstructionSetsTheDesignState) {
+  Make();
+  EXPECT_EQ(window->ProgramFolder, program);
+  EXPECT_EQ(window->PgcMain->currentWidget(), window->TabSlideshowOptions);
+  EXPECT_TRUE(window->ChkPlaySlideshow->isChecked());
+  EXPECT_TRUE(window->ChkPopUp->isChecked());
+  EXPECT_FALSE(window->ChkLoop->isChecked());
+  EXPECT_FALSE(window->ChkHidePointer->isChecked());
+  EXPECT_TRUE(window->ChkLoopBackMusic->isChecked());
+  EXPECT_TRUE(window->ChkTavrolin->isChecked());
+  EXPECT_TRUE(window->ChkKeepEXIF->isChecked());
+  EXPECT_TRUE(window->ChkEXIFRotation->isChecked());
+  EXPECT_TRUE(window->ChkAspectRatio->isChecked());
+  EXPECT_FALSE(window->ChkSize->isChecked());
+  EXPECT_FALSE(window->ChkCompress->isChecked());
+  EXPECT_EQ(window->CbbCompress->currentText(), QString("20"));
+  EXPECT_EQ(window->EdtWidth->text(), QString("1024"));
+  EXPECT_EQ(window->EdtHeight->text(), QString("768"));
+  EXPECT_EQ(window->CbbTime->count(), 12);
+  EXPECT_EQ(window->CbbTime->itemText(11), QString("30000"));
+  EXPECT_TRUE(window->FocusListOnPointer);
+  EXPECT_FALSE(window->ThumbnailsShown);
+  EXPECT_EQ(window->IconBackground, 0xFFFFFFu);
+  EXPECT_FALSE(CommandLineGiven);
+  EXPECT_FALSE(window->MenWindow->menuAction()->isVisible());
+}
+
+TEST_F(FrmLumivexTest, TheArgumentsCountOnlyWhenTheFirstNamesSomethingThatExists) {
+  QDir().mkpath(root + "pics");
+  struct Case {
+    QStringList arguments;
+    bool given;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"/s"}, false},
+      {{root + "missing.jpg", root + "pics"}, false},
+      {{root + "pics"}, true},
+      {{root + "pics", "/s"}, true},
+  };
+  for (const Case& c : cases) {
+    Make(c.arguments);
+    EXPECT_EQ(CommandLineGiven, c.given) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST_F(FrmLumivexTest, MissingTextsHideTheirItems) {
+  Make();
+  EXPECT_FALSE(window->MenLicense->isVisible());
+  EXPECT_FALSE(window->MenReadMe->isVisible());
+  EXPECT_FALSE(window->MenCheckUpdate->isVisible());
+  EXPECT_TRUE(window->MenHelp->isVisible());
+  EXPECT_TRUE(window->MenInfo->isVisible());
+
+  Write(program + "Tavrolin_License.txt", "licence");
+  Make();
+  EXPECT_TRUE(window->MenLicense->isVisible());
+  EXPECT_FALSE(window->MenReadMe->isVisible());
+
+  Write(program + "Tavrolin_ReadMe.txt", "changes");
+  Make();
+  EXPECT_TRUE(window->MenReadMe->isVisible());
+  EXPECT_TRUE(window->MenCheckUpdate->isVisible());
+  window->MenLicenseClick();
+  window->MenReadMeClick();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + "Tavrolin_License.txt"));
+  EXPECT_EQ(opened[1], QUrl::fromLocalFile(program + "Tavrolin_ReadMe.txt"));
+}
+
+TEST_F(FrmLumivexTest, HelpOpensTheLanguagesHelpFileOrTheEnglishOne) {
+  Make();
+  struct Case {
+    QString languageFile;
+    bool ownHelpPresent;
+    QString opened;
+  };
+  Write(program + "Tavrolin_Svenska.chm", "help");
+  const Case cases[] = {
+      {"", false, "Tavrolin_English.chm"},
+      {program + "Tavrolin_Svenska.ini", true, "Tavrolin_Svenska.chm"},
+      {program + "Tavrolin_Dansk.ini", false, "Tavrolin_English.chm"},
+      {program + "lang.x_Svenska.ini", false, "Tavrolin_English.chm"},
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    window->LanguageFile = c.languageFile;
+    window->MenHelpClick();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + c.opened)) << c.languageFile.toStdString();
+  }
+}
+
+TEST_F(FrmLumivexTest, TheUpdatePageAsksInEnglishForThisVersionWhateverTheLanguage) {
+  Write(program + "Tavrolin_Languages.ini", "LanguageDefault=\"Deutsch\"\r\nLanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
+  Write(program + "de.ini", "FrmMain.MenOpen=\"Oeffnen\"\r\n");
+  Make().BuildLanguageMenu(QString());
+  window->MenCheckUpdateClick();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].path(), QString("/pages/c_tavrolin.php"));
+  EXPECT_EQ(opened[0].query(), QString("lang=ENG&progvers=2.090"));
+  EXPECT_EQ(opened[0].scheme(), QString("http"));
+}
+
+TEST_F(FrmLumivexTest, TheInformationBoxFollowsTheLanguageAtEachShowing) {
+  Write(program + "Tavrolin_Languages.ini", "LanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
+  Write(program + "de.ini", "FrmMain.BtnOk=\"Gut\"\r\n");
+  Make().BuildLanguageMenu(QString());
+  TFrmInfo info(window.get());
+  info.FormShow();
+  EXPECT_EQ(info.BtnOk->text(), QString("OK"));
+  EXPECT_EQ(info.LblVersion->text(), QString("Version 2.090 (07.11.2016)"));
+  window->BuildLanguageMenu("Deutsch");
+  EXPECT_EQ(info.BtnOk->text(), QString("OK"));  // not before the next showing
+  info.FormShow();
+  EXPECT_EQ(info.BtnOk->text(), QString("Gut"));
+  EXPECT_EQ(info.windowTitle(), QString("Info"));
+}
+
+TEST_F(FrmLumivexTest, TheInformationBoxLinksOpenWhatTheirBoxShows) {
+  Make();
+  TFrmInfo info(window.get());
+  for (QLineEdit* box : {info.EdtSlovak, info.EdtPolish2, info.EdtFrench, info.EdtPortuguese}) {
+    const QString link = info.LinkOf(box);
+    ASSERT_TRUE(link.startsWith("mailto:")) << box->objectName().toStdString();
+    EXPECT_TRUE(box->text().contains(link.mid(7))) << box->objectName().toStdString();
+  }
+  for (QLineEdit* box : {info.EdtJapanese, info.EdtGreek}) {
+    const QString link = info.LinkOf(box);
+    EXPECT_FALSE(link.isEmpty());
+    EXPECT_FALSE(link.startsWith("mailto:"));
+    EXPECT_TRUE(box->text().contains(link));
+  }
+  EXPECT_EQ(info.LinkOf(info.EdtRussian), QString());
+  EXPECT_EQ(info.LinkOf(info.EdtMail), "mailto:" + info.EdtMail->text());
+  EXPECT_EQ(info.LinkOf(info.EdtWeb), info.EdtWeb->text());
+  for (QLineEdit* box : info.findChildren<QLineEdit*>()) EXPECT_TRUE(box->isReadOnly());
+}
+
+TEST_F(FrmLumivexTest, AllowMultipleFlipsItsCheckMark) {
+  Make();
+  EXPECT_FALSE(window->MenAllowMultiple->isChecked());
+  window->MenAllowMultipleClick();
+  EXPECT_TRUE(window->MenAllowMultiple->isChecked());
+  window->ActAllowMultiple->trigger();
+  EXPECT_FALSE(window->MenAllowMultiple->isChecked());
+  window->MenAllowMultiple->trigger();  // the menu item itself
+  EXPECT_TRUE(window->MenAllowMultiple->isChecked());
+}
+
+TEST_F(FrmLumivexTest, ClosingWritesTheSettingsOnlyWhenThisRunReadThem) {
+  const QString ini = UserSettingsFolder() + "Tavrolin.ini";
+  Make();
+  window->LoadSettings();
+  window->PlayingAppended = true;
+  window->close();
+  EXPECT_FALSE(QFileInfo::exists(ini));
+  Make();
+  window->close();  // never read
+  EXPECT_FALSE(QFileInfo::exists(ini));
+  Make();
+  window->LoadSettings();
+  window->close();
+  EXPECT_TRUE(QFileInfo::exists(ini));
+}
+
+TEST_F(FrmLumivexTest, ClosingDeletesTheMusicTakenOutOfAShow) {
+  Make();
+  Write(root + "music.mp3", "music");
+  window->MusicTempFile = root + "music.mp3";
+  window->close();
+  EXPECT_FALSE(QFileInfo::exists(root + "music.mp3"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmLumivexTest, StartUpReadsTheSettingsAndWritesTheInstallationRecord) {
+  Make().FormShow();
+  EXPECT_EQ(window->CbbTime->currentText(), QString("6000"));
+  EXPECT_TRUE(window->LanguageFollowsDefault);
+  EXPECT_FALSE(window->PlayingAppended);
+  EXPECT_TRUE(window->TimInit->isActive());
+  EXPECT_TRUE(QFileInfo::exists(root + "system/Korvana/Tavrolin/Installation.ini"));
+  EXPECT_FALSE(window->Closed());
+}
+
+TEST_F(FrmLumivexTest, APortableStartWritesNoInstallationRecord) {
+  QDir().mkpath(program + "Settings");
+  Write(program + "SavePath.ini", "ApplicationStorage=\"Settings\"\r\n");
+  Make().FormShow();
+  EXPECT_FALSE(QFileInfo::exists(root + "system/Korvana/Tavrolin/Installation.ini"));
+  window->close();
+  EXPECT_TRUE(QFileInfo::exists(program + "Settings/Tavrolin.ini"));
+}
+
+TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
+  QDir().mkpath(root + "pics");
+  Make({root + "pics"}).FormShow();
+  EXPECT_EQ(window->StartFolder, root + "pics");
+  window->TimInitTimer();
+  EXPECT_TRUE(window->StartFolder.isEmpty());
+  EXPECT_FALSE(window->TimInit->isActive());
+}
+
+TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) {
+  Write(root + "list.lvfl", "");
+  Make({root + "list.lvfl", "2500", "255", "640", "0", "30"}).FormShow();
+  EXPECT_FALSE(window->Closed());
+  EXPECT_FALSE(window->BatchMode);
+  EXPECT_TRUE(window->SkipFolderChange);
+  EXPECT_EQ(window->CbbTime->currentText(), QString("2500"));
+  EXPECT_EQ(window->EdtWidth->text(), QString("640"));
+  EXPECT_EQ(window->EdtHeight->text(), QString("768"));  // "0" leaves it as it was
+  EXPECT_TRUE(window->ChkSize->isChecked());
+  EXPECT_EQ(window->CbbCompress->currentText(), QString("30"));
+  EXPECT_TRUE(window->ChkCompress->isChecked());
+}
+
+TEST_F(FrmLumivexTest, TheSingleInstanceSwitchAfterAPictureIsNoPicture) {
+  QDir().mkpath(root + "pics");
+  ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save(root + "pics/a.bmp"));
+  Make({root + "pics/a.bmp", "/S"});
+  EXPECT_NO_THROW(window->FormShow());
+  EXPECT_FALSE(window->Closed());
+  EXPECT_EQ(window->LisFiles->count(), 1);
+}
+
+TEST_F(FrmLumivexTest, AnUnattendedCreationFromAListThatCannotBeReadEndsWithAFailure) {
+  QDir().mkpath(root + "list.lvfl");  // a folder: it exists but cannot be read as a list
+  Make({root + "list.lvfl", "3000", "0", "0", "0", "0", root + "out.gif"}).FormShow();
+  EXPECT_TRUE(window->Closed());
+  EXPECT_EQ(window->ExitCode(), 1);
+  EXPECT_FALSE(QFileInfo::exists(root + "out.gif"));
+}
+
+TEST_F(FrmLumivexTest, AnUnknownOutputExtensionCreatesNothing) {
+  Write(root + "list.lvfl", "");
+  Make({root + "list.lvfl", "3000", "0", "0", "0", "0", root + "out.txt"}).FormShow();
+  EXPECT_FALSE(window->Closed());
+  EXPECT_FALSE(QFileInfo::exists(root + "out.txt"));
+}
+
+TEST_F(FrmLumivexTest, ImageListsGrowWithTheScreensResolution) {
+  Make();
+  window->PixelsPerInch = 144;
+  TImageList list;
+  list.Width = 16;
+  list.Height = 16;
+  QPixmap image(16, 16);
+  image.fill(Qt::red);
+  list.Images = {image, image};
+  window->ScaleImageList(list, QColor(0, 255, 255));
+  EXPECT_EQ(list.Width, 24);
+  EXPECT_EQ(list.Height, 24);
+  ASSERT_EQ(list.Images.size(), 2);
+  EXPECT_EQ(list.Images[1].size(), QSize(24, 24));
+  window->PixelsPerInch = 96;
+  window->ScaleImageList(list, QColor(0, 255, 255));
+  EXPECT_EQ(list.Width, 24);  // at 96 nothing changes
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Program entry of Tavrolin.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/main_window/single_instance.h"
+#include "slideshow/ui/main_window/termination_signal.h"
+#include "slideshow/ui/viewing/background_music.h"
+
+namespace {
+
+// Standard error of an unattended run carries the program's own messages only: the toolkit's
+// and its plugins' remarks would bury them. Fatal messages still end the run as Qt does.
+void DropToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtFatalMsg) return;
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  std::abort();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Every path of the command line is made absolute against the folder the program was started
+  // in before anything can change the working folder (the portable settings do).
+  QStringList given;
+  for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  const QStringList startArguments = tavrolin::PrepareArguments(given, QDir::currentPath());
+
+  tavrolin::CatchTerminationSignals();
+  std::vector<std::string> arguments(argv, argv + argc);
+  const bool single = tavrolin::wants_single_instance(arguments);
+  if (!tavrolin::take_instance_lock(single, tavrolin::instance_lock_path())) return 0;
+
+  // An unattended creation reports to standard error and needs no screen: without one it runs
+  // on Qt's offscreen platform. When its first argument names nothing, the window would ignore
+  // the whole command line and wait for a user; the creation has failed instead.
+  const bool unattended = tavrolin::UnattendedListIndex(startArguments) >= 0;
+  if (unattended && !QFileInfo::exists(startArguments.first())) {
+    std::fprintf(stderr, "Cannot find the file %s\n", startArguments.first().toLocal8Bit().constData());
+    return 1;
+  }
+  if (unattended) {
+    qInstallMessageHandler(DropToolkitMessages);
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+
+  TBackgroundMusic::ChooseMediaBackend();
+  int code = 0;
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Tavrolin");
+  QApplication::setOrganizationName("Korvana");
+  TFrmLumivex* main = nullptr;
+  // A termination request closes the main window as the user would; the close ends every loop
+  // that runs, the player's included.
+  tavrolin::ListenForTermination([&main] {
+    if (main) main->close();
+    QCoreApplication::exit(0);
+  });
+  try {
+    TStartInfo start;
+    start.Arguments = startArguments;
+    main = new TFrmLumivex(start);
+    FrmPrintPreview = NewFrmPrintPreview(main);
+    FrmFullscreen = NewFrmFullscreen(main);
+    FrmProgress = NewFrmProgress(main);
+    FrmInfo = NewFrmInfo(main);
+    main->ShowAtStart();
+    if (unattended && !main->Closed() && !main->BatchMode) {
+      // The command line turned out to ask for no creation: an unattended run still ends.
+      std::fprintf(stderr, "Nothing was created from %s\n", startArguments.first().toLocal8Bit().constData());
+      main->PlayingAppended = true;  // leaves the settings as they are
+      main->close();
+      code = 1;
+    }
+    if (!main->Closed()) app.exec();
+    if (code == 0) code = main->ExitCode();
+  } catch (const std::exception& e) {
+    // An error that leaves the start-up unhandled ends the run after its message, without
+    // writing the settings.
+    if (main) main->PlayingAppended = true;
+    if (unattended || (main && main->BatchMode)) {
+      std::fprintf(stderr, "%s\n", e.what());
+      code = 1;
+    } else {
+      QMessageBox::critical(nullptr, "Tavrolin", QString::fromLocal8Bit(e.what()));
+    }
+  }
+  delete main;
+  return code;
+}

@@ -1,0 +1,73 @@
+// A main window made in a temporary program folder, with the per-user and all-users data
+// folders moved into the same temporary folder, for the window tests.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "slideshow/ui/main_window/frm_lumivex.h"
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    saved_cwd = QDir::currentPath();
+    saved_home = qgetenv("XDG_DATA_HOME");
+    saved_dirs = qgetenv("XDG_DATA_DIRS");
+    root = dir.path() + "/";
+    program = root + "program/";
+    QDir().mkpath(program);
+    QDir().mkpath(root + "home");
+    QDir().mkpath(root + "system");
+    qputenv("XDG_DATA_HOME", (root + "home").toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (root + "system").toLocal8Bit());
+  }
+  void TearDown() override {
+    window.reset();
+    QDir::setCurrent(saved_cwd);
+    qputenv("XDG_DATA_HOME", saved_home);
+    qputenv("XDG_DATA_DIRS", saved_dirs);
+  }
+
+  TFrmLumivex& Make(const QStringList& arguments = {}) {
+    window.reset();
+    TStartInfo start;
+    start.Arguments = arguments;
+    start.ExecutablePath = program + "Tavrolin";
+    window = std::make_unique<TFrmLumivex>(start);
+    window->OpenDocument = [this](const QUrl& url) { opened.push_back(url); };
+    return *window;
+  }
+
+  void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QByteArray Read(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+  }
+  QString UserSettingsFolder() const { return root + "home/Korvana/Tavrolin/"; }
+
+  QTemporaryDir dir;
+  QString root;
+  QString program;
+  std::unique_ptr<TFrmLumivex> window;
+  std::vector<QUrl> opened;
+
+ private:
+  QString saved_cwd;
+  QByteArray saved_home;
+  QByteArray saved_dirs;
+};

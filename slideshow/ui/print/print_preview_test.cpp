@@ -1,0 +1,180 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "slideshow/core/picture_messages.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/print/frm_print_preview.h"
+
+namespace {
+
+// A printer with an A4 page at 600 pixels per inch, printing into a picture in memory.
+class FakePrinter : public PreviewPrinter {
+ public:
+  bool installed() const override { return present; }
+  QSize page_size() const override { return QSize(4961, 7016); }
+  QPaintDevice* begin_document(const QString& title) override {
+    titles << title;
+    page = QImage(page_size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    return &page;
+  }
+  bool end_document() override { return true; }
+  QString name() const override { return "Test printer"; }
+  bool choose(QWidget*) override { return ++chosen, true; }
+
+  bool present = true;
+  QStringList titles;
+  QImage page;
+  int chosen = 0;
+};
+
+class PrintPreview : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    saved_home_ = qgetenv("HOME");
+    qputenv("HOME", (dir_.path() + "/home").toLocal8Bit());
+    QDir().mkpath(dir_.path() + "/home");
+    messages_ = picture_messages::set_sink([](const QString&) {});
+    TStartInfo start;
+    start.ExecutablePath = dir_.path() + "/prog/Tavrolin";
+    main_ = std::make_unique<TFrmLumivex>(start);
+    child_ = new TFrmPicChild(main_.get());
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    child_->ImgMain->SetPicture(picture);
+    child_->PictureFile = dir_.path() + "/pics/red.png";
+    main_->ActivePicture = child_;
+    preview_ = std::make_unique<TFrmPrintPreview>(main_.get());
+    preview_->SetPrinter(&printer_);
+    preview_->setWindowState(Qt::WindowNoState);
+    preview_->resize(700, 500);
+  }
+  void TearDown() override {
+    preview_.reset();
+    delete child_;
+    main_.reset();
+    picture_messages::set_sink(messages_);
+    qputenv("HOME", saved_home_);
+  }
+
+  void Show() {
+    preview_->show();
+    QApplication::processEvents();
+  }
+  QImage Preview() const { return preview_->ImgPreview->pixmap().toImage(); }
+  // The first number of a measurement label: the printed size in printer pixels.
+  static int PrinterPixels(const QLabel* label) {
+    return label->text().section(' ', 0, 0).section('\r', 0, 0).toInt();
+  }
+  static bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+  static bool IsWhite(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+
+  QTemporaryDir dir_;
+  QByteArray saved_home_;
+  picture_messages::sink messages_;
+  std::unique_ptr<TFrmLumivex> main_;
+  TFrmPicChild* child_ = nullptr;
+  std::unique_ptr<TFrmPrintPreview> preview_;
+  FakePrinter printer_;
+};
+
+TEST_F(PrintPreview, ShowsThePrinterPageAndTheBuiltInTexts) {
+  Show();
+  EXPECT_EQ(preview_->LblPrinter->text(), "Test printer [4961 * 7016]");
+  EXPECT_EQ(preview_->windowTitle(), "Print");
+  EXPECT_EQ(preview_->LblMeasurements->text(), "Measurements [DIN-A4]");
+  ASSERT_EQ(preview_->CbbAlignment->count(), 5);
+  EXPECT_EQ(preview_->CbbAlignment->itemText(4), "bottom right");
+  EXPECT_EQ(preview_->CbbAlignment->currentIndex(), 0);
+  // A portrait page fits the panel by its height.
+  const QImage page = Preview();
+  EXPECT_EQ(page.height(), preview_->PnlPreview->height());
+  EXPECT_LT(page.width(), page.height());
+  // Centred: red in the middle, white in the corners.
+  EXPECT_TRUE(IsRed(page.pixel(page.width() / 2, page.height() / 2)));
+  EXPECT_TRUE(IsWhite(page.pixel(2, 2)));
+  EXPECT_TRUE(IsWhite(page.pixel(page.width() - 3, page.height() - 3)));
+}
+
+TEST_F(PrintPreview, AlignmentMovesThePictureAtOnce) {
+  Show();
+  struct Case {
+    int index;
+    bool top_left_red, bottom_right_red;
+  };
+  for (const Case& c : {Case{4, false, true}, Case{1, true, false}, Case{0, false, false}}) {
+    preview_->CbbAlignment->setCurrentIndex(c.index);
+    emit preview_->CbbAlignment->activated(c.index);
+    const QImage page = Preview();
+    EXPECT_EQ(IsRed(page.pixel(1, 1)), c.top_left_red) << c.index;
+    EXPECT_EQ(IsRed(page.pixel(page.width() - 2, page.height() - 2)), c.bottom_right_red) << c.index;
+    EXPECT_EQ(preview_->Alignment(), c.index);
+  }
+}
+
+TEST_F(PrintPreview, ZoomTextAndMeasurements) {
+  Show();
+  const int full = PrinterPixels(preview_->LblX);
+  EXPECT_GT(full, 0);
+  struct Case {
+    const char* text;
+    int zoom;
+  };
+  for (const Case& c : {Case{"abc", 100}, Case{"250", 250}, Case{"50", 50}, Case{"", 100}}) {
+    preview_->CbbZoom->setEditText(c.text);
+    EXPECT_EQ(preview_->Zoom(), c.zoom) << c.text;
+  }
+  preview_->CbbZoom->setEditText("50");
+  EXPECT_NEAR(PrinterPixels(preview_->LblX), full / 2, full / 50 + 2);
+  preview_->CbbZoom->setEditText("250");  // outside 1..100: counts as 100
+  EXPECT_EQ(PrinterPixels(preview_->LblX), full);
+}
+
+TEST_F(PrintPreview, ResizingRendersAgainAtTheNewSize) {
+  Show();
+  const int before = Preview().height();
+  preview_->resize(700, 800);
+  QApplication::processEvents();
+  EXPECT_GT(Preview().height(), before);
+  EXPECT_EQ(Preview().height(), preview_->PnlPreview->height());
+  // The Printer button keeps 8 pixels to the right edge, Print stays centred.
+  EXPECT_EQ(preview_->BtnPrinter->x() + preview_->BtnPrinter->width() + 8, preview_->PnlPrinter->width());
+  EXPECT_EQ(preview_->BtnPrint->x(), preview_->PnlBottom->width() / 2 - preview_->BtnPrint->width() / 2);
+}
+
+TEST_F(PrintPreview, PrintUsesTheChosenPlaceAndTheTitle) {
+  Show();
+  preview_->CbbAlignment->setCurrentIndex(3);  // bottom left
+  preview_->BtnPrint->click();
+  EXPECT_EQ(preview_->result(), QDialog::Accepted);
+  ASSERT_EQ(printer_.titles, QStringList{"Tavrolin - red.png"});
+  const QImage& page = printer_.page;
+  EXPECT_TRUE(IsRed(page.pixel(5, page.height() - 5)));
+  EXPECT_TRUE(IsWhite(page.pixel(page.width() - 5, 5)));
+}
+
+TEST_F(PrintPreview, WithoutAPrinterThePreviewStaysEmpty) {
+  printer_.present = false;
+  preview_->LblPrinter->setText("before");
+  Show();
+  EXPECT_EQ(preview_->LblPrinter->text(), "before");
+  EXPECT_LE(Preview().width(), 1);
+  EXPECT_TRUE(preview_->isVisible());
+  // The printer dialog confirmed: the preview is rendered again.
+  printer_.present = true;
+  preview_->BtnPrinter->click();
+  EXPECT_EQ(printer_.chosen, 1);
+  EXPECT_EQ(preview_->LblPrinter->text(), "Test printer [4961 * 7016]");
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+// Languages: the languages list, language files applied to the main window, shortcut texts.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/settings/languages.h"
+#include "slideshow/ui/main_window/main_window_test_fixture.h"
+
+namespace {
+
+TEST(LanguageText, HelpWordIsTheTextBetweenTheLastUnderscoreAndTheFirstDot) {
+  struct Case {
+    const char* file;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"/opt/tav/Tavrolin_Svenska.ini", "Svenska"},
+      {"Tavrolin_Svenska.ini", "Svenska"},
+      {"a_b_c.ini", "c"},
+      {"lang.x_y.ini", ""},  // a "." before the "_"
+      {"Tavrolin_Svenska", ""},  // no "."
+      {"plain.ini", ""},
+      {"/some_folder/plain.ini", ""},  // only the file name counts
+  };
+  for (const Case& c : cases) EXPECT_EQ(tavrolin::HelpWordOf(c.file), QString(c.word)) << c.file;
+}
+
+TEST(LanguageText, DialogFiltersBecomeQtNameFiltersWithLowerCasePatterns) {
+  EXPECT_EQ(tavrolin::DialogNameFilters("Lumivex file list|*.lvfl"), QStringList{"Lumivex file list (*.lvfl)"});
+  EXPECT_EQ(tavrolin::DialogNameFilters("Pictures|*.BMP;*.GIF"),
+            QStringList{"Pictures (*.BMP *.bmp *.GIF *.gif)"});
+  EXPECT_EQ(tavrolin::DialogNameFilters("A|*.A|B|*.b"), (QStringList{"A (*.A *.a)", "B (*.b)"}));
+  EXPECT_TRUE(tavrolin::DialogNameFilters("").isEmpty());
+}
+
+TEST(LanguageText, Utf8TextStaysAndOtherBytesAreWindows1252) {
+  EXPECT_EQ(tavrolin::DecodeLanguageText("\xC3\x96" "ffnen"), QString::fromUtf8("\xC3\x96" "ffnen"));
+  EXPECT_EQ(tavrolin::DecodeLanguageText("\xD6" "ffnen"), QString::fromUtf8("\xC3\x96" "ffnen"));
+  EXPECT_EQ(tavrolin::DecodeLanguageText("\x80 5"), QString::fromUtf8("\xE2\x82\xAC 5"));
+  EXPECT_EQ(tavrolin::DecodeLanguageText("plain"), QString("plain"));
+}
+
+TEST(LanguageText, ShortcutTextJoinsTheWordsInTheirOrder) {
+  EXPECT_EQ(tavrolin::ShortcutText(true, false, false, false, false, "Shift", "Ctrl", "Alt", "F", "Del", "O"),
+            QString("\tCtrl+O"));
+  EXPECT_EQ(tavrolin::ShortcutText(true, false, false, true, false, "Shift", "Ctrl", "Alt", "F", "Del", "1"),
+            QString("\tCtrl+F1"));
+  EXPECT_EQ(tavrolin::ShortcutText(true, true, true, false, true, "Umschalt", "Strg", "Alt", "F", "Entf", ""),
+            QString("\tStrg+Umschalt+Alt+Entf"));
+}
+
+class LanguagesTest : public MainWindowTest {
+ protected:
+  // A list of two languages and their files.
+  void WriteTwoLanguages(const QByteArray& defaultName) {
+    Write(program + "Tavrolin_Languages.ini",
+          "LanguageDefault=\"" + defaultName + "\"\r\n"
+          "LanguageName=\"Deutsch\"\r\nLanguageFile=\"Lang/Tavrolin_Deutsch.ini\"\r\n"
+          "LanguageName=\"Svenska\"\r\nLanguageFile=\"Lang/Tavrolin_Svenska.ini\"\r\n");
+    Write(program + "Lang/Tavrolin_Deutsch.ini",
+          "[TAVROLIN_GERMAN_MAINFORM]\r\n"
+          "FrmMain.m_aMenScCtrl=\"Strg\"\r\n"
+          "FrmMain.MenOpen=\"\xC3\x96" "ffnen\"\r\n"
+          "FrmMain.MenNext=\"N\xC3\xA4" "chste Datei\"\r\n"
+          "FrmMain.BtnAdd=\"Dateien hinzuf\xC3\xBC" "gen\"\r\n"
+          "FrmMain.MenLicense=\"Lizenz\"\r\n"
+          "MenLicense=\"nicht diese\"\r\n"
+          "FrmMain.MenSave=\"\"\r\n"
+          "FrmMain.m_aFileHint=\"Name %s\r\nTyp %s\r\nGr\xC3\xB6\xC3\x9F" "e %s KB\r\nDatum %s\"\r\n");
+    Write(program + "Lang/Tavrolin_Svenska.ini", "FrmMain.MenOpen=\"\xC3\x96ppna\"\r\n");
+  }
+  QStringList LanguageItems() {
+    QStringList names;
+    for (QAction* a : window->MenLanguage->actions())
+      if (a->isVisible()) names << a->text() + (a->isChecked() ? "*" : "");
+    return names;
+  }
+};
+
+TEST_F(LanguagesTest, WithoutAListOnlyTheBuiltInEnglishIsOffered) {
+  Make().BuildLanguageMenu(QString());
+  EXPECT_EQ(LanguageItems(), QStringList{"English*"});
+  EXPECT_EQ(window->MenOpen->text(), QString("Open\tCtrl+O"));
+  EXPECT_EQ(window->MenNext->text(), QString("Next file\tCtrl+F1"));
+  EXPECT_EQ(window->MenSlideshow->text(), QString("Slideshow\tF4"));
+  EXPECT_EQ(window->MenHelp->text(), QString("Help\tF1"));
+  EXPECT_EQ(window->BtnNext->toolTip(), QString("Next file"));
+  EXPECT_EQ(window->MenAdd->text(), QString("Add file(s) to filelist"));
+  EXPECT_EQ(window->LblTime->text(), QString("Displaytime per image [msec]"));
+  EXPECT_EQ(window->FileListFilter, QString("Lumivex file list|*.lvfl"));
+  EXPECT_EQ(window->FileHintFormat, QString("Name %s\r\nType %s\r\nSize %s KB\r\nDate %s"));
+  EXPECT_EQ(window->SavingText, QString("Please stand by... saving"));
+  EXPECT_EQ(window->LanguageName, QString("English"));
+  EXPECT_EQ(window->LanguageFile, QString());
+  EXPECT_EQ(window->windowTitle(), QString("Tavrolin"));
+}
+
+TEST_F(LanguagesTest, TheListsDefaultLanguageIsAppliedAndChecked) {
+  WriteTwoLanguages("Deutsch");
+  Make().BuildLanguageMenu(QString());
+  EXPECT_EQ(LanguageItems(), (QStringList{"English", "Deutsch*", "Svenska"}));
+  EXPECT_EQ(window->LanguageName, QString("Deutsch"));
+  EXPECT_EQ(window->LanguageFile, program + "Lang/Tavrolin_Deutsch.ini");
+  EXPECT_EQ(window->MenOpen->text(), QString::fromUtf8("\xC3\x96" "ffnen\tStrg+O"));
+  EXPECT_EQ(window->PopOpen->text(), QString::fromUtf8("\xC3\x96" "ffnen"));
+  EXPECT_EQ(window->BtnNext->toolTip(), QString::fromUtf8("N\xC3\xA4" "chste Datei"));
+  EXPECT_EQ(window->MenAdd->text(), QString::fromUtf8("Dateien hinzuf\xC3\xBC" "gen"));
+  // The prefixed line comes first and serves the key asked for without prefix.
+  EXPECT_EQ(window->MenLicense->text(), QString("Lizenz"));
+  // An empty value counts as missing.
+  EXPECT_EQ(window->MenSave->text(), QString("Save\tStrg+S"));
+  // A value over several lines is taken whole.
+  EXPECT_EQ(window->FileHintFormat, QString::fromUtf8("Name %s\r\nTyp %s\r\nGr\xC3\xB6\xC3\x9F" "e %s KB\r\nDatum %s"));
+  // Keys the file lacks keep the built-in text.
+  EXPECT_EQ(window->MenClose->text(), QString("Close\tStrg+Q"));
+}
+
+TEST_F(LanguagesTest, ADefaultNamingNoListedLanguageLeavesTheBuiltInEnglish) {
+  WriteTwoLanguages("Klingon");
+  Make().BuildLanguageMenu(QString());
+  EXPECT_EQ(LanguageItems(), (QStringList{"English*", "Deutsch", "Svenska"}));
+  EXPECT_EQ(window->MenOpen->text(), QString("Open\tCtrl+O"));
+}
+
+TEST_F(LanguagesTest, NamesAreComparedExactly) {
+  WriteTwoLanguages("");
+  Make().BuildLanguageMenu("deutsch");
+  EXPECT_EQ(window->MenOpen->text(), QString("Open\tCtrl+O"));
+  window->BuildLanguageMenu("Svenska");
+  EXPECT_EQ(window->MenOpen->text(), QString::fromUtf8("\xC3\x96ppna\tCtrl+O"));
+  EXPECT_EQ(LanguageItems(), (QStringList{"English", "Deutsch", "Svenska*"}));
+}
+
+TEST_F(LanguagesTest, AListedEnglishHidesTheBuiltInItemUnlessItComesFirst) {
+  Write(program + "Tavrolin_Languages.ini",
+        "LanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n"
+        "LanguageName=\"English\"\r\nLanguageFile=\"en.ini\"\r\n");
+  Write(program + "de.ini", "FrmMain.MenOpen=\"Oeffnen\"\r\n");
+  Write(program + "en.ini", "FrmMain.MenOpen=\"Open up\"\r\n");
+  Make().BuildLanguageMenu(QString());
+  EXPECT_FALSE(window->MenEnglish->isVisible());
+  EXPECT_EQ(LanguageItems(), (QStringList{"Deutsch", "English"}));
+
+  Write(program + "Tavrolin_Languages.ini",
+        "LanguageName=\"English\"\r\nLanguageFile=\"en.ini\"\r\n"
+        "LanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
+  Make().BuildLanguageMenu(QString());
+  EXPECT_TRUE(window->MenEnglish->isVisible());
+  EXPECT_EQ(LanguageItems(), (QStringList{"English*", "English", "Deutsch"}));
+}
+
+TEST_F(LanguagesTest, AListedLanguageWithoutItsFileIsHiddenYetAppliedWhenChosen) {
+  Write(program + "Tavrolin_Languages.ini",
+        "LanguageDefault=\"Dansk\"\r\nLanguageName=\"Dansk\"\r\nLanguageFile=\"Tavrolin_Dansk.ini\"\r\n");
+  Make().BuildLanguageMenu(QString());
+  // The built-in item keeps its check mark: the checked language is not in the menu.
+  EXPECT_EQ(LanguageItems(), QStringList{"English*"});
+  EXPECT_EQ(window->LanguageName, QString("Dansk"));
+  EXPECT_EQ(window->LanguageFile, program + "Tavrolin_Dansk.ini");
+  EXPECT_EQ(window->MenOpen->text(), QString("Open\tCtrl+O"));
+}
+
+TEST_F(LanguagesTest, AnEmptyLanguageFileKeepsThePreviousTexts) {
+  WriteTwoLanguages("Deutsch");
+  Write(program + "Lang/Tavrolin_Svenska.ini", "");
+  Make().BuildLanguageMenu(QString());
+  QAction* svenska = nullptr;
+  for (QAction* a : window->MenLanguage->actions())
+    if (a->text() == "Svenska") svenska = a;
+  ASSERT_NE(svenska, nullptr);
+  window->MenEnglishClick(svenska);
+  EXPECT_EQ(window->LanguageName, QString("Svenska"));
+  EXPECT_EQ(window->MenOpen->text(), QString::fromUtf8("\xC3\x96" "ffnen\tStrg+O"));
+}
+
+TEST_F(LanguagesTest, MenuChoicesChangeTheTextsAndCarryOneShortcutText) {
+  WriteTwoLanguages("");
+  Make().BuildLanguageMenu(QString());
+  window->LanguageFollowsDefault = true;
+  for (int round = 0; round < 3; ++round) {
+    for (QAction* a : window->MenLanguage->actions()) window->MenEnglishClick(a);
+  }
+  // The last item clicked was Svenska; the first, the built-in English.
+  EXPECT_FALSE(window->LanguageFollowsDefault);
+  EXPECT_EQ(window->LanguageName, QString("Svenska"));
+  EXPECT_EQ(window->MenNext->text(), QString("Next file\tCtrl+F1"));
+  EXPECT_EQ(window->MenNext->text().count('\t'), 1);
+  EXPECT_EQ(window->BtnNext->toolTip(), QString("Next file"));
+  window->MenEnglishClick(window->MenEnglish);
+  EXPECT_EQ(window->LanguageName, QString("English"));
+  EXPECT_EQ(window->LanguageFile, QString());
+  EXPECT_TRUE(window->MenEnglish->isChecked());
+}
+
+TEST_F(LanguagesTest, AnAmpersandInANameIsDroppedWhenChosenFromTheMenu) {
+  Write(program + "Tavrolin_Languages.ini", "LanguageName=\"Fran&cais\"\r\nLanguageFile=\"fr.ini\"\r\n");
+  Write(program + "fr.ini", "FrmMain.MenOpen=\"Ouvrir\"\r\n");
+  Make().BuildLanguageMenu(QString());
+  QAction* item = window->MenLanguage->actions().value(1);
+  ASSERT_NE(item, nullptr);
+  window->MenEnglishClick(item);
+  EXPECT_EQ(window->LanguageName, QString("Francais"));
+  EXPECT_EQ(window->MenOpen->text(), QString("Ouvrir\tCtrl+O"));
+}
+
+// Every key of the main window with its built-in text and the text it sets.
+struct KeyTarget {
+  const char* key;
+  const char* builtIn;
+  std::function<QString(TFrmLumivex&)> shown;
+};
+
+QString Caption(const QAction* a) { return a->text().section('\t', 0, 0); }
+
+std::vector<KeyTarget> MainWindowKeys() {
+  using W = TFrmLumivex;
+  std::vector<KeyTarget> keys = {
+      {"FrmMain.m_aMenScShift", "Shift", [](W& w) { return w.ShortcutShift; }},
+      {"FrmMain.m_aMenScCtrl", "Ctrl", [](W& w) { return w.ShortcutCtrl; }},
+      {"FrmMain.m_aMenScAlt", "Alt", [](W& w) { return w.ShortcutAlt; }},
+      {"FrmMain.m_aMenScDelete", "Del", [](W& w) { return w.ShortcutDelete; }},
+      {"FrmMain.m_aMenScF", "F", [](W& w) { return w.ShortcutF; }},
+      {"FrmMain.MenFile", "File", [](W& w) { return w.MenFile->title(); }},
+      {"FrmMain.MenEdit", "Edit", [](W& w) { return w.MenEdit->title(); }},
+      {"FrmMain.MenView", "View", [](W& w) { return w.MenView->title(); }},
+      {"FrmMain.MenWindow", "Window", [](W& w) { return w.MenWindow->title(); }},
+      {"FrmMain.MenLanguage", "Language", [](W& w) { return w.MenLanguage->title(); }},
+      {"FrmMain.MenUsage", "?", [](W& w) { return w.MenUsage->title(); }},
+      {"PopArrangeBy", "Arrange by", [](W& w) { return w.PopArrangeBy->title(); }},
+      {"FrmMain.BtnClear", "Clear filelist", [](W& w) { return w.BtnClear->toolTip(); }},
+      {"FrmMain.BtnAdd", "Add file(s) to filelist", [](W& w) { return w.BtnAdd->toolTip(); }},
+      {"FrmMain.BtnRemove", "Remove selected file(s)", [](W& w) { return w.BtnRemove->toolTip(); }},
+      {"FrmMain.BtnOpenFileList", "Open filelist", [](W& w) { return w.BtnOpenFileList->toolTip(); }},
+      {"FrmMain.BtnSaveFileList", "Save filelist", [](W& w) { return w.BtnSaveFileList->toolTip(); }},
+      {"FrmMain.BtnMoveUp", "Move selected up", [](W& w) { return w.BtnMoveUp->toolTip(); }},
+      {"FrmMain.BtnMoveDown", "Move selected down", [](W& w) { return w.BtnMoveDown->toolTip(); }},
+      {"FrmMain.BtnThumbs", "Thumbnails", [](W& w) { return w.BtnThumbs->toolTip(); }},
+      {"FrmMain.TabSlideshowOptions", "Slideshow options", [](W& w) { return w.PgcMain->tabText(0); }},
+      {"FrmMain.PnlColor", "Background color", [](W& w) { return w.PnlColor->toolTip(); }},
+      {"FrmMain.MenPlaySlideshow", "Play slideshow at startup", [](W& w) { return w.ChkPlaySlideshow->text(); }},
+      {"FrmMain.MenPopupMenu", "Popup menu", [](W& w) { return w.ChkPopUp->text(); }},
+      {"FrmMain.MenLoopSlideshow", "Loop slideshow", [](W& w) { return w.ChkLoop->text(); }},
+      {"FrmMain.CbbTime", "Displaytime per image [msec]", [](W& w) { return w.CbbTime->toolTip(); }},
+      {"FrmMain.BtnMedia", "Background music", [](W& w) { return w.BtnMedia->toolTip(); }},
+      {"FrmMain.ChkLoopBackMusic", "Loop music", [](W& w) { return w.ChkLoopBackMusic->text(); }},
+      {"FrmMain.TabPictureOptions", "Picture options", [](W& w) { return w.PgcMain->tabText(1); }},
+      {"FrmMain.LblIndTime", "Individual display time [msec]", [](W& w) { return w.LblIndTime->text(); }},
+      {"FrmMain.LblIndColor", "Individual background / transparent color", [](W& w) { return w.LblIndColor->text(); }},
+      {"FrmMain.ChkTransparent", "Use transparency", [](W& w) { return w.ChkTransparent->text(); }},
+      {"FrmMain.ChkCompress", "Compress [%]", [](W& w) { return w.ChkCompress->text(); }},
+      {"FrmMain.ChkKeepEXIF", "Keep EXIF/IPTC", [](W& w) { return w.ChkKeepEXIF->text(); }},
+      {"FrmMain.ChkEXIFRotation", "Rotate according to EXIF", [](W& w) { return w.ChkEXIFRotation->text(); }},
+      {"FrmMain.ChkSize", "Decrease size to...", [](W& w) { return w.ChkSize->text(); }},
+      {"FrmMain.LblWidth", "Width [pixels]", [](W& w) { return w.LblWidth->text(); }},
+      {"FrmMain.LblHeight", "Height [pixels]", [](W& w) { return w.LblHeight->text(); }},
+      {"FrmMain.ChkAspectRatio", "Aspect ratio", [](W& w) { return w.ChkAspectRatio->text(); }},
+      {"FrmMain.OpdFile",
+       "Pictures|*.BMP;*.BW;*.CUR;*.CUT;*.DDS;*.GIF;*.ICO;*.JPEG;*.JPG;*.LIF;*.LBM;*.LMP;*.MDL;*.MNG;*.PCX;*.PCD;"
+       "*.PBM;*.PGM;*.PIC*;*.PNG;*.PPM;*.PSD;*.PXR;.RGB;*.RGBA;*.SGI;*.TIF;*.TIFF;*.TGA;*.WAL;*.WMF",
+       [](W& w) { return w.OpdFile->property("Filter").toString(); }},
+      {"FrmMain.SvdSave", "Pictures|*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF",
+       [](W& w) { return w.SvdSave->property("Filter").toString(); }},
+      {"FrmMain.m_aOpdFileReduced", "Pictures|*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF", [](W& w) { return w.ReducedFilter; }},
+      {"FrmMain.m_aLumivexList", "Lumivex file list|*.lvfl", [](W& w) { return w.FileListFilter; }},
+      {"FrmMain.m_aMLoading", "Please stand by... loading", [](W& w) { return w.LoadingText; }},
+      {"FrmMain.m_aMSaving", "Please stand by... saving", [](W& w) { return w.SavingText; }},
+      {"FrmMain.m_aFileHint", "Name %s\r\nType %s\r\nSize %s KB\r\nDate %s", [](W& w) { return w.FileHintFormat; }},
+  };
+  // Menu items: the caption before the shortcut text.
+  struct Item {
+    const char* key;
+    const char* builtIn;
+    QAction* W::*item;
+  };
+  const Item items[] = {
+      {"FrmMain.MenOpen", "Open", &W::MenOpen},
+      {"FrmMain.MenSave", "Save", &W::MenSave},
+      {"FrmMain.MenSaveAs", "Save as", &W::MenSaveAs},
+      {"FrmMain.MenPrint", "Print", &W::MenPrint},
+      {"FrmMain.MenCreateEXE", "Create executable", &W::MenCreateEXE},
+      {"FrmMain.MenCreateGIF", "Create GIF animation", &W::MenCreateGIF},
+      {"FrmMain.MenCreateSWF", "Create SWF animation", &W::MenCreateSWF},
+      {"FrmMain.MenCreateAVI", "Create AVI clip", &W::MenCreateAVI},
+      {"FrmMain.MenCreatePuzzle", "Create puzzle game", &W::MenCreatePuzzle},
+      {"FrmMain.MenCreateQuembitGame", "Create Quembit game", &W::MenCreateQuembitGame},
+      {"FrmMain.MenCreateSnakesGame", "Create Snakes game", &W::MenCreateSnakesGame},
+      {"FrmMain.MenClose", "Close", &W::MenClose},
+      {"FrmMain.MenSelectAll", "Select all", &W::MenSelectAll},
+      {"FrmMain.MenInvert", "Invert selection", &W::MenInvert},
+      {"FrmMain.MenNext", "Next file", &W::MenNext},
+      {"FrmMain.MenLast", "Previous file", &W::MenLast},
+      {"FrmMain.MenNoZoom", "No zoom/page", &W::MenNoZoom},
+      {"FrmMain.MenFullscreen", "Fullscreen", &W::MenFullscreen},
+      {"FrmMain.MenSlideshow", "Slideshow", &W::MenSlideshow},
+      {"FrmMain.MenRefresh", "Refresh", &W::MenRefresh},
+      {"FrmMain.MenAllowMultiple", "Allow multiple", &W::MenAllowMultiple},
+      {"FrmMain.MenHelp", "Help", &W::MenHelp},
+      {"MenLicense", "License", &W::MenLicense},
+      {"MenReadMe", "Changes", &W::MenReadMe},
+      {"MenCheckUpdate", "Check for update", &W::MenCheckUpdate},
+      {"MenInfo", "Info", &W::MenInfo},
+      {"PopArrangeNameAsc", "Name (ascending)", &W::PopArrangeNameAsc},
+      {"PopArrangeNameDesc", "Name (descending)", &W::PopArrangeNameDesc},
+      {"PopArrangeTypeAsc", "Type (ascending)", &W::PopArrangeTypeAsc},
+      {"PopArrangeTypeDesc", "Type (descending)", &W::PopArrangeTypeDesc},
+      {"PopArrangeSizeAsc", "Size (ascending)", &W::PopArrangeSizeAsc},
+      {"PopArrangeSizeDesc", "Size (descending)", &W::PopArrangeSizeDesc},
+      {"PopArrangeDateAsc", "Date (ascending)", &W::PopArrangeDateAsc},
+      {"PopArrangeDateDesc", "Date (descending)", &W::PopArrangeDateDesc},
+      {"PopArrangeMeasurementsAsc", "Measurements(ascending)", &W::PopArrangeMeasurementsAsc},
+      {"PopArrangeMeasurementsDesc", "Measurements(descending)", &W::PopArrangeMeasurementsDesc},
+      {"PopArrangeRandom", "Random", &W::PopArrangeRandom},
+  };
+  for (const Item& i : items) {
+    auto member = i.item;
+    keys.push_back({i.key, i.builtIn, [member](W& w) { return Caption(w.*member); }});
+  }
+  return keys;
+}
+
+TEST_F(LanguagesTest, EveryKeyHasItsBuiltInTextAndReachesItsControl) {
+  const std::vector<KeyTarget> keys = MainWindowKeys();
+  EXPECT_EQ(keys.size(), 84u - 1u);  // all but the pointer caption, whose wording is ours
+  Make().BuildLanguageMenu(QString());
+  for (const KeyTarget& k : keys) EXPECT_EQ(k.shown(*window), QString::fromLatin1(k.builtIn)) << k.key;
+
+  // A language file giving every key its own name as text: each control shows its key.
+  QByteArray file;
+  for (const KeyTarget& k : keys) file += QByteArray(k.key) + "=\"<" + k.key + ">\"\r\n";
+  Write(program + "Tavrolin_Languages.ini", "LanguageName=\"Keys\"\r\nLanguageFile=\"keys.ini\"\r\n");
+  Write(program + "keys.ini", file);
+  window->BuildLanguageMenu("Keys");
+  for (const KeyTarget& k : keys) EXPECT_EQ(k.shown(*window), "<" + QString::fromLatin1(k.key) + ">") << k.key;
+}
+
+TEST_F(LanguagesTest, RebuildingTheMenuKeepsOneItemPerLanguage) {
+  WriteTwoLanguages("");
+  Make().BuildLanguageMenu(QString());
+  window->BuildLanguageMenu("Deutsch");
+  window->BuildLanguageMenu(QString());
+  EXPECT_EQ(window->MenLanguage->actions().size(), 3);
+}
+
+}  // namespace

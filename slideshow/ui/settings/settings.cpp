@@ -1,0 +1,311 @@
+// What the program remembers between runs and where: the settings folder, "Tavrolin.ini", the
+// installation record, the recent-folder box, the first folder shown and the window's font.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+
+#include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/settings/settings_values.h"
+#include "slideshow/ui/whole_file.h"
+
+namespace {
+
+const char kVersionText[] = "Version 2.090 (07.11.2016)";
+
+std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+QString Text(const std::string& bytes) { return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())); }
+
+// The old file is replaced only once the new one is complete.
+bool SaveStore(const slideshow::class_init& store, const QString& path) {
+  return tavrolin::WriteWholeFile(path, store.get_text());
+}
+
+QString WithSlash(QString folder) {
+  if (!folder.endsWith('/')) folder += '/';
+  return folder;
+}
+
+QSize ScreenSize(const QWidget* w) {
+  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+// The print preview, found among the top-level windows so that settings need no pointer that
+// may outlive it.
+TFrmPrintPreview* PrintPreviewWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* preview = dynamic_cast<TFrmPrintPreview*>(w)) return preview;
+  return nullptr;
+}
+
+void PlaceWindow(QWidget* w, const tavrolin::WindowPlace& place) {
+  if (place.Maximized) {
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    return;
+  }
+  w->move(place.Rect.topLeft());
+  w->resize(place.Rect.size());
+}
+
+QRect PlaceOf(const QWidget* w) {
+  const QRect normal = w->isMaximized() ? w->normalGeometry() : QRect(w->pos(), w->size());
+  return normal;
+}
+
+// Double-click on the recent-folder box opens the folder browser.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      run_();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> run_;
+};
+
+}  // namespace
+
+// ---- The settings folder --------------------------------------------------------------------
+
+void TFrmLumivex::ChooseSettingsFolder() {
+  PortableSettings = false;
+  slideshow::class_init portable(0);
+  if (portable.load_from_file(Bytes(ProgramFolder + "SavePath.ini")) != 0) {
+    QString value = Text(portable.read_string("ApplicationStorage", ""));
+    value.replace('\\', '/');  // files written on Windows use "\"
+    // A relative folder is taken from the program folder, which stays the working folder.
+    QDir::setCurrent(ProgramFolder);
+    if (!value.isEmpty() && QFileInfo(value).isDir()) {
+      SettingsFolder = WithSlash(QFileInfo(value).absoluteFilePath());
+      PortableSettings = true;
+      return;
+    }
+  }
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  SettingsFolder = WithSlash(base) + "Korvana/Tavrolin/";
+  QDir().mkpath(SettingsFolder);
+}
+
+QString TFrmLumivex::InstallationFolder() const {
+  // The all-users data folder: the first system folder of XDG_DATA_DIRS.
+  const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  QString base = all.size() > 1 ? all[1] : QString("/usr/local/share");
+  const QString folder = WithSlash(base) + "Korvana/Tavrolin/";
+  QDir().mkpath(folder);
+  return folder;
+}
+
+// ---- Tavrolin.ini -----------------------------------------------------------------------------
+
+void TFrmLumivex::LoadSettings() {
+  // 1. A missing file leaves the store empty: every default applies.
+  slideshow::class_init ini(1);
+  ini.set_root_name("InitFile");
+  ini.load_from_file(Bytes(SettingsFolder + "Tavrolin.ini"));
+  SettingsRead = true;
+
+  // 2. Recent folders in file order, until a missing or empty one.
+  for (std::string v = ini.read_string("RecentFolder", ""); !v.empty(); v = ini.read_next("RecentFolder"))
+    AddRecentFolder(Text(v), false);
+  {
+    QSignalBlocker block(CbbFolder);
+    CbbFolder->setEditText(QString());
+  }
+
+  // 3. The main window.
+  const QSize scaled(ScaleByDpi(width()), ScaleByDpi(height()));
+  const QRect mainDefault = tavrolin::CentredPlace(scaled, ScreenSize(this));
+  PlaceWindow(this, tavrolin::ParseWindowPlace(Text(ini.read_string("WindowPos", "")), mainDefault));
+
+  // 4. The print preview.
+  // Its own resize handling waits while it is placed.
+  if (TFrmPrintPreview* preview = PrintPreviewWindow()) {
+    const QRect previewDefault = tavrolin::CentredPlace(preview->size(), ScreenSize(preview));
+    preview->RestoringPlace = true;
+    PlaceWindow(preview, tavrolin::ParseWindowPlace(Text(ini.read_string("WindowPos_PrintPreview", "")),
+                                                    previewDefault));
+    preview->RestoringPlace = false;
+  }
+
+  // 5. The left panel and its folder part.
+  const int browserWidth = ini.read_int("BrowserWidth", ScaleByDpi(220));
+  const int browserHeight = ini.read_int("BrowserHeight", ScaleByDpi(152));
+  SetBrowserSizes(browserWidth, browserHeight);
+
+  // 6.
+  if (ini.read_int("Thumbnails", 0) == 1) {
+    MenThumbnails->setChecked(true);
+    BtnThumbs->setChecked(true);
+    BtnThumbsClick();
+  }
+
+  // 7.-9. The font.
+  UseBuildInFont = ini.read_int("UseBuildInFont", 0) == 1;
+  DefaultFontHeight = tavrolin::FontHeightOf(font(), PixelsPerInch);
+  QFont newFont = UseBuildInFont ? font() : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  int pitch = UseBuildInFont ? FontPitch : (newFont.fixedPitch() ? 2 : 0);
+  int charset = FontCharset;
+  UseFontSettings = ini.read_int("UseFontSettings", 1) == 1;
+  UseFontHeight = ini.read_int("UseFontHeight", 0) == 1;
+  tavrolin::SetFontHeight(newFont, DefaultFontHeight);
+  if (UseFontSettings) {
+    const QString name = Text(ini.read_string("FontDefName", Bytes(newFont.family())));
+    if (!name.isEmpty()) newFont.setFamily(name);
+    FontColor = ini.read_int("FontDefColor", 0);
+    if (UseFontHeight) tavrolin::SetFontHeight(newFont, ini.read_int("FontDefHeight", DefaultFontHeight));
+    pitch = ini.read_int("FontDefPitch", pitch);
+    charset = ini.read_int("FontDefCharset", charset);
+  }
+  newFont.setFixedPitch(pitch == 2);
+  ApplyFont(newFont);
+  FontPitch = pitch;
+  FontCharset = charset;
+
+  // 11. The chosen language.
+  LanguageFollowsDefault = true;
+  const QString language = Text(ini.read_string("LanguageName", ""));
+  if (!language.isEmpty()) {
+    BuildLanguageMenu(language);
+    LanguageFollowsDefault = false;
+  }
+}
+
+void TFrmLumivex::SaveSettings() {
+  slideshow::class_init ini(1);
+  ini.set_root_name("InitFile");
+  for (int i = 0; i < CbbFolder->count(); ++i) ini.write_string("RecentFolder", Bytes(CbbFolder->itemText(i)));
+  ini.write_string("WindowPos", Bytes(tavrolin::FormatWindowPlace(isMaximized(), PlaceOf(this))));
+  if (QWidget* preview = PrintPreviewWindow())
+    ini.write_string("WindowPos_PrintPreview",
+                     Bytes(tavrolin::FormatWindowPlace(preview->isMaximized(), PlaceOf(preview))));
+  ini.write_int("BrowserWidth", PnlBrowser->width());
+  ini.write_int("BrowserHeight", PnlBrowserTop->height());
+  ini.write_string("Thumbnails", MenThumbnails->isChecked() ? "1" : "0");
+  ini.write_string("LanguageName", LanguageFollowsDefault ? std::string() : Bytes(LanguageName));
+  ini.write_string("UseBuildInFont", UseBuildInFont ? "1" : "0");
+  ini.write_string("UseFontSettings", UseFontSettings ? "1" : "0");
+  ini.write_string("UseFontHeight", UseFontHeight ? "1" : "0");
+  const QFont f = font();
+  ini.write_string("FontDefName", Bytes(f.family()));
+  ini.write_int("FontDefColor", FontColor);
+  const int height = tavrolin::FontHeightOf(f, PixelsPerInch);
+  ini.write_int("FontDefHeight", height);
+  ini.write_int("FontDefSize", f.pointSize() > 0 ? f.pointSize() : int(std::lround(-height * 72.0 / PixelsPerInch)));
+  ini.write_int("FontDefPitch", FontPitch);
+  ini.write_int("FontDefCharset", FontCharset);
+  QDir().mkpath(SettingsFolder);
+  SaveStore(ini, SettingsFolder + "Tavrolin.ini");
+}
+
+// ---- Installation.ini -----------------------------------------------------------------------
+
+void TFrmLumivex::WriteInstallationInfo() {
+  const QString path = InstallationFolder() + "Installation.ini";
+  slideshow::class_init store(0);
+  if (QFileInfo(path).isFile()) {
+    store.load_from_file(Bytes(path));
+    if (store.read_string("Version", "") == kVersionText) return;
+  }
+  store.clear();
+  store.write_string("InstallationDirectory", Bytes(ProgramFolder));
+  store.write_string("LanguageFile", "Tavrolin_Languages.ini");
+  store.write_string("IniFile", "Tavrolin.ini");
+  store.write_string("Version", kVersionText);
+  store.write_string("InstallDate", Bytes(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")));
+  SaveStore(store, path);
+}
+
+// ---- Recent folders, folder browser, start timer ----------------------------------------------
+
+void TFrmLumivex::AddRecentFolder(const QString& folder, bool atFront) {
+  if (!QFileInfo(folder).isDir()) return;
+  QStringList entries;
+  for (int i = 0; i < CbbFolder->count(); ++i) entries << CbbFolder->itemText(i);
+  entries = tavrolin::WithRecentFolder(entries, folder, atFront);
+  // Filling the box is no change made by the user.
+  QSignalBlocker block(CbbFolder);
+  CbbFolder->clear();
+  CbbFolder->addItems(entries);
+  CbbFolder->setCurrentIndex(0);
+}
+
+void TFrmLumivex::CbbFolderChange() {
+  const QString text = CbbFolder->currentText();
+  if (text.size() > 2 && QFileInfo(text).isDir() && FldTree) FldTree->SetDirectory(text);
+}
+
+void TFrmLumivex::CbbFolderDblClick() {
+  QString current = FldTree ? FldTree->GetDirectory() : QString();
+  if (!current.isEmpty() && !QFileInfo(current).isDir()) current.clear();
+  FocusListOnPointer = false;
+  QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), current, QFileDialog::ShowDirsOnly);
+  FocusListOnPointer = true;
+  if (chosen.isEmpty()) return;
+  if (chosen.size() > 3 && !chosen.endsWith('/')) chosen += '/';
+  if (FldTree) FldTree->SetDirectory(chosen);
+  FldTreeChange();
+}
+
+void TFrmLumivex::TimInitTimer() {
+  if (!StartFolder.isEmpty()) {
+    if (FldTree) FldTree->SetDirectory(StartFolder);
+    StartFolder.clear();
+  } else if (FldTree && FldTree->topLevelItemCount() > 0) {
+    FldTree->setCurrentItem(FldTree->topLevelItem(0));
+  }
+  TimInit->stop();
+}
+
+// ---- Font -----------------------------------------------------------------------------------
+
+void TFrmLumivex::ApplyFont(const QFont& source) {
+  QFont f = font();
+  f.setFamily(source.family());
+  f.setFixedPitch(source.fixedPitch());
+  const int height = tavrolin::FontHeightOf(source, PixelsPerInch);
+  tavrolin::SetFontHeight(f, height);
+  setFont(f);
+  FontPitch = source.fixedPitch() ? 2 : (FontPitch == 2 ? 0 : FontPitch);
+}
+
+void TFrmLumivex::SetBrowserSizes(int browserWidth, int topHeight) {
+  const int w = std::max(browserWidth, PnlBrowser->minimumWidth());
+  topHeight = std::max(0, topHeight);  // a damaged file may hold any number
+  QList<int> main = SptMain->sizes();
+  if (main.size() == 2) {
+    const int total = main[0] + main[1];
+    SptMain->setSizes({w, std::max(0, total - w)});
+  }
+  PnlBrowser->resize(w, PnlBrowser->height());
+  QList<int> parts = SptBrowser->sizes();
+  if (parts.size() == 2) {
+    const int total = parts[0] + parts[1];
+    SptBrowser->setSizes({topHeight, std::max(0, total - topHeight)});
+  }
+  PnlBrowserTop->resize(PnlBrowserTop->width(), topHeight);
+}
+
+void TFrmLumivex::InstallFolderBoxDoubleClick() {
+  auto* filter = new DoubleClickFilter(this, [this] { CbbFolderDblClick(); });
+  CbbFolder->installEventFilter(filter);
+  if (CbbFolder->lineEdit()) CbbFolder->lineEdit()->installEventFilter(filter);
+}

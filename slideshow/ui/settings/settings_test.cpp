@@ -1,0 +1,262 @@
+// Settings folder, Tavrolin.ini, the installation record, recent folders and window places.
+#include <QComboBox>
+#include <QDateTime>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/settings/settings_values.h"
+
+namespace {
+
+TEST(WindowPlace, ReadsMaxOrUpToFourNumbersKeepingTheRestFromTheDefault) {
+  const QRect fallback(100, 50, 800, 600);
+  struct Case {
+    const char* text;
+    bool maximized;
+    QRect rect;
+  };
+  const Case cases[] = {
+      {"MAX", true, fallback},
+      {"10;20;300;400", false, QRect(10, 20, 300, 400)},
+      {"-8;-8;1936;1056", false, QRect(-8, -8, 1936, 1056)},
+      {"10;20", false, QRect(10, 20, 800, 600)},
+      {"10;x;300;400", false, QRect(10, 50, 800, 600)},
+      {"", false, fallback},
+      {"max", false, fallback},  // only the exact word maximizes
+      {"2147483647;-2147483648;99999999;5", false, QRect(16777215, -16777215, 16777215, 5)},
+  };
+  for (const Case& c : cases) {
+    const tavrolin::WindowPlace p = tavrolin::ParseWindowPlace(c.text, fallback);
+    EXPECT_EQ(p.Maximized, c.maximized) << c.text;
+    EXPECT_EQ(p.Rect, c.rect) << c.text;
+  }
+  EXPECT_EQ(tavrolin::FormatWindowPlace(false, QRect(-8, 5, 300, 200)), QString("-8;5;300;200"));
+  EXPECT_EQ(tavrolin::FormatWindowPlace(true, QRect(1, 2, 3, 4)), QString("MAX"));
+}
+
+TEST(WindowPlace, CentredNeverNegative) {
+  EXPECT_EQ(tavrolin::CentredPlace(QSize(1000, 600), QSize(1920, 1080)), QRect(460, 240, 1000, 600));
+  EXPECT_EQ(tavrolin::CentredPlace(QSize(2000, 600), QSize(1920, 1080)).topLeft(), QPoint(0, 240));
+}
+
+TEST(RecentFolders, AtMostTwelveAndAChosenFolderMovesToTheTop) {
+  QStringList box;
+  for (int i = 0; i < 14; ++i) box = tavrolin::WithRecentFolder(box, QString("/f%1").arg(i), false);
+  QStringList expected;
+  for (int i = 0; i < 11; ++i) expected << QString("/f%1").arg(i);
+  expected << "/f13";
+  EXPECT_EQ(box, expected);
+
+  box = tavrolin::WithRecentFolder(box, "/f5", true);
+  EXPECT_EQ(box.size(), 12);
+  EXPECT_EQ(box.first(), QString("/f5"));
+  EXPECT_EQ(box.count("/f5"), 1);
+
+  // Exact text: a trailing "/" or another case is another entry.
+  box = tavrolin::WithRecentFolder({"/a"}, "/a/", true);
+  EXPECT_EQ(box, (QStringList{"/a/", "/a"}));
+}
+
+using SettingsTest = MainWindowTest;
+
+TEST_F(SettingsTest, WithoutSavePathTheSettingsLiveInThePerUserFolder) {
+  Make();
+  EXPECT_FALSE(window->PortableSettings);
+  EXPECT_EQ(window->SettingsFolder, UserSettingsFolder());
+  EXPECT_TRUE(QFileInfo(UserSettingsFolder()).isDir());
+}
+
+TEST_F(SettingsTest, ARelativeApplicationStorageNextToTheProgramBecomesTheSettingsFolder) {
+  QDir().mkpath(program + "Settings");
+  Write(program + "SavePath.ini", "ApplicationStorage=\"Settings\"\r\n");
+  Make();
+  EXPECT_TRUE(window->PortableSettings);
+  EXPECT_EQ(window->SettingsFolder, program + "Settings/");
+  EXPECT_EQ(QDir::currentPath() + "/", program);
+}
+
+TEST_F(SettingsTest, AnApplicationStorageNamingNoFolderGivesThePerUserFolder) {
+  const QByteArray values[] = {"ApplicationStorage=\"Missing\"\r\n", "Other=\"x\"\r\n", ""};
+  for (const QByteArray& v : values) {
+    Write(program + "SavePath.ini", v);
+    Make();
+    EXPECT_FALSE(window->PortableSettings) << v.constData();
+    EXPECT_EQ(window->SettingsFolder, UserSettingsFolder()) << v.constData();
+  }
+}
+
+TEST_F(SettingsTest, SavedSettingsComeBackAtTheNextStart) {
+  QDir().mkpath(root + "pics/a");
+  QDir().mkpath(root + "pics/b");
+  Make();
+  window->AddRecentFolder(root + "pics/a", true);
+  window->AddRecentFolder(root + "pics/b", true);
+  window->AddRecentFolder(root + "pics/gone", true);  // no such folder: not taken
+  window->LanguageFollowsDefault = false;
+  window->LanguageName = "Deutsch";
+  window->UseFontHeight = true;
+  window->SaveSettings();
+  const QByteArray ini = Read(UserSettingsFolder() + "Tavrolin.ini");
+  EXPECT_TRUE(ini.contains("<RecentFolder>" + (root + "pics/b").toLocal8Bit() + "</RecentFolder>"));
+  EXPECT_LT(ini.indexOf("pics/b<"), ini.indexOf("pics/a<"));
+  EXPECT_TRUE(ini.contains("<LanguageName>Deutsch</LanguageName>"));
+  EXPECT_TRUE(ini.contains("<UseFontHeight>1</UseFontHeight>"));
+  const char* keys[] = {"RecentFolder", "WindowPos", "BrowserWidth", "BrowserHeight", "Thumbnails",
+                        "LanguageName", "UseBuildInFont", "UseFontSettings", "UseFontHeight",
+                        "FontDefName", "FontDefColor", "FontDefHeight", "FontDefSize", "FontDefPitch",
+                        "FontDefCharset"};
+  int last = -1;
+  for (const char* k : keys) {
+    const int at = ini.indexOf(QByteArray("<") + k + ">");
+    EXPECT_GT(at, last) << k;
+    last = at;
+  }
+
+  QDir().rmdir(root + "pics/a");
+  Make();
+  window->LoadSettings();
+  EXPECT_EQ(window->CbbFolder->count(), 1);  // a folder gone meanwhile is dropped
+  EXPECT_EQ(window->CbbFolder->itemText(0), root + "pics/b");
+  EXPECT_EQ(window->CbbFolder->currentText(), QString());
+  EXPECT_TRUE(window->UseFontHeight);
+  EXPECT_FALSE(window->LanguageFollowsDefault);
+}
+
+TEST_F(SettingsTest, FourteenRecentFoldersKeepTheFirstElevenAndTheLast) {
+  QByteArray ini = "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n";
+  for (int i = 0; i < 14; ++i) {
+    const QString folder = root + QString("r%1").arg(i, 2, 10, QChar('0'));
+    QDir().mkpath(folder);
+    ini += "  <RecentFolder>" + folder.toLocal8Bit() + "</RecentFolder>\r\n";
+  }
+  ini += "</InitFile>\r\n";
+  Write(UserSettingsFolder() + "Tavrolin.ini", ini);
+  Make().LoadSettings();
+  ASSERT_EQ(window->CbbFolder->count(), 12);
+  EXPECT_EQ(window->CbbFolder->itemText(10), root + "r10");
+  EXPECT_EQ(window->CbbFolder->itemText(11), root + "r13");
+}
+
+TEST_F(SettingsTest, WithoutASettingsFileTheLanguageFollowsTheDefaultAndAnEmptyNameIsSaved) {
+  Write(program + "Tavrolin_Languages.ini",
+        "LanguageDefault=\"Deutsch\"\r\nLanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
+  Write(program + "de.ini", "FrmMain.MenOpen=\"Oeffnen\"\r\n");
+  Make().BuildLanguageMenu(QString());
+  window->LoadSettings();
+  EXPECT_TRUE(window->LanguageFollowsDefault);
+  EXPECT_EQ(window->LanguageName, QString("Deutsch"));
+  window->SaveSettings();
+  EXPECT_TRUE(Read(UserSettingsFolder() + "Tavrolin.ini").contains("<LanguageName></LanguageName>"));
+}
+
+TEST_F(SettingsTest, AStoredLanguageIsChosenAtLoad) {
+  Write(program + "Tavrolin_Languages.ini", "LanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
+  Write(program + "de.ini", "FrmMain.MenOpen=\"Oeffnen\"\r\n");
+  Write(UserSettingsFolder() + "Tavrolin.ini",
+        "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <LanguageName>Deutsch</LanguageName>\r\n</InitFile>\r\n");
+  Make().BuildLanguageMenu(QString());
+  window->LoadSettings();
+  EXPECT_FALSE(window->LanguageFollowsDefault);
+  EXPECT_EQ(window->MenOpen->text(), QString("Oeffnen\tCtrl+O"));
+}
+
+TEST_F(SettingsTest, TheInstallationRecordIsWrittenOnceForThisVersion) {
+  Make().WriteInstallationInfo();
+  const QString path = root + "system/Korvana/Tavrolin/Installation.ini";
+  const QByteArray record = Read(path);
+  ASSERT_FALSE(record.isEmpty());
+  const QByteArray expectedStart = "InstallationDirectory=\"" + program.toLocal8Bit() +
+                                   "\"\r\nLanguageFile=\"Tavrolin_Languages.ini\"\r\n"
+                                   "IniFile=\"Tavrolin.ini\"\r\nVersion=\"Version 2.090 (07.11.2016)\"\r\n"
+                                   "InstallDate=\"";
+  EXPECT_TRUE(record.startsWith(expectedStart)) << record.constData();
+  const QByteArray date = record.mid(expectedStart.size(), 19);
+  EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(date), "yyyy-MM-dd HH:mm:ss").isValid()) << date.constData();
+
+  // The same version: the record stays as it is.
+  Write(path, "Version=\"Version 2.090 (07.11.2016)\"\r\nMarker=\"kept\"\r\n");
+  window->WriteInstallationInfo();
+  EXPECT_TRUE(Read(path).contains("Marker"));
+  // Another version: rewritten.
+  Write(path, "Version=\"Version 2.080\"\r\nMarker=\"old\"\r\n");
+  window->WriteInstallationInfo();
+  EXPECT_FALSE(Read(path).contains("Marker"));
+}
+
+TEST_F(SettingsTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile) {
+  const QString ini = UserSettingsFolder() + "Tavrolin.ini";
+  const QByteArray old = "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <Thumbnails>1</Thumbnails>\r\n</InitFile>\r\n";
+  Write(ini, old);
+  Make().LoadSettings();
+  // Writes past 64 bytes fail, as on a full disk.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  window->SaveSettings();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(Read(ini), old);
+  window->SaveSettings();
+  EXPECT_TRUE(Read(ini).contains("<FontDefCharset>"));
+}
+
+TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {
+  Write(UserSettingsFolder() + "Tavrolin.ini",
+        "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>\r\n"
+        "</InitFile>\r\n");
+  Make();
+  TFrmPrintPreview preview(window.get());
+  preview.setWindowState(Qt::WindowNoState);
+  window->LoadSettings();
+  EXPECT_EQ(preview.pos(), QPoint(30, 40));
+  EXPECT_EQ(preview.size(), QSize(500, 400));
+  EXPECT_FALSE(preview.RestoringPlace);
+  window->SaveSettings();
+  const QByteArray ini = Read(UserSettingsFolder() + "Tavrolin.ini");
+  const int main = ini.indexOf("<WindowPos>");
+  const int place = ini.indexOf("<WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>");
+  EXPECT_GT(place, main);
+  EXPECT_LT(place, ini.indexOf("<BrowserWidth>"));
+}
+
+TEST_F(SettingsTest, DamagedSettingsFilesStartWithUsableValues) {
+  const QByteArray head = "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n";
+  const QByteArray cases[] = {
+      QByteArray("\x00\x01\xFF\xFE binary", 12),
+      head + "  <WindowPos>1;2",  // cut short
+      head + "  <WindowPos>-2147483648;-2147483648;2147483647;2147483647</WindowPos>\r\n"
+             "  <BrowserWidth>2147483647</BrowserWidth>\r\n  <BrowserHeight>-2147483648</BrowserHeight>\r\n"
+             "  <UseFontHeight>1</UseFontHeight>\r\n  <FontDefHeight>-2147483648</FontDefHeight>\r\n"
+             "  <FontDefPitch>-7</FontDefPitch>\r\n  <FontDefCharset>99999</FontDefCharset>\r\n</InitFile>\r\n",
+      head + "  <UseFontHeight>1</UseFontHeight>\r\n  <FontDefHeight>2147483647</FontDefHeight>\r\n"
+             "  <WindowPos>2147483647;2147483647;2147483647;2147483647</WindowPos>\r\n</InitFile>\r\n",
+      head + "  <FontDefName></FontDefName>\r\n  <RecentFolder></RecentFolder>\r\n</InitFile>\r\n",
+  };
+  for (const QByteArray& c : cases) {
+    SCOPED_TRACE(c.toStdString());
+    Write(UserSettingsFolder() + "Tavrolin.ini", c);
+    Make().LoadSettings();
+    EXPECT_GE(window->PnlBrowser->width(), 249);
+    const int pixels = window->font().pixelSize() > 0 ? window->font().pixelSize() : window->font().pointSize();
+    EXPECT_GT(pixels, 0);
+    EXPECT_LE(pixels, 1000);
+    window->SaveSettings();
+    EXPECT_TRUE(Read(UserSettingsFolder() + "Tavrolin.ini").contains("<FontDefCharset>"));
+  }
+}
+
+TEST_F(SettingsTest, WindowPosMaxMaximizesTheWindow) {
+  Write(UserSettingsFolder() + "Tavrolin.ini",
+        "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos>MAX</WindowPos>\r\n"
+        "  <BrowserWidth>300</BrowserWidth>\r\n</InitFile>\r\n");
+  Make().LoadSettings();
+  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// Slideshow executables: the command that writes one from the picture list, the reader that
+// finds the slideshow appended to the running executable at start, and its start-up play.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "slideshow/core/executable_layout.h"
+#include "slideshow/core/slideshow_rows.h"
+#include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+
+namespace {
+
+// Item data role holding the slideshow table row of an item taken from an appended slideshow:
+// the row stays right when items before it leave the list.
+constexpr int kShowRowRole = Qt::UserRole + 100;
+
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
+
+// "desc|pattern|desc|pattern" as the file dialog's filters.
+QStringList DialogFilters(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  return filters;
+}
+
+}  // namespace
+
+QString TFrmLumivex::TakenOutFolder() {
+  static std::unique_ptr<QTemporaryDir> folder;
+  if (!folder) {
+    // QTemporaryDir makes the folder with mode 0700.
+    folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath("tavrolin-show-XXXXXX"));
+    if (!folder->isValid()) return QString();
+  }
+  return folder->path() + "/";
+}
+
+QString TFrmLumivex::TakeOutShowPicture(QListWidgetItem* item, int index) {
+  const QString folder = TakenOutFolder();
+  if (folder.isEmpty()) return QString();
+  const QVariant row = item ? item->data(kShowRowRole) : QVariant();
+  const int picture = row.isValid() ? row.toInt() - slideshow::kFirstPictureRow : index;
+  return FromFileSystem(slideshow::take_out_picture(Slideshow, picture, FileSystemName(folder)));
+}
+
+// ---- Picture options -------------------------------------------------------------------------
+
+void TFrmLumivex::ChkCompressClick() {
+  CbbCompress->setVisible(ChkCompress->isChecked());
+  if (!ChkCompress->isChecked()) {
+    ChkSize->setChecked(false);
+    ChkSizeClick();
+  }
+}
+
+void TFrmLumivex::ChkSizeClick() {
+  const bool on = ChkSize->isChecked();
+  for (QWidget* control : {static_cast<QWidget*>(LblWidth), static_cast<QWidget*>(LblHeight),
+                           static_cast<QWidget*>(EdtWidth), static_cast<QWidget*>(EdtHeight),
+                           static_cast<QWidget*>(ChkAspectRatio)})
+    control->setVisible(on);
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+void TFrmLumivex::MenCreateEXEClick() {
+  if (LisFiles->count() == 0 || creation::Running()) return;
+  const QStringList filters = DialogFilters("(*.EXE)|*.exe|(*.SCR)|*.scr");
+  SvdSave->setNameFilters(filters);
+  SvdSave->selectNameFilter(filters.first());
+  const QString suffix = SvdSave->defaultSuffix();
+  SvdSave->setDefaultSuffix("exe");
+  const auto chosen_filter = connect(SvdSave, &QFileDialog::filterSelected, this,
+                                     [this, filters](const QString& filter) {
+                                       SvdSave->setDefaultSuffix(filter == filters.last() ? "scr" : "exe");
+                                     });
+  const QStringList selected = SvdSave->selectedFiles();
+  if (!selected.isEmpty() && QFileInfo(selected.first()).isFile()) {
+    const QFileInfo file(selected.first());
+    SvdSave->selectFile(file.completeBaseName() + ".exe");
+  }
+  if (SvdSave->exec() == QDialog::Accepted && !SvdSave->selectedFiles().isEmpty()) {
+    const QString name = SvdSave->selectedFiles().first();
+    if (show_creation::lower_extension(name) == ".scr") {
+      ChkLoop->setChecked(true);
+      ChkLoopClick();
+    }
+    CreateExecutable(name);
+  }
+  disconnect(chosen_filter);
+  SvdSave->setDefaultSuffix(suffix);
+  SvdSave->setNameFilters(DialogFilters(FileListFilter));
+}
+
+void TFrmLumivex::CreateExecutable(const QString& outputPath) {
+  show_creation::ShowCreation creation;
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    const QListWidgetItem* item = LisFiles->item(i);
+    creation.items.push_back({ListSubItem(item, colPath),
+                              ListSubItem(item, colDisplayTime).toStdString(),
+                              ListSubItem(item, colBackColor).toStdString()});
+  }
+  slideshow::ShowOptions& options = creation.options;
+  options.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor) : 0;
+  options.display_time = CbbTime->currentText().toStdString();
+  options.popup = ChkPopUp->isChecked();
+  options.loop = ChkLoop->isChecked();
+  options.loop_music = ChkLoopBackMusic->isChecked();
+  options.hide_pointer = ChkHidePointer->isChecked();
+  options.play_automatically = ChkPlaySlideshow->isChecked();
+  options.show_product_item = ChkTavrolin->isChecked();
+  show_creation::PictureOptions& picture = creation.picture;
+  picture.compress = ChkCompress->isChecked();
+  picture.compress_text = CbbCompress->currentText();
+  picture.limit_size = ChkSize->isChecked();
+  picture.width_text = EdtWidth->text();
+  picture.height_text = EdtHeight->text();
+  picture.keep_aspect_ratio = ChkAspectRatio->isChecked();
+  picture.keep_exif = ChkKeepEXIF->isChecked();
+  picture.exif_rotation = ChkEXIFRotation->isChecked();
+  creation.language_text = LanguageStore ? LanguageStore->get_text() : std::string();
+  creation.music_path = LblMedia->text();
+  creation.program_path = FromFileSystem(slideshow::running_executable_path());
+  if (creation.program_path.isEmpty()) creation.program_path = QCoreApplication::applicationFilePath();
+  creation.temp_folder = SettingsFolder;
+  creation.library_folder = ProgramFolder;
+
+  auto result = std::make_shared<show_creation::Result>();
+  creation::Run(
+      this,
+      [=](const creation::Progress& progress) {
+        *result = show_creation::create_executable(creation, outputPath, progress);
+      },
+      [this, result] {
+        if (result->outcome == show_creation::Outcome::failed) ReportFailure(result->message);
+      });
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+void TFrmLumivex::LoadAppendedSlideshow() {
+  const QString path = ShowExecutablePath.isEmpty()
+                           ? FromFileSystem(slideshow::running_executable_path())
+                           : ShowExecutablePath;
+  PlayingAppended = false;
+  SkipFolderChange = false;
+  slideshow::SlideshowSpan span;
+  const slideshow::AppendedState layout = slideshow::read_layout(FileSystemName(path), span);
+  OwnSize = static_cast<int32_t>(QFileInfo(path).size());
+  if (layout == slideshow::AppendedState::present) OwnSize = static_cast<int32_t>(span.program_length);
+  if (layout != slideshow::AppendedState::present) {
+    HideProgress();
+    return;
+  }
+  ShowProgress(LoadingText, 0);
+  Slideshow.clear();
+  slideshow::load_appended_slideshow(FileSystemName(path), Slideshow);
+
+  const slideshow::ShowSettings settings = slideshow::read_show_settings(Slideshow);
+  if (FrmFullscreen) {
+    FrmFullscreen->WindowColor = static_cast<uint32_t>(settings.window_colour);
+    FrmFullscreen->TimNext->setInterval(settings.timer_interval);
+    FrmFullscreen->PopupEnabled = settings.popup;
+    FrmFullscreen->LoopShow = settings.loop;
+    FrmFullscreen->MenTavrolin->setVisible(settings.show_product_item);
+  }
+  if (ChkLoopBackMusic->isChecked() != settings.loop_music) {
+    ChkLoopBackMusic->setChecked(settings.loop_music);
+    ChkLoopClick();
+  }
+  if (ChkHidePointer->isChecked() != settings.hide_pointer) {
+    ChkHidePointer->setChecked(settings.hide_pointer);
+    ChkHidePointerClick();
+  }
+  if (FrmFullscreen) {
+    // The music box's handler copies the loop box; the show's own value stands.
+    FrmFullscreen->LoopShow = settings.loop;
+    FrmFullscreen->PlayAutomatically = settings.play_automatically;
+  }
+
+  const std::string language = slideshow::show_language_text(Slideshow);
+  if (!language.empty())
+    LanguageStore->load_from_text(language);
+  else
+    LanguageStore->clear();
+  ApplyLanguage(QString(), QString(), 0);
+  ShowProgress(LoadingText, 0);
+
+  if (!slideshow::show_music_name(Slideshow).empty()) {
+    const QString folder = TakenOutFolder();
+    if (!folder.isEmpty()) {
+      MusicTempFile =
+          FromFileSystem(slideshow::take_out_music(Slideshow, FileSystemName(folder)));
+      if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile())
+        LblMedia->setText(MusicTempFile);
+    }
+  }
+  SkipFolderChange = true;
+  PlayingAppended = true;
+  HideProgress();
+}
+
+void TFrmLumivex::PlayAppendedSlideshow() {
+  MenLanguage->menuAction()->setVisible(false);
+  BtnClearClick();
+  for (int row = slideshow::kFirstPictureRow; row < Slideshow.row_count(); ++row) {
+    auto* item = new QListWidgetItem(FromFileSystem(Slideshow.cell_text(0, row)));
+    for (int column = colPath; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
+    SetListSubItem(item, colDisplayTime, QString::fromStdString(Slideshow.cell_text(2, row)));
+    SetListSubItem(item, colBackColor, QString::fromStdString(Slideshow.cell_text(3, row)));
+    item->setData(kShowRowRole, row);
+    LisFiles->addItem(item);
+  }
+  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+  MenSlideshowClick();
+}

@@ -1,0 +1,204 @@
+// Reading the slideshow appended to the running executable, playing it at start, the switch to
+// the main window, and the picture options.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include "slideshow/core/executable_layout.h"
+#include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/viewing/show_test_fixture.h"
+
+namespace {
+
+class AppendedSlideshow : public ShowWindowTest {
+ protected:
+  void SetUp() override {
+    ShowWindowTest::SetUp();
+    plain_ = root + "plain-program";
+    Write(plain_, QByteArray("\x7f" "ELF a program without a slideshow ") + QByteArray(200, 'x'));
+    creation_.program_path = plain_;
+    creation_.temp_folder = root + "temp/";
+    creation_.library_folder = root + "nolib/";
+  }
+
+  // Writes a slideshow executable of the pictures and points the window's reader at it.
+  QString WriteShow(const std::vector<QString>& pictures, const std::string& time = "100") {
+    for (const QString& p : pictures) creation_.items.push_back({p, time, "0"});
+    const QString out = root + "show.exe";
+    EXPECT_EQ(show_creation::create_executable(creation_, out, {}).outcome,
+              show_creation::Outcome::written);
+    return out;
+  }
+
+  TFrmLumivex& Load(const QString& executable) {
+    TFrmLumivex& main = MakeShown();
+    main.ShowExecutablePath = executable;
+    main.LoadAppendedSlideshow();
+    return main;
+  }
+
+  QString plain_;
+  show_creation::ShowCreation creation_;
+};
+
+TEST_F(AppendedSlideshow, AnExecutableWithoutSlideshowStartsAsUsual) {
+  TFrmLumivex& main = Load(plain_);
+  EXPECT_FALSE(main.PlayingAppended);
+  EXPECT_FALSE(main.SkipFolderChange);
+  EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
+  EXPECT_FALSE(FrmProgress->isVisible());
+}
+
+TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
+  Write(root + "tune.ogg", "not really music");
+  creation_.music_path = root + "tune.ogg";
+  creation_.options.window_colour = 255;
+  creation_.options.display_time = "300";
+  creation_.options.popup = false;
+  creation_.options.loop = true;
+  creation_.options.loop_music = false;
+  creation_.options.hide_pointer = true;
+  creation_.options.play_automatically = false;
+  creation_.options.show_product_item = false;
+  creation_.language_text = "FrmMain.MenFile=\"Archivo\"\r\nFrmMain.m_aMLoading=\"Cargando\"\r\n";
+  const QString show = WriteShow({Picture("a.png", 20, 10)});
+
+  TFrmLumivex& main = Load(show);
+  EXPECT_TRUE(main.PlayingAppended);
+  EXPECT_TRUE(main.SkipFolderChange);
+  EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
+  EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
+  EXPECT_EQ(FrmFullscreen->TimNext->interval(), 300);
+  EXPECT_FALSE(FrmFullscreen->PopupEnabled);
+  EXPECT_TRUE(FrmFullscreen->LoopShow);  // whatever the music box's handler copied
+  EXPECT_FALSE(FrmFullscreen->MenTavrolin->isVisible());
+  EXPECT_FALSE(main.ChkLoopBackMusic->isChecked());
+  EXPECT_TRUE(main.ChkHidePointer->isChecked());
+  EXPECT_TRUE(FrmFullscreen->HidePointer);
+  EXPECT_FALSE(FrmFullscreen->PlayAutomatically);
+  EXPECT_EQ(main.MenFile->title(), "Archivo");
+  EXPECT_EQ(main.LoadingText, "Cargando");
+  EXPECT_FALSE(FrmProgress->isVisible());
+
+  // The music goes into a private folder of the run, under its own name.
+  ASSERT_FALSE(main.MusicTempFile.isEmpty());
+  EXPECT_EQ(QFileInfo(main.MusicTempFile).fileName(), "tune.ogg");
+  EXPECT_EQ(Read(main.MusicTempFile), QByteArray("not really music"));
+  EXPECT_EQ(main.LblMedia->text(), main.MusicTempFile);
+  EXPECT_EQ(QFileInfo(QFileInfo(main.MusicTempFile).absolutePath()).permissions() & 0x0077, 0);
+}
+
+TEST_F(AppendedSlideshow, AnEmptyLanguageCellMeansTheBuiltInEnglish) {
+  TFrmLumivex& main = MakeShown();
+  main.LanguageStore->load_from_text("FrmMain.MenFile=\"Datei\"\r\n");
+  main.ApplyLanguage(QString(), "Deutsch", 0);
+  ASSERT_EQ(main.MenFile->title(), "Datei");
+  main.ShowExecutablePath = WriteShow({Picture("a.png", 20, 10)});
+  main.LoadAppendedSlideshow();
+  EXPECT_EQ(main.MenFile->title(), "File");
+  EXPECT_TRUE(main.MusicTempFile.isEmpty());
+}
+
+TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) {
+  // Music that cannot be played leaves the show silent.
+  Write(root + "tune.mp3", "not really music");
+  creation_.music_path = root + "tune.mp3";
+  const QString show = WriteShow({Picture("a.png", 20, 10), Picture("b.png", 30, 10)});
+  TFrmLumivex& main = Load(show);
+  CloseAfter(10000);
+  main.PlayAppendedSlideshow();
+  EXPECT_TRUE(main.Closed());
+  EXPECT_FALSE(main.MenLanguage->menuAction()->isVisible());
+  ASSERT_EQ(main.LisFiles->count(), 2);
+  EXPECT_EQ(main.LisFiles->item(0)->text(), "a.jpg");  // PNG pictures are stored converted
+  EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colPath), "");
+  EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colDisplayTime), "100");
+  // Each picture was written out for showing and deleted after.
+  const QDir taken(main.TakenOutFolder());
+  EXPECT_TRUE(taken.entryList({"*.jpg"}, QDir::Files).isEmpty());
+  ASSERT_NE(main.ActivePicture, nullptr);
+  EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);  // back to the first
+}
+
+TEST_F(AppendedSlideshow, TheProductItemSwitchesToTheMainWindow) {
+  const QString show = WriteShow({Picture("a.png", 20, 10)}, "5000");
+  TFrmLumivex& main = Load(show);
+  QTimer::singleShot(50, FrmFullscreen, [] { FrmFullscreen->MenTavrolinClick(); });
+  CloseAfter(10000);
+  main.PlayAppendedSlideshow();
+  EXPECT_FALSE(main.Closed());
+  EXPECT_FALSE(main.PlayingAppended);
+  EXPECT_EQ(main.LisFiles->count(), 0);
+  EXPECT_FALSE(main.BtnSWF->isEnabled());
+  EXPECT_FALSE(main.BtnAVI->isEnabled());
+  for (QAction* item : {main.MenCreateSWF, main.MenCreateAVI, main.MenCreatePuzzle,
+                        main.MenCreateQuembitGame, main.MenCreateSnakesGame})
+    EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+  EXPECT_TRUE(main.MenCreateGIF->isEnabled());
+  EXPECT_FALSE(main.MenHelp->isVisible());
+  EXPECT_EQ(main.Slideshow.row_count(), 7);
+  EXPECT_EQ(main.Slideshow.column_count(), 4);
+  EXPECT_TRUE(main.EditorAfterShow);
+}
+
+TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
+  creation_.options.play_automatically = false;
+  const QString show = WriteShow({Picture("a.png", 10, 10), Picture("b.png", 20, 10),
+                                  Picture("c.png", 30, 10)});
+  TFrmLumivex& main = Load(show);
+  // Delete removes the shown first item; the unhandled key closes the player and the program.
+  QTimer::singleShot(50, FrmFullscreen, [] { FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier); });
+  CloseAfter(10000);
+  main.PlayAppendedSlideshow();
+  ASSERT_EQ(main.LisFiles->count(), 2);
+  main.LisFiles->clearSelection();
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  ASSERT_NE(main.ActivePicture, nullptr);
+  EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);
+  EXPECT_EQ(QFileInfo(main.ActivePicture->PictureFile).fileName(), "b.jpg");
+}
+
+TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
+  QByteArray bytes = Read(plain_);
+  const QByteArray text = "<?xml version=\"1.0\"?>\r\n<CLASS_TABLE_XML>\r\n<CLASS_TABLE_ROWS>9";
+  const std::string trailer = slideshow::layout_trailer(bytes.size(), text.size() + 1);
+  bytes += text;
+  bytes += '\0';
+  bytes += QByteArray(trailer.data(), int(trailer.size()));
+  Write(root + "damaged.exe", bytes);
+  TFrmLumivex& main = Load(root + "damaged.exe");
+  EXPECT_TRUE(main.PlayingAppended);
+  main.PlayAppendedSlideshow();  // no pictures: no player
+  EXPECT_EQ(main.LisFiles->count(), 0);
+  EXPECT_FALSE(FrmFullscreen->isVisible());
+}
+
+using PictureOptions = ShowWindowTest;
+
+TEST_F(PictureOptions, SizeControlsFollowTheirBoxesAndCompressionOffSwitchesSizeOff) {
+  TFrmLumivex& main = MakeShown();
+  EXPECT_FALSE(main.CbbCompress->isVisibleTo(main.TabPictureOptions));
+  main.ChkCompress->setChecked(true);
+  main.ChkCompressClick();
+  EXPECT_TRUE(main.CbbCompress->isVisibleTo(main.TabPictureOptions));
+  main.ChkSize->setChecked(true);
+  main.ChkSizeClick();
+  for (QWidget* control : {static_cast<QWidget*>(main.LblWidth), static_cast<QWidget*>(main.EdtWidth),
+                           static_cast<QWidget*>(main.LblHeight), static_cast<QWidget*>(main.EdtHeight),
+                           static_cast<QWidget*>(main.ChkAspectRatio)})
+    EXPECT_TRUE(control->isVisibleTo(main.TabPictureOptions)) << control->objectName().toStdString();
+  main.ChkCompress->setChecked(false);
+  main.ChkCompressClick();
+  EXPECT_FALSE(main.CbbCompress->isVisibleTo(main.TabPictureOptions));
+  EXPECT_FALSE(main.ChkSize->isChecked());
+  EXPECT_FALSE(main.EdtWidth->isVisibleTo(main.TabPictureOptions));
+}
+
+}  // namespace

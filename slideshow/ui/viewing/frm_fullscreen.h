@@ -1,0 +1,97 @@
+// The full-screen player: the current picture alone on a borderless full-screen window of one
+// colour, moved through the picture list by a timer, the keys, the wheel and the mouse buttons.
+// It never loads pictures itself: it moves the list's selection, lets the picture windows show
+// the item, and copies the active picture window's picture.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class TFrmLumivex;
+
+class TFrmFullscreen : public QDialog {
+ public:
+  explicit TFrmFullscreen(TFrmLumivex* main);
+
+  QLabel* ImgMain = nullptr;
+  QTimer* TimNext = nullptr;
+  QMenu* PopMain = nullptr;
+  QAction* MenFileName = nullptr;
+  QAction* MenSlideshow = nullptr;
+  QAction* MenNext = nullptr;
+  QAction* MenLast = nullptr;
+  QAction* MenSaveAs = nullptr;
+  QAction* MenPrint = nullptr;
+  QAction* MenTavrolin = nullptr;
+  QAction* MenClose = nullptr;
+  QAction* ActSlideshow = nullptr;
+  QAction* ActNext = nullptr;
+  QAction* ActLast = nullptr;
+  QAction* ActSave = nullptr;
+  QAction* ActPrint = nullptr;
+  QAction* ActClose = nullptr;
+
+  bool SavedAllowMultiple = false;
+  bool PopupShown = false;
+  bool PopupEnabled = true;
+  bool PlayAutomatically = true;
+  bool LoopShow = false;
+  bool HidePointer = false;
+  bool OpenEditorOnClose = false;
+  // The window's colour (the background around the picture) as a colour value 0x00BBGGRR.
+  uint32_t WindowColor = 0;
+  // The picture shown, a copy of the active picture window's.
+  QImage Picture;
+
+  // Shows the player modally; returns when it closes.
+  void Run();
+  // Starts the show's timer; a display time of 0 or less starts none (it would fire at once,
+  // again and again).
+  void StartTimer();
+  // The display time of the picture now shown: a running timer takes it, and stops for 0 or less.
+  void SetDisplayTime(int milliseconds);
+  // Closes the player (runs FormClose once).
+  void Close();
+
+  void FormShow();
+  void FormClose();
+  void TimNextTimer();
+  void FormButtonDown(Qt::MouseButton button);
+  void FormWheel(int delta);
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  void MenSlideshowClick();
+  void MenNextClick();
+  void MenLastClick();
+  void MenCloseClick();
+  void MenSaveAsClick();
+  void MenPrintClick();
+  void MenTavrolinClick();
+  void PopMainPopup();
+  void ShowCurrentPicture();
+  void FitImageToScreen();
+  void SwitchToEditor();
+
+  // The screen size the picture is fitted to.
+  QSize ScreenSize() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void ApplyPointer(bool hidden);
+  TFrmLumivex* main_;
+  bool open_ = false;
+  bool in_show_ = false;
+};

@@ -1,0 +1,189 @@
+// Picture windows, the status bar and the progress window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/viewing/show_test_fixture.h"
+
+namespace {
+
+using PictureWindows = ShowWindowTest;
+
+TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
+  TFrmLumivex& main = MakeShown();
+  for (const char* name : {"a.png", "b.png", "c.png"}) AddItem(Picture(name, 20, 10));
+  main.LisFiles->selectAll();
+  main.LisFilesDblClick();
+  ASSERT_EQ(main.MdiArea->subWindowList().size(), 1);
+  ASSERT_NE(main.ActivePicture, nullptr);
+  EXPECT_EQ(main.ActivePicture->PictureFile, root + "c.png");
+  EXPECT_EQ(main.ActivePicture->windowTitle(), "c.png");
+  EXPECT_EQ(main.CurrentIndex, 2);
+  EXPECT_EQ(main.PnlFile->text(), root + "c.png");
+  EXPECT_EQ(main.LblOf->text(), " (3/3)");
+
+  main.MenAllowMultiple->setChecked(true);
+  main.LisFilesDblClick();
+  EXPECT_EQ(main.MdiArea->subWindowList().size(), 4);
+}
+
+TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 20, 10));
+  QListWidgetItem* gone = AddItem(root + "gone.png", "2500", "255");
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  TFrmPicChild* shown = main.ActivePicture;
+  ASSERT_NE(shown, nullptr);
+  main.LisFiles->clearSelection();
+  gone->setSelected(true);
+  main.LisFilesDblClick();
+  EXPECT_EQ(main.ActivePicture, shown);
+  EXPECT_EQ(shown->PictureFile, root + "a.png");
+  EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
+  EXPECT_EQ(main.CurrentIndex, 1);
+  EXPECT_EQ(FrmFullscreen->TimNext->interval(), 2500);
+  EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
+}
+
+TEST_F(PictureWindows, WithoutAWindowAMissingFileLeavesANewEmptyOne) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(root + "gone.png", "not a number", "red");
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  ASSERT_NE(main.ActivePicture, nullptr);
+  EXPECT_EQ(main.ActivePicture->PictureFile, "");
+  EXPECT_EQ(main.ActivePicture->windowTitle(), "Unnamed");
+  EXPECT_EQ(FrmFullscreen->TimNext->interval(), 6000);
+  EXPECT_EQ(FrmFullscreen->WindowColor, 0u);
+}
+
+TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("small.png", 30, 20));
+  AddItem(Picture("large.png", 4000, 2000));
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  TFrmPicChild* window = main.ActivePicture;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->ImgMain->AutoSize());
+  EXPECT_EQ(window->ImgMain->size(), QSize(30, 20));
+
+  main.MenNextClick(true);
+  ASSERT_EQ(main.ActivePicture, window);
+  const QSize client = window->ClientSize();
+  ASSERT_GT(client.width(), 0);
+  EXPECT_FALSE(window->ImgMain->AutoSize());
+  EXPECT_LT(window->ImgMain->width(), client.width());
+  EXPECT_LE(window->ImgMain->height(), client.height());
+  EXPECT_NEAR(double(window->ImgMain->width()) / window->ImgMain->height(), 2.0, 0.05);
+
+  main.MenNoZoomClick();
+  EXPECT_TRUE(window->ImgMain->AutoSize());
+  EXPECT_EQ(window->ImgMain->size(), QSize(4000, 2000));
+  main.MenNoZoomClick();
+  EXPECT_FALSE(window->ImgMain->AutoSize());
+  EXPECT_LT(window->ImgMain->width(), client.width());
+}
+
+TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 20, 10));
+  const QString broken = root + "broken.jpg";
+  Write(broken, "not a JPEG");
+  AddItem(broken);
+  main.BatchMode = true;  // the message goes to standard error instead of a message box
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  TFrmPicChild* window = main.ActivePicture;
+  main.MenNextClick(true);
+  EXPECT_EQ(main.ActivePicture, window);
+  EXPECT_EQ(window->ImgMain->Picture().size(), QSize(20, 10));
+  EXPECT_EQ(main.PnlFile->text(), "No file loaded.");
+}
+
+TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 20, 10));
+  main.MenAllowMultiple->setChecked(true);
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  TFrmPicChild* first = main.ActivePicture;
+  main.LisFilesDblClick();
+  TFrmPicChild* second = main.ActivePicture;
+  ASSERT_NE(first, second);
+  second->close();
+  QApplication::processEvents();
+  EXPECT_EQ(main.ActivePicture, first);
+  first->close();
+  QApplication::processEvents();
+  EXPECT_EQ(main.ActivePicture, nullptr);
+  main.MenNoZoomClick();  // nothing to act on
+  main.UpdateStatus(nullptr);
+}
+
+TEST_F(PictureWindows, ThePointerOnTheWindowsBackgroundGivesTheListTheFocus) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 20, 10));
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  TFrmPicChild* window = main.ActivePicture;
+  ASSERT_NE(window, nullptr);
+  QApplication::setActiveWindow(&main);
+  // A pointer move (no button held) over a widget, delivered as the system delivers it.
+  auto moveOver = [](QWidget* widget) {
+    const QPointF at(5, 5);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  };
+  struct Case {
+    const char* where;
+    bool focusOnPointer;
+    bool listFocused;
+  } cases[] = {
+      {"picture", true, false},  // the picture itself does not take the list's keys away
+      {"background", false, false},
+      {"background", true, true},
+  };
+  for (const Case& c : cases) {
+    main.CbbTime->setFocus();
+    ASSERT_FALSE(main.LisFiles->hasFocus());
+    main.FocusListOnPointer = c.focusOnPointer;
+    moveOver(std::string(c.where) == "picture" ? static_cast<QWidget*>(window->ImgMain)
+                                               : window->Scroller->viewport());
+    EXPECT_EQ(main.LisFiles->hasFocus(), c.listFocused) << c.where << " " << c.focusOnPointer;
+  }
+}
+
+using ProgressWindow = ShowWindowTest;
+
+TEST_F(ProgressWindow, StopAnswersFalseUntilTheNextShow) {
+  TFrmLumivex& main = MakeShown();
+  main.ShowProgress("Please stand by... saving", 1);
+  EXPECT_TRUE(FrmProgress->isVisible());
+  EXPECT_EQ(FrmProgress->windowTitle(), "Tavrolin");
+  EXPECT_EQ(FrmProgress->LblMessage->text(), "Please stand by... saving");
+  EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
+  EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(112));
+  EXPECT_TRUE(main.StepProgress("1 / 3"));
+  EXPECT_EQ(FrmProgress->LblState->text(), "1 / 3");
+  FrmProgress->BtnStop->click();
+  EXPECT_FALSE(main.StepProgress("2 / 3"));
+  EXPECT_FALSE(main.StepProgress("3 / 3"));  // showing it again keeps STOP pressed
+  main.HideProgress();
+  EXPECT_FALSE(FrmProgress->isVisible());
+  EXPECT_EQ(FrmProgress->LblState->text(), "");
+  main.ShowProgress("Please stand by... loading", 0);
+  EXPECT_FALSE(FrmProgress->BtnStop->isVisible());
+  EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(76));
+  EXPECT_TRUE(main.StepProgress("1 / 1"));
+  main.HideProgress();
+}
+
+}  // namespace

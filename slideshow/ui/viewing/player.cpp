@@ -1,0 +1,490 @@
+// The full-screen player and the main window's slideshow commands and option boxes.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "slideshow/core/picture.h"
+#include "slideshow/ui/viewing/background_music.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/viewing/player_rules.h"
+
+TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) { return new TFrmFullscreen(main); }
+
+TFrmFullscreen::TFrmFullscreen(TFrmLumivex* main)
+    : QDialog(main, Qt::Dialog | Qt::FramelessWindowHint), main_(main) {
+  setObjectName("FrmFullscreen");
+  setModal(true);
+  ImgMain = new QLabel(this);
+  ImgMain->setObjectName("ImgMain");
+  ImgMain->setScaledContents(true);
+  TimNext = new QTimer(this);
+  TimNext->setObjectName("TimNext");
+  TimNext->setInterval(6000);
+  connect(TimNext, &QTimer::timeout, this, [this] { TimNextTimer(); });
+
+  PopMain = new QMenu(this);
+  PopMain->setObjectName("PopMain");
+  auto item = [this](QAction*& action, const char* name, const QString& caption) {
+    action = PopMain->addAction(caption);
+    action->setObjectName(name);
+  };
+  item(MenFileName, "MenFileName", QString());
+  PopMain->addSeparator();
+  item(MenSlideshow, "MenSlideshow", "Slideshow");
+  MenSlideshow->setCheckable(true);
+  item(MenNext, "MenNext", "Next picture");
+  item(MenLast, "MenLast", "Last picture");
+  PopMain->addSeparator();
+  item(MenSaveAs, "MenSaveAs", "Save as...");
+  item(MenPrint, "MenPrint", "Print");
+  item(MenTavrolin, "MenTavrolin", "Tavrolin");
+  MenTavrolin->setVisible(false);
+  PopMain->addSeparator();
+  item(MenClose, "MenClose", "Close");
+  connect(MenSlideshow, &QAction::triggered, this, [this] { MenSlideshowClick(); });
+  connect(MenNext, &QAction::triggered, this, [this] { MenNextClick(); });
+  connect(MenLast, &QAction::triggered, this, [this] { MenLastClick(); });
+  connect(MenSaveAs, &QAction::triggered, this, [this] { MenSaveAsClick(); });
+  connect(MenPrint, &QAction::triggered, this, [this] { MenPrintClick(); });
+  connect(MenTavrolin, &QAction::triggered, this, [this] { MenTavrolinClick(); });
+  connect(MenClose, &QAction::triggered, this, [this] { MenCloseClick(); });
+
+  // The keys of the actions are taken before the key handler sees them.
+  auto action = [this](QAction*& act, const char* name, const QKeySequence& key,
+                       void (TFrmFullscreen::*handler)()) {
+    act = new QAction(this);
+    act->setObjectName(name);
+    act->setShortcut(key);
+    act->setShortcutContext(Qt::WindowShortcut);
+    addAction(act);
+    connect(act, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+  action(ActSlideshow, "ActSlideshow", QKeySequence(Qt::Key_F2), &TFrmFullscreen::MenSlideshowClick);
+  action(ActNext, "ActNext", QKeySequence(Qt::Key_F11), &TFrmFullscreen::MenNextClick);
+  action(ActLast, "ActLast", QKeySequence(Qt::Key_F12), &TFrmFullscreen::MenLastClick);
+  action(ActSave, "ActSave", QKeySequence(Qt::CTRL | Qt::Key_S), &TFrmFullscreen::MenSaveAsClick);
+  action(ActPrint, "ActPrint", QKeySequence(Qt::CTRL | Qt::Key_P), &TFrmFullscreen::MenPrintClick);
+  action(ActClose, "ActClose", QKeySequence(Qt::Key_Escape), &TFrmFullscreen::MenCloseClick);
+}
+
+QSize TFrmFullscreen::ScreenSize() const {
+  const QScreen* shown_on = screen();
+  return shown_on ? shown_on->geometry().size() : QSize(800, 600);
+}
+
+void TFrmFullscreen::Run() {
+  open_ = true;
+  // Without a window manager the full-screen state alone leaves the window at its own size:
+  // the player covers the screen itself.
+  QScreen* shown_on = main_ && main_->screen() ? main_->screen() : QGuiApplication::primaryScreen();
+  if (shown_on) setGeometry(shown_on->geometry());
+  setWindowState(windowState() | Qt::WindowFullScreen);
+  exec();
+}
+
+void TFrmFullscreen::StartTimer() {
+  if (TimNext->interval() > 0)
+    TimNext->start();
+  else
+    TimNext->stop();
+}
+
+void TFrmFullscreen::SetDisplayTime(int milliseconds) {
+  TimNext->setInterval(milliseconds);
+  if (milliseconds <= 0) TimNext->stop();
+}
+
+void TFrmFullscreen::Close() {
+  if (in_show_) {
+    // Closing while the window is being shown would leave the modal loop waiting: close once
+    // it runs.
+    QTimer::singleShot(0, this, [this] { Close(); });
+    return;
+  }
+  if (open_) {
+    open_ = false;
+    FormClose();
+  }
+  if (isVisible()) QDialog::done(0);
+}
+
+void TFrmFullscreen::reject() { Close(); }
+
+void TFrmFullscreen::closeEvent(QCloseEvent* event) {
+  Close();
+  event->accept();
+}
+
+void TFrmFullscreen::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  in_show_ = true;
+  FormShow();
+  in_show_ = false;
+}
+
+void TFrmFullscreen::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(int(WindowColor & 0xFF), int((WindowColor >> 8) & 0xFF),
+                                  int((WindowColor >> 16) & 0xFF)));
+}
+
+void TFrmFullscreen::ApplyPointer(bool hidden) {
+  const QCursor cursor(hidden ? Qt::BlankCursor : Qt::ArrowCursor);
+  setCursor(cursor);
+  ImgMain->setCursor(cursor);
+}
+
+void TFrmFullscreen::FormShow() {
+  OpenEditorOnClose = false;
+  setFont(TakeMainFont(font(), main_->font()));
+  SavedAllowMultiple = main_->MenAllowMultiple->isChecked();
+  main_->MenAllowMultiple->setChecked(false);
+  ApplyPointer(HidePointer);
+  MenSlideshow->setChecked(TimNext->isActive());
+  MenNext->setEnabled(!TimNext->isActive());
+  MenLast->setEnabled(!TimNext->isActive());
+  MenSlideshow->setText(main_->Translate("FrmMain.MenSlideshow", "Slideshow"));
+  MenNext->setText(main_->Translate("FrmMain.MenNext", "Next picture"));
+  MenLast->setText(main_->Translate("FrmMain.MenLast", "Last picture"));
+  MenSaveAs->setText(main_->Translate("FrmMain.MenSaveAs", "Save as..."));
+  MenPrint->setText(main_->Translate("FrmMain.MenPrint", "Print"));
+  MenClose->setText(main_->Translate("FrmMain.MenClose", "Close"));
+  main_->SetShortcutCaption(MenClose, 0, 0, 0, 0, 0, "Esc");
+  main_->SetShortcutCaption(MenSlideshow, 0, 0, 0, 1, 0, "2");
+  main_->SetShortcutCaption(MenNext, 0, 0, 0, 1, 0, "11");
+  main_->SetShortcutCaption(MenLast, 0, 0, 0, 1, 0, "12");
+  main_->SetShortcutCaption(MenPrint, 1, 0, 0, 0, 0, "P");
+  main_->SetShortcutCaption(MenSaveAs, 1, 0, 0, 0, 0, "S");
+  ShowCurrentPicture();
+  FitImageToScreen();
+  // Background music; a missing device or an unreadable file leaves the show silent.
+  const QString music = main_->LblMedia ? main_->LblMedia->text() : QString();
+  if (main_->MdpMedia) main_->MdpMedia->Play(music);
+}
+
+void TFrmFullscreen::FormClose() {
+  TimNext->stop();
+  main_->MenAllowMultiple->setChecked(SavedAllowMultiple);
+  if (main_->MdpMedia) main_->MdpMedia->Stop();
+  if (main_->PlayingAppended) {
+    if (OpenEditorOnClose) {
+      SwitchToEditor();
+    } else {
+      main_->close();
+    }
+  }
+}
+
+void TFrmFullscreen::ShowCurrentPicture() {
+  TFrmPicChild* window = main_->ActivePicture;
+  if (window == nullptr) {
+    Close();
+    return;
+  }
+  Picture = window->ImgMain->Picture();
+  ImgMain->setPixmap(Picture.isNull() ? QPixmap() : QPixmap::fromImage(Picture));
+  MenFileName->setText(QFileInfo(window->PictureFile).fileName() + main_->LblOf->text());
+  // The new picture may have its own background colour: the whole window is painted again,
+  // not only the parts the picture leaves or covers.
+  update();
+}
+
+void TFrmFullscreen::FitImageToScreen() {
+  const QSize screen = ScreenSize();
+  const player_rules::Placement place =
+      player_rules::fit_to_screen(Picture.width(), Picture.height(), screen.width(), screen.height());
+  ImgMain->setGeometry(place.left, place.top, place.width, place.height);
+}
+
+void TFrmFullscreen::TimNextTimer() {
+  const int count = main_->LisFiles->count();
+  int before = -1;
+  for (int i = 0; i < count; ++i) {
+    if (main_->LisFiles->item(i)->isSelected()) {
+      before = i;
+      break;
+    }
+  }
+  MenNextClick();
+  if (before >= 0 && player_rules::show_ran_past_end(before, count) && !LoopShow) {
+    Close();
+    return;
+  }
+  if (main_->MdpMedia && main_->ChkLoopBackMusic->isChecked()) main_->MdpMedia->RestartWhenEnded();
+}
+
+void TFrmFullscreen::FormButtonDown(Qt::MouseButton button) {
+  if (HidePointer) ApplyPointer(false);
+  switch (player_rules::button_action(button, PopupEnabled, PlayAutomatically, PopupShown)) {
+    case player_rules::ButtonAction::close:
+      Close();
+      break;
+    case player_rules::ButtonAction::next:
+      MenNextClick();
+      break;
+    case player_rules::ButtonAction::previous:
+      MenLastClick();
+      break;
+    case player_rules::ButtonAction::none:
+      break;
+  }
+}
+
+void TFrmFullscreen::FormWheel(int delta) {
+  if (delta < 0)
+    MenLastClick();
+  else
+    MenNextClick();
+}
+
+void TFrmFullscreen::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+  main_->LisFilesKeyDown(key, shift);
+  if (!main_->KeyHandled) {
+    Close();
+    return;
+  }
+  ShowCurrentPicture();
+  FitImageToScreen();
+}
+
+void TFrmFullscreen::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    // A modifier pressed on its own is not a key of its own: it only changes the next one.
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return;
+    default:
+      FormKeyDown(event->key(), event->modifiers());
+  }
+}
+
+void TFrmFullscreen::mousePressEvent(QMouseEvent* event) { FormButtonDown(event->button()); }
+
+void TFrmFullscreen::wheelEvent(QWheelEvent* event) { FormWheel(event->angleDelta().y()); }
+
+void TFrmFullscreen::contextMenuEvent(QContextMenuEvent* event) {
+  if (!PopupEnabled) return;
+  PopMainPopup();
+  PopMain->exec(event->globalPos());
+}
+
+void TFrmFullscreen::PopMainPopup() { PopupShown = true; }
+
+void TFrmFullscreen::MenSlideshowClick() {
+  const bool on = !TimNext->isActive();
+  MenSlideshow->setChecked(on);
+  MenNext->setEnabled(!on);
+  MenLast->setEnabled(!on);
+  if (on)
+    StartTimer();
+  else
+    TimNext->stop();
+  PlayAutomatically = TimNext->isActive();
+}
+
+void TFrmFullscreen::MenNextClick() {
+  main_->MenNextClick(true);
+  ShowCurrentPicture();
+  FitImageToScreen();
+}
+
+void TFrmFullscreen::MenLastClick() {
+  main_->MenLastClick(true);
+  ShowCurrentPicture();
+  FitImageToScreen();
+}
+
+void TFrmFullscreen::MenCloseClick() { Close(); }
+
+void TFrmFullscreen::MenSaveAsClick() {
+  TFrmPicChild* window = main_->ActivePicture;
+  if (window == nullptr) return;
+  const bool running = TimNext->isActive();
+  TimNext->stop();
+  const QString name = QFileInfo(window->PictureFile).fileName();
+  const int dot = name.lastIndexOf('.');
+  const QString ext = dot < 0 ? QString() : name.mid(dot);
+  QFileDialog* dialog = main_->SvdSave;
+  if (!ext.isEmpty() && dialog) {
+    const QStringList filters = dialog->nameFilters();
+    const QString suffix = dialog->defaultSuffix();
+    dialog->setNameFilter("(*" + ext + ") (*" + ext + ")");
+    dialog->setDefaultSuffix(ext.mid(1));
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+      const QString target = dialog->selectedFiles().constFirst();
+      // Written in the format its name gives, so the file is what its name says. GIF, which
+      // the picture classes cannot write, is copied from the file shown.
+      if (ext.toLower() == ".gif" && QFileInfo(window->PictureFile).isFile()) {
+        if (QFileInfo(target).absoluteFilePath() != QFileInfo(window->PictureFile).absoluteFilePath()) {
+          QFile::remove(target);
+          QFile::copy(window->PictureFile, target);
+        }
+      } else {
+        class_picture holder(main_->ProgramFolder);
+        holder.take_graphic(Picture);
+        holder.save(target);
+      }
+    }
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(suffix);
+  }
+  if (running) StartTimer();
+}
+
+void TFrmFullscreen::MenPrintClick() {
+  const bool running = TimNext->isActive();
+  TimNext->stop();
+  main_->MenPrintClick();
+  if (running) StartTimer();
+}
+
+void TFrmFullscreen::MenTavrolinClick() {
+  OpenEditorOnClose = true;
+  Close();
+}
+
+void TFrmFullscreen::SwitchToEditor() {
+  main_->PlayingAppended = false;
+  main_->BtnClearClick();
+  for (QToolButton* button : {main_->BtnSWF, main_->BtnAVI})
+    if (button) button->setEnabled(false);
+  for (QAction* item : {main_->MenCreateSWF, main_->MenCreateAVI, main_->MenCreatePuzzle,
+                        main_->MenCreateQuembitGame, main_->MenCreateSnakesGame})
+    if (item) item->setEnabled(false);
+  if (main_->MenHelp) main_->MenHelp->setVisible(false);
+  main_->Slideshow.clear();
+  main_->Slideshow.set_size(4, 7);
+  main_->ReducePictureMask();
+  main_->EditorAfterShow = true;
+}
+
+// ---- Main-window slideshow commands ----------------------------------------------------------
+
+namespace {
+
+int LowestSelected(const QListWidget* list) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) return i;
+  return -1;
+}
+
+}  // namespace
+
+void TFrmLumivex::MenNextClick(bool withSender) {
+  const int count = LisFiles->count();
+  if (count == 0) return;
+  const int lowest = LowestSelected(LisFiles);
+  const int next = player_rules::move_index(lowest, count, true, !withSender);
+  if (lowest >= 0) {
+    LisFiles->item(lowest)->setSelected(false);
+    LisFiles->item(next)->setSelected(true);
+    LisFiles->scrollToItem(LisFiles->item(next));
+    CurrentIndex = next;
+  } else {
+    LisFiles->item(0)->setSelected(true);
+  }
+  LisFilesDblClick();
+}
+
+void TFrmLumivex::MenLastClick(bool withSender) {
+  const int count = LisFiles->count();
+  if (count == 0) return;
+  const int lowest = LowestSelected(LisFiles);
+  const int previous = player_rules::move_index(lowest, count, false, !withSender);
+  if (lowest >= 0) {
+    LisFiles->item(lowest)->setSelected(false);
+    LisFiles->item(previous)->setSelected(true);
+    LisFiles->scrollToItem(LisFiles->item(previous));
+    CurrentIndex = previous;
+  } else {
+    LisFiles->item(0)->setSelected(true);
+  }
+  LisFilesDblClick();
+}
+
+void TFrmLumivex::MenFullscreenClick() {
+  if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
+  FrmFullscreen->TimNext->stop();
+  FrmFullscreen->Run();
+}
+
+void TFrmLumivex::MenSlideshowClick() {
+  LisFiles->clearSelection();
+  if (LisFiles->count() == 0) return;
+  LisFiles->item(0)->setSelected(true);
+  LisFilesDblClick();
+  if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
+  if (FrmFullscreen->PlayAutomatically)
+    FrmFullscreen->StartTimer();
+  else
+    FrmFullscreen->TimNext->stop();
+  FrmFullscreen->Run();
+}
+
+void TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
+  const player_rules::KeyOutcome outcome =
+      player_rules::list_key(key, shift, shift.testFlag(Qt::KeypadModifier));
+  switch (outcome.action) {
+    case player_rules::ListAction::select_all:
+      LisFiles->selectAll();
+      break;
+    case player_rules::ListAction::remove:
+      BtnRemoveClick();
+      break;
+    case player_rules::ListAction::next:
+      MenNextClick(true);
+      break;
+    case player_rules::ListAction::previous:
+      MenLastClick(true);
+      break;
+    case player_rules::ListAction::last:
+      MenLastClick(false);
+      break;
+    case player_rules::ListAction::first:
+      MenNextClick(false);
+      break;
+    case player_rules::ListAction::none:
+      break;
+  }
+  KeyHandled = outcome.handled;
+}
+
+void TFrmLumivex::ChkPopUpClick() {
+  if (FrmFullscreen) FrmFullscreen->PopupEnabled = ChkPopUp->isChecked();
+  ChkTavrolin->setEnabled(ChkPopUp->isChecked());
+}
+
+void TFrmLumivex::ChkLoopClick() {
+  if (FrmFullscreen) FrmFullscreen->LoopShow = ChkLoop->isChecked();
+}
+
+void TFrmLumivex::ChkHidePointerClick() {
+  if (FrmFullscreen) FrmFullscreen->HidePointer = ChkHidePointer->isChecked();
+}
+
+void TFrmLumivex::ChkPlaySlideshowClick() {
+  if (FrmFullscreen) FrmFullscreen->PlayAutomatically = ChkPlaySlideshow->isChecked();
+}

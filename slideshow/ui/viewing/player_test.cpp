@@ -1,0 +1,312 @@
+// The full-screen player and the main window's slideshow commands.
+#include <QDeadlineTimer>
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QFileDialog>
+#include <QEventLoop>
+#include <QToolButton>
+
+#include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/core/executable_layout.h"
+
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/viewing/show_test_fixture.h"
+
+namespace {
+
+class Player : public ShowWindowTest {
+ protected:
+  // A main window with n pictures of different widths (10, 20, 30, ...) in the list.
+  TFrmLumivex& MakeWithPictures(int n, const QString& time = "6000") {
+    TFrmLumivex& main = MakeShown();
+    for (int i = 0; i < n; ++i)
+      AddItem(Picture(QString("p%1.png").arg(i), 10 * (i + 1), 10), time);
+    return main;
+  }
+
+  int Selected() const {
+    for (int i = 0; i < window->LisFiles->count(); ++i)
+      if (window->LisFiles->item(i)->isSelected()) return i;
+    return -1;
+  }
+
+  // Runs a show and answers how long the player stayed open.
+  qint64 RunShow() {
+    QElapsedTimer clock;
+    clock.start();
+    CloseAfter(10000);
+    window->MenSlideshowClick();
+    return clock.elapsed();
+  }
+};
+
+TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
+  TFrmLumivex& main = MakeWithPictures(3);
+  main.MenNextClick(true);  // nothing selected: the first
+  EXPECT_EQ(Selected(), 0);
+  main.MenNextClick(true);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(main.CurrentIndex, 1);
+  main.MenLastClick(true);
+  main.MenLastClick(true);
+  EXPECT_EQ(Selected(), 2);  // wrapped to the last
+  main.MenNextClick(true);
+  EXPECT_EQ(Selected(), 0);
+  main.MenLastClick(false);  // End
+  EXPECT_EQ(Selected(), 2);
+  main.MenNextClick(false);  // Home
+  EXPECT_EQ(Selected(), 0);
+  EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 10);
+  EXPECT_EQ(main.LblOf->text(), " (1/3)");
+}
+
+TEST_F(Player, EndWithNothingSelectedSelectsTheFirst) {
+  TFrmLumivex& main = MakeWithPictures(3);
+  main.LisFilesKeyDown(Qt::Key_End, Qt::NoModifier);
+  EXPECT_EQ(Selected(), 0);
+  EXPECT_TRUE(main.KeyHandled);
+}
+
+TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
+  TFrmLumivex& main = MakeWithPictures(1, "200");
+  const qint64 open = RunShow();
+  EXPECT_FALSE(FrmFullscreen->isVisible());
+  EXPECT_FALSE(FrmFullscreen->TimNext->isActive());
+  EXPECT_GE(open, 190);
+  EXPECT_LT(open, 5000);
+  EXPECT_FALSE(main.Closed());  // not an appended slideshow: the main window stays
+}
+
+TEST_F(Player, ALoopingShowGoesFromTheLastPictureToTheFirst) {
+  TFrmLumivex& main = MakeWithPictures(2, "60");
+  main.ChkLoop->setChecked(true);
+  main.ChkLoopClick();
+  std::vector<int> seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const int now = Selected();
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    if (seen.size() >= 4) FrmFullscreen->Close();
+  });
+  watch.start(5);
+  RunShow();
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 4), (std::vector<int>{0, 1, 0, 1}));
+}
+
+TEST_F(Player, KeysMoveOrCloseThePlayer) {
+  TFrmLumivex& main = MakeWithPictures(3);
+  main.ChkPlaySlideshow->setChecked(false);
+  main.ChkPlaySlideshowClick();
+  std::vector<bool> open_after;
+  std::vector<int> selected_after;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    FrmFullscreen->FormKeyDown(Qt::Key_Right, Qt::NoModifier);
+    open_after.push_back(FrmFullscreen->isVisible());
+    selected_after.push_back(Selected());
+    FrmFullscreen->FormKeyDown(Qt::Key_6, Qt::KeypadModifier);
+    open_after.push_back(FrmFullscreen->isVisible());
+    selected_after.push_back(Selected());
+    FrmFullscreen->FormKeyDown(Qt::Key_X, Qt::ControlModifier);  // Ctrl: the player stays
+    open_after.push_back(FrmFullscreen->isVisible());
+    FrmFullscreen->FormKeyDown(Qt::Key_Q, Qt::NoModifier);  // a letter closes it
+    open_after.push_back(FrmFullscreen->isVisible());
+  });
+  RunShow();
+  EXPECT_EQ(open_after, (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(selected_after, (std::vector<int>{1, 2}));
+  // The image is the active picture window's.
+  EXPECT_EQ(FrmFullscreen->Picture.width(), 30);
+}
+
+TEST_F(Player, ButtonsInManualPlayMoveTheSelection) {
+  TFrmLumivex& main = MakeWithPictures(3);
+  main.ChkPlaySlideshow->setChecked(false);
+  main.ChkPlaySlideshowClick();
+  main.ChkPopUp->setChecked(false);
+  main.ChkPopUpClick();
+  EXPECT_FALSE(main.ChkTavrolin->isEnabled());
+  std::vector<int> selected_after;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    FrmFullscreen->FormButtonDown(Qt::LeftButton);
+    selected_after.push_back(Selected());
+    FrmFullscreen->FormButtonDown(Qt::RightButton);
+    selected_after.push_back(Selected());
+    FrmFullscreen->FormButtonDown(Qt::MiddleButton);
+    selected_after.push_back(Selected());
+    FrmFullscreen->FormWheel(120);
+    selected_after.push_back(Selected());
+    FrmFullscreen->FormWheel(-120);
+    selected_after.push_back(Selected());
+    FrmFullscreen->Close();
+  });
+  RunShow();
+  EXPECT_EQ(selected_after, (std::vector<int>{1, 0, 2, 0, 2}));
+}
+
+TEST_F(Player, F2SwitchesTheTimerAndTheMenuFollows) {
+  MakeWithPictures(2);
+  bool timer_before = false, timer_after = true, next_enabled = false;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    timer_before = FrmFullscreen->TimNext->isActive();
+    EXPECT_TRUE(FrmFullscreen->MenSlideshow->isChecked());
+    EXPECT_FALSE(FrmFullscreen->MenNext->isEnabled());
+    FrmFullscreen->MenSlideshowClick();
+    timer_after = FrmFullscreen->TimNext->isActive();
+    next_enabled = FrmFullscreen->MenNext->isEnabled();
+    FrmFullscreen->Close();
+  });
+  RunShow();
+  EXPECT_TRUE(timer_before);
+  EXPECT_FALSE(timer_after);
+  EXPECT_TRUE(next_enabled);
+  EXPECT_FALSE(FrmFullscreen->PlayAutomatically);  // kept for the next show of this run
+}
+
+TEST_F(Player, ShownCaptionsCarryTheirShortcutsAndAllowMultipleIsRestored) {
+  TFrmLumivex& main = MakeWithPictures(1);
+  main.ApplyLanguage(QString(), "English", 1);  // the built-in key words
+  main.MenAllowMultiple->setChecked(true);
+  bool multiple_while_open = true;
+  QString next_caption, file_caption;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    multiple_while_open = main.MenAllowMultiple->isChecked();
+    next_caption = FrmFullscreen->MenNext->text();
+    file_caption = FrmFullscreen->MenFileName->text();
+    FrmFullscreen->Close();
+  });
+  RunShow();
+  EXPECT_FALSE(multiple_while_open);
+  EXPECT_TRUE(main.MenAllowMultiple->isChecked());
+  EXPECT_EQ(next_caption, "Next picture\tF11");
+  EXPECT_EQ(file_caption, "p0.png (1/1)");
+}
+
+TEST_F(Player, PicturesLargerThanTheScreenAreFittedAndCentred) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("wide.png", 4000, 1000));
+  main.ChkPlaySlideshow->setChecked(false);
+  main.ChkPlaySlideshowClick();
+  QRect placed;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    placed = FrmFullscreen->ImgMain->geometry();
+    FrmFullscreen->Close();
+  });
+  const QSize screen = FrmFullscreen->ScreenSize();
+  RunShow();
+  EXPECT_EQ(placed.width(), screen.width());
+  EXPECT_EQ(placed.height(), screen.width() / 4);
+  EXPECT_EQ(placed.top(), (screen.height() - screen.width() / 4) / 2);
+  EXPECT_EQ(placed.left(), 0);
+}
+
+TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
+  TFrmLumivex& main = MakeWithPictures(1);
+  main.MenFullscreenClick();  // no picture window yet: nothing happens
+  EXPECT_FALSE(FrmFullscreen->isVisible());
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  bool timer = true;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    timer = FrmFullscreen->TimNext->isActive();
+    FrmFullscreen->Close();
+  });
+  CloseAfter(10000);
+  main.MenFullscreenClick();
+  EXPECT_FALSE(timer);
+}
+
+TEST_F(Player, DeleteRemovesTheShownItemAndClosesThePlayer) {
+  TFrmLumivex& main = MakeWithPictures(2);
+  main.ChkPlaySlideshow->setChecked(false);
+  main.ChkPlaySlideshowClick();
+  bool open = true;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier);
+    open = FrmFullscreen->isVisible();
+  });
+  RunShow();
+  EXPECT_FALSE(open);
+  ASSERT_EQ(main.LisFiles->count(), 1);
+  EXPECT_EQ(main.LisFiles->item(0)->text(), "p1.png");
+}
+
+TEST_F(Player, AutomaticPlayWithThePopupClosesOnAPress) {
+  MakeWithPictures(2);
+  bool open_after_first = false;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    FrmFullscreen->PopMainPopup();  // the popup menu opened once
+    FrmFullscreen->FormButtonDown(Qt::LeftButton);
+    open_after_first = FrmFullscreen->isVisible();
+    FrmFullscreen->FormButtonDown(Qt::LeftButton);
+  });
+  RunShow();
+  EXPECT_TRUE(open_after_first);
+  EXPECT_FALSE(FrmFullscreen->isVisible());
+}
+
+TEST_F(Player, AHiddenPointerReturnsAtTheFirstPress) {
+  TFrmLumivex& main = MakeWithPictures(2);
+  main.ChkHidePointer->setChecked(true);
+  main.ChkHidePointerClick();
+  main.ChkPlaySlideshow->setChecked(false);
+  main.ChkPlaySlideshowClick();
+  Qt::CursorShape before = Qt::ArrowCursor, after = Qt::BlankCursor;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    before = FrmFullscreen->cursor().shape();
+    FrmFullscreen->FormButtonDown(Qt::LeftButton);
+    after = FrmFullscreen->cursor().shape();
+    FrmFullscreen->Close();
+  });
+  RunShow();
+  EXPECT_EQ(before, Qt::BlankCursor);
+  EXPECT_EQ(after, Qt::ArrowCursor);
+}
+
+TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
+  TFrmLumivex& main = MakeWithPictures(1);
+  main.FileListFilter = "Lumivex file list|*.lvfl";
+  const QString target = root + "show.SCR";
+  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
+  QTimer::singleShot(100, main.SvdSave, [&] {
+    // Typed into the dialog's name box, as a user does.
+    auto* name = main.SvdSave->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(target);
+    static_cast<QDialog*>(main.SvdSave)->accept();
+  });
+  main.MenCreateEXEClick();
+  // The creation runs off the user interface thread; its end arrives as an event.
+  for (QDeadlineTimer deadline(30000); creation::Running() && !deadline.hasExpired();)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(creation::Running());
+  EXPECT_TRUE(main.ChkLoop->isChecked());
+  EXPECT_TRUE(FrmFullscreen->LoopShow);
+  slideshow::class_table table;
+  ASSERT_EQ(slideshow::load_appended_slideshow(QFile::encodeName(target).toStdString(), table),
+            slideshow::AppendedState::present);
+  EXPECT_EQ(table.cell_text(1, 1), "1");
+  EXPECT_EQ(main.SvdSave->nameFilters(), QStringList{"Lumivex file list (*.lvfl)"});
+}
+
+TEST_F(Player, CreatingFromAnEmptyListAsksForNothing) {
+  TFrmLumivex& main = MakeShown();
+  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
+  bool asked = false;
+  QTimer::singleShot(100, main.SvdSave, [&] {
+    asked = main.SvdSave->isVisible();
+    main.SvdSave->reject();
+  });
+  main.MenCreateEXEClick();
+  QEventLoop wait;
+  QTimer::singleShot(200, &wait, &QEventLoop::quit);
+  wait.exec();
+  EXPECT_FALSE(asked);
+}
+
+}  // namespace

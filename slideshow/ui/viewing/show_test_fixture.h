@@ -1,0 +1,61 @@
+// The main window with its player and progress window, shown on the offscreen screen, and a
+// picture list filled with pictures drawn for the test.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QListWidget>
+#include <QTimer>
+
+#include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/creators/frm_progress.h"
+#include "slideshow/ui/main_window/main_window_test_fixture.h"
+
+class ShowWindowTest : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    FrmFullscreen = nullptr;
+    FrmProgress = nullptr;
+    MainWindowTest::TearDown();
+  }
+
+  // The main window and its companions, shown (so the picture windows get their size).
+  TFrmLumivex& MakeShown() {
+    TFrmLumivex& main = Make();
+    FrmFullscreen = NewFrmFullscreen(&main);
+    FrmProgress = NewFrmProgress(&main);
+    main.resize(1000, 700);
+    main.show();
+    QApplication::processEvents();
+    return main;
+  }
+
+  // A PNG picture of width x height in the temporary folder.
+  QString Picture(const QString& name, int width, int height, QRgb colour = qRgb(10, 120, 200)) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = root + name;
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+
+  // A list item as the picture list makes it.
+  QListWidgetItem* AddItem(const QString& path, const QString& time = "6000",
+                           const QString& colour = "0") {
+    auto* item = new QListWidgetItem(QFileInfo(path).fileName());
+    SetListSubItem(item, colPath, path);
+    for (int column = colType; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
+    SetListSubItem(item, colDisplayTime, time);
+    SetListSubItem(item, colBackColor, colour);
+    window->LisFiles->addItem(item);
+    return item;
+  }
+
+  // Closes the player after ms milliseconds if it is still open, so a failing test ends.
+  void CloseAfter(int ms) {
+    QTimer::singleShot(ms, FrmFullscreen, [] {
+      if (FrmFullscreen && FrmFullscreen->isVisible()) FrmFullscreen->Close();
+    });
+  }
+};
