@@ -21,16 +21,16 @@ const char* const kLogName = "AUXFILES\\ACTIVITY.LOG";
 
 bool InEnglish() { return LanguageSetting == "English"; }
 
-// Writes one piece of a line and keeps count of the characters this call has put on the
-// current file line, which the comma zone needs.
+// Gathers one call's record, keeping count of the characters it has put on the current line,
+// which the comma zone needs. The record reaches the file in one write.
 class LogWriter {
  public:
   void Text(const std::string& text) {
-    con::file_print(kLogFile, text, con::PrintEnd::None);
+    bytes_ += text;
     column_ += text.size();
   }
   void Line(const std::string& text = "") {
-    con::file_print(kLogFile, text, con::PrintEnd::LineEnd);
+    bytes_ += text + "\r\n";
     column_ = 0;
   }
   // One blank, then blanks until the call's characters on this line fill whole 14-column zones.
@@ -39,8 +39,10 @@ class LogWriter {
     while ((column_ + blanks) % 14 != 0) ++blanks;
     Text(std::string(blanks, ' '));
   }
+  const std::string& bytes() const { return bytes_; }
 
  private:
+  std::string bytes_;
   std::size_t column_ = 0;
 };
 
@@ -132,19 +134,23 @@ int RotateWhenLong() {
 
 template <class Write>
 void Append(Write write) {
-  int rotation_error = 0;
+  LogWriter log;
+  write(log);
+  int error = 0;
   {
     // Another tulko on the same folder waits until this record and a rotation are complete.
     ActivityLogTurn turn;
-    con::file_open(kLogName, con::FileMode::Append, kLogFile);
-    LogWriter log;
-    write(log);
-    con::file_close(kLogFile);
-    rotation_error = RotateWhenLong();
+    con::NumberedFiles files;
+    error = files.open(kLogName, con::FileMode::Append, kLogFile);
+    if (error == 0) {
+      error = files.print(kLogFile, log.bytes(), con::PrintEnd::None);
+      files.close(kLogFile);
+    }
+    if (error == 0) error = RotateWhenLong();
   }
   // Reported once the turn is given back, so another student's program need not wait for the
   // answer to this dialog.
-  if (rotation_error != 0) con::runtime_error(rotation_error);
+  if (error != 0) con::runtime_error(error);
 }
 
 }  // namespace

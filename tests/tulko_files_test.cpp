@@ -39,7 +39,7 @@ extern "C" char** environ;
 
 enum class Limit { None, FullDisk, KillAtWrite };
 
-struct RunSpec {
+struct RunLimits {
   Limit limit = Limit::None;
   rlim_t bytes = RLIM_INFINITY;  // the largest file the process may write
   bool trace = true;             // a trace needs room under the limit
@@ -59,9 +59,9 @@ struct Started {
   fs::path trace;
 };
 
-// Starts the folder's tulko with the key script, under the spec's limit. Everything the child
+// Starts the folder's tulko with the key script, under the given limit. Everything the child
 // needs is made before the fork.
-Started Start(headless::ProgramFolder& folder, const Lines& keys, const RunSpec& spec = {}) {
+Started Start(headless::ProgramFolder& folder, const Lines& keys, const RunLimits& limits = {}) {
   static std::atomic<int> runs{0};
   const std::string n = std::to_string(getpid()) + "-" + std::to_string(++runs);
   const fs::path work = folder.root().parent_path();
@@ -79,21 +79,21 @@ Started Start(headless::ProgramFolder& folder, const Lines& keys, const RunSpec&
   env.push_back("TEXTCON=headless");
   env.push_back("TEXTCON_KEYS=" + script.string());
   env.push_back("TEXTCON_CLOCK=01-15-2026 10:30:00");
-  if (spec.trace) env.push_back("TEXTCON_TRACE=" + started.trace.string());
-  if (spec.end_on_error) env.push_back("TEXTCON_ON_ERROR=end");
+  if (limits.trace) env.push_back("TEXTCON_TRACE=" + started.trace.string());
+  if (limits.end_on_error) env.push_back("TEXTCON_ON_ERROR=end");
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string exe = (folder.root() / "tulko").string();
   char* argv[] = {exe.data(), nullptr};
   const std::string root = folder.root().string();
-  const rlimit size_limit{spec.bytes, spec.bytes};
+  const rlimit size_limit{limits.bytes, limits.bytes};
 
   started.pid = fork();
   if (started.pid == 0) {
-    if (spec.limit != Limit::None) {
+    if (limits.limit != Limit::None) {
       setrlimit(RLIMIT_FSIZE, &size_limit);
-      signal(SIGXFSZ, spec.limit == Limit::FullDisk ? SIG_IGN : SIG_DFL);
+      signal(SIGXFSZ, limits.limit == Limit::FullDisk ? SIG_IGN : SIG_DFL);
     }
     const int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
@@ -126,8 +126,8 @@ headless::Result Finish(const Started& started) {
 }
 
 headless::Result RunTulko(headless::ProgramFolder& folder, const Lines& keys,
-                          const RunSpec& spec = {}) {
-  headless::Result result = Finish(Start(folder, keys, spec));
+                          const RunLimits& limits = {}) {
+  headless::Result result = Finish(Start(folder, keys, limits));
   EXPECT_FALSE(result.timed_out);
   return result;
 }
@@ -212,8 +212,10 @@ TEST_F(TulkoFiles, IndexRepairOnAFullDiskLeavesTheIndexAsItWas) {
 TEST_F(TulkoFiles, IndexRepairKilledWhileWritingLeavesTheIndexAsItWas) {
   const std::string index = LongIndex();
   UseIndex(index);
+  // Room for a few bytes more than the index: a repair that added to the index in place would
+  // be cut off inside its padding.
   const auto killed = RunTulko(folder, ToChooser({}),
-                               {.limit = Limit::KillAtWrite, .bytes = 100000, .trace = false});
+                               {.limit = Limit::KillAtWrite, .bytes = index.size() + 5, .trace = false});
   EXPECT_EQ(killed.exit_code, kKilledAtLimit);
   EXPECT_TRUE(folder.read_file("DATA/FILESTUT.IND") == index) << "the index was changed";
   // The next start repairs it whole.
@@ -225,14 +227,15 @@ TEST_F(TulkoFiles, IndexRepairKilledWhileWritingLeavesTheIndexAsItWas) {
 }
 
 TEST_F(TulkoFiles, FolderNamedNadaNeitherReplacesNorStopsTheRepair) {
-  UseIndex(Index(1) + "EX02\r\n");
+  // One blank line too many: the repair drops it.
+  UseIndex(Index(1) + "   \r\n");
   folder.make_folder("DATA/NADA");
   folder.write_file("DATA/NADA/KEEP.TXT", "kept\r\n");
   const auto r = RunTulko(folder, ToChooser({"snap"}));
   EXPECT_TRUE(r.events_of("error").empty());
-  EXPECT_EQ(folder.read_file("DATA/FILESTUT.IND"),
-            Index(1) + "EX02\r\n" + std::string(" \r\n") + " \r\n" + " \r\n" + " \r\n" + " \r\n");
+  EXPECT_EQ(folder.read_file("DATA/FILESTUT.IND"), Index(1));
   EXPECT_EQ(folder.read_file("DATA/NADA/KEEP.TXT"), "kept\r\n");
+  EXPECT_EQ(Columns(r.last(), 17, 50, 8), " 1 files");
 }
 
 // ---- the settings file ----

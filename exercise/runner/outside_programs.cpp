@@ -1,5 +1,6 @@
 #include "exercise/runner/outside_programs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,12 @@
 #include "toolkit/toolkit.h"
 
 namespace {
+
+bool ExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
 
 // A file handed to an outside program: an absolute path, so that no argument starts with "-"
 // (a data folder named "-x" must not be read as an option) and the program finds the file
@@ -29,7 +36,7 @@ std::string FileArgument(const std::string& path) {
 // Whether the program can be started: a name with a "/" is a file to run, any other name is
 // looked for on the PATH.
 bool Startable(const std::string& program) {
-  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+  if (program.find('/') != std::string::npos) return ExecutableFile(program);
   return ProgramOnPath(program);
 }
 
@@ -100,8 +107,7 @@ bool ProgramOnPath(const std::string& name) {
     std::size_t colon = rest.find(':');
     std::string folder(rest.substr(0, colon));
     if (folder.empty()) folder = ".";
-    std::string candidate = folder + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
+    if (ExecutableFile(folder + "/" + name)) return true;
     if (colon == std::string_view::npos) return false;
     rest.remove_prefix(colon + 1);
   }
