@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
@@ -274,6 +275,9 @@ TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
   window->TimInitTimer();
   EXPECT_TRUE(window->StartFolder.isEmpty());
   EXPECT_FALSE(window->TimInit->isActive());
+  // The tree has moved there.
+  ASSERT_NE(window->FldTree, nullptr);
+  EXPECT_EQ(QDir::cleanPath(window->FldTree->GetDirectory()), QDir::cleanPath(root + "pics"));
 }
 
 TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) {
