@@ -1,5 +1,6 @@
 // The main window's construction, scaling, help links and the single-instance lock.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -208,6 +209,21 @@ TEST_F(FrmLumivexTest, TheInformationBoxLinksOpenWhatTheirBoxShows) {
   EXPECT_EQ(info.LinkOf(info.EdtMail), "mailto:" + info.EdtMail->text());
   EXPECT_EQ(info.LinkOf(info.EdtWeb), info.EdtWeb->text());
   for (QLineEdit* box : info.findChildren<QLineEdit*>()) EXPECT_TRUE(box->isReadOnly());
+}
+
+TEST_F(FrmLumivexTest, TheInformationBoxShowsEveryContactWhole) {
+  Make();
+  TFrmInfo info(window.get());
+  for (const QFont& font : {window->font(), QFont("DejaVu Sans", 16)}) {
+    info.ApplyMainFont(font);
+    info.show();
+    QApplication::processEvents();
+    for (QLineEdit* box : info.findChildren<QLineEdit*>()) {
+      const int needed = box->fontMetrics().horizontalAdvance(box->text());
+      EXPECT_GE(box->width(), needed) << box->objectName().toStdString() << " at " << font.pointSize();
+    }
+    info.hide();
+  }
 }
 
 TEST_F(FrmLumivexTest, AllowMultipleFlipsItsCheckMark) {
