@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -224,6 +225,29 @@ TEST_F(FrmLumivexTest, TheInformationBoxShowsEveryContactWhole) {
     }
     info.hide();
   }
+}
+
+TEST_F(FrmLumivexTest, TheOptionPagesGrowWithALargeFontAndKeepTheirHeightOtherwise) {
+  Make();
+  window->resize(1001, 900);
+  window->show();
+  QFont small = window->font();
+  small.setPixelSize(6);
+  window->ApplyFont(small);
+  QApplication::processEvents();
+  EXPECT_EQ(window->PgcMain->height(), 163);
+  QFont large = window->font();
+  large.setPixelSize(30);
+  window->ApplyFont(large);
+  QApplication::processEvents();
+  EXPECT_GT(window->PgcMain->height(), 163);
+  for (QWidget* page : {window->TabSlideshowOptions, window->TabPictureOptions}) {
+    SCOPED_TRACE(page->objectName().toStdString());
+    window->PgcMain->setCurrentWidget(page);
+    QApplication::processEvents();
+    EXPECT_GE(page->height(), page->layout()->minimumSize().height());
+  }
+  window->hide();
 }
 
 TEST_F(FrmLumivexTest, AllowMultipleFlipsItsCheckMark) {
