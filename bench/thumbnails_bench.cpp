@@ -11,56 +11,21 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 
+#include "bench/bench_pictures.h"
 #include "slideshow/core/picture.h"
 
 namespace {
 
-constexpr int kWidth = 4000, kHeight = 3000, kRounds = 3;
-
-// Photo-like content: smooth shading with fine noise, so the files are as large as a camera's.
-QImage make_picture(int index) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  QRandomGenerator random(quint32(index + 1));
-  for (int y = 0; y < kHeight; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kWidth; ++x) {
-      const int noise = int(random.bounded(24u)) - 12;
-      line[x] = qRgb(std::clamp((x * 255 / kWidth + index * 7) % 256 + noise, 0, 255),
-                     std::clamp(y * 255 / kHeight + noise, 0, 255),
-                     std::clamp(((x + y) / 40 % 2) * 90 + 60 + noise, 0, 255));
-    }
-  }
-  return image;
-}
-
-QStringList prepare(const QString& folder, int count) {
-  QDir().mkpath(folder);
-  QStringList files;
-  for (int i = 0; i < count; ++i) {
-    const QString file = QDir(folder).filePath(QString("picture%1.jpg").arg(i, 3, 10, QChar('0')));
-    if (!QFileInfo::exists(file)) {
-      if (i % 20 == 0) std::printf("generating %s ...\n", qPrintable(file));
-      QImageWriter writer(file, "jpeg");
-      writer.setQuality(90);
-      if (!writer.write(make_picture(i))) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-        return {};
-      }
-    }
-    files << file;
-  }
-  return files;
-}
+using bench_pictures::kHeight;
+using bench_pictures::kWidth;
+constexpr int kRounds = 3;
 
 double ours(const QStringList& files) {
   QElapsedTimer timer;
@@ -103,7 +68,7 @@ int main(int argc, char** argv) {
   const QString folder = args.size() > 1 ? args[1]
                                          : QDir(QDir::tempPath()).filePath("tavrolin-thumbnail-bench");
   const int count = args.size() > 2 ? args[2].toInt() : 200;
-  const QStringList files = prepare(QDir(folder).filePath("pictures"), count);
+  const QStringList files = bench_pictures::prepare(QDir(folder).filePath("pictures"), count);
   if (files.isEmpty()) return 1;
   qint64 bytes = 0;
   for (const QString& f : files) bytes += QFileInfo(f).size();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,11 @@ bool write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+// Errors of creating or renaming a file: a full disk or quota is a write that failed.
+int create_error(int err) {
+  return (err == ENOSPC || err == EDQUOT || err == EFBIG) ? kDiskFull : open_error(err);
 }
 
 }  // namespace
@@ -279,6 +285,32 @@ int NumberedFiles::rename(const std::string& old_name, const std::string& new_na
     if (::rename(from.c_str(), to.c_str()) == 0) return 0;
   }
   return open_error(errno);
+}
+
+int NumberedFiles::replace_whole(const std::string& name, std::string_view bytes) {
+  const std::string path = native_path(name);
+  if (path.empty()) return kBadFile;
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) return kNotFound;
+  std::string scratch = path + ".XXXXXX";
+  const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+  if (fd < 0) return create_error(errno);
+  int error = 0;
+  if (!write_all(fd, bytes)) error = kDiskFull;
+  // The new file gets the old file's bits, or those an ordinary new file would get.
+  mode_t mode = existed ? (old.st_mode & 07777) : 0;
+  if (!existed) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (error == 0 && ::fchmod(fd, mode) != 0) error = kBadFile;
+  if (error == 0 && ::fsync(fd) != 0) error = kDiskFull;
+  if (::close(fd) != 0 && error == 0) error = kDiskFull;
+  if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = create_error(errno);
+  if (error != 0) ::unlink(scratch.c_str());
+  return error;
 }
 
 }  // namespace con

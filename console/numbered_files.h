@@ -40,6 +40,13 @@ class NumberedFiles {
   static int kill(const std::string& pattern);
   // Error 58 when a file of the new name exists: it is never replaced.
   static int rename(const std::string& old_name, const std::string& new_name);
+  // Replaces the file `name` (or creates it) with `bytes` in one step: the bytes go to a new file
+  // beside it, which is checked (every byte written, flushed to the disk) and then renamed over
+  // the old one. On any failure the new file is removed and the old one stays as it was: 61 when
+  // the bytes could not all be written (a full disk), 53 or 52 when the folder or the name cannot
+  // take the file (a folder of that name, a missing folder). An existing file keeps its
+  // permission bits.
+  static int replace_whole(const std::string& name, std::string_view bytes);
 
  private:
   struct OpenFile;

@@ -262,5 +262,30 @@ TEST(NumberedFiles, RenameNeverReplacesAFile) {
   EXPECT_EQ(NumberedFiles::rename("AUX\\ACTIVITY.LOG", "X.LOG"), 53);
 }
 
+TEST(NumberedFiles, ReplaceWholeSwapsInACompleteFileOrLeavesTheOldOne) {
+  TempFolder folder;
+  folder.write("AUX/TULKO.INI", "old");
+  std::filesystem::permissions("AUX/TULKO.INI", std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write);
+  EXPECT_EQ(NumberedFiles::replace_whole("AUX\\TULKO.INI", "new\r\n"), 0);
+  EXPECT_EQ(folder.read("AUX/TULKO.INI"), "new\r\n");
+  // The old file's permission bits stay; nothing else is left in the folder.
+  EXPECT_EQ(std::filesystem::status("AUX/TULKO.INI").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("AUX"),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(NumberedFiles::replace_whole("AUX\\NEW.TXT", ""), 0);
+  EXPECT_EQ(folder.read("AUX/NEW.TXT"), "");
+  // A folder in the file's place, or no folder for it: an error, and nothing changes.
+  std::filesystem::create_directory("AUX/DIR");
+  EXPECT_EQ(NumberedFiles::replace_whole("AUX\\DIR", "x"), 53);
+  EXPECT_TRUE(std::filesystem::is_directory("AUX/DIR"));
+  EXPECT_EQ(NumberedFiles::replace_whole("MISSING\\X.TXT", "x"), 53);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("AUX"),
+                          std::filesystem::directory_iterator()),
+            3);
+}
+
 }  // namespace
 }  // namespace con

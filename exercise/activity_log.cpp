@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
+#include "console/numbered_files.h"
 #include "console/runtime.h"
 #include "exercise/file_ends.h"
 #include "exercise/settings.h"
+#include "exercise/shared_folder.h"
 
 namespace {
 
@@ -20,16 +21,16 @@ const char* const kLogName = "AUXFILES\\ACTIVITY.LOG";
 
 bool InEnglish() { return LanguageSetting == "English"; }
 
-// Writes one piece of a line and keeps count of the characters this call has put on the
-// current file line, which the comma zone needs.
+// Gathers one call's record, keeping count of the characters it has put on the current line,
+// which the comma zone needs. The record reaches the file in one write.
 class LogWriter {
  public:
   void Text(const std::string& text) {
-    con::file_print(kLogFile, text, con::PrintEnd::None);
+    bytes_ += text;
     column_ += text.size();
   }
   void Line(const std::string& text = "") {
-    con::file_print(kLogFile, text, con::PrintEnd::LineEnd);
+    bytes_ += text + "\r\n";
     column_ = 0;
   }
   // One blank, then blanks until the call's characters on this line fill whole 14-column zones.
@@ -38,8 +39,10 @@ class LogWriter {
     while ((column_ + blanks) % 14 != 0) ++blanks;
     Text(std::string(blanks, ' '));
   }
+  const std::string& bytes() const { return bytes_; }
 
  private:
+  std::string bytes_;
   std::size_t column_ = 0;
 };
 
@@ -108,45 +111,46 @@ std::string DatedLogName() {
 }
 
 // Moves the log aside once it holds more than 1000 lines. When a dated log of the same day is
-// already there, the log is appended to it so that neither loses a line; a dated log that ends
-// inside a line (a run summary cut by the move) gets its line end first, so no two records
-// share a line.
-void RotateWhenLong() {
+// already there, the log is added to its end so that neither loses a line; a dated log that ends
+// inside a line (a run summary cut by the move) gets its line end first, so no two records share
+// a line. The joined file replaces the dated log in one step and only then is the log removed,
+// so a failure (a full disk) leaves both files as they were and the next call tries again.
+// Returns 0 or the runtime error to report.
+int RotateWhenLong() {
   std::string name = kLogName;
-  if (CONTARENTRADAS(name) <= kMaxLogLines) return;
+  if (CONTARENTRADAS(name) <= kMaxLogLines) return 0;
   const std::string dated = DatedLogName();
   std::error_code ec;
-  if (!std::filesystem::exists(dated, ec)) {
-    con::file_rename(name, dated);
-    return;
-  }
-  const std::string log_path = con::native_path(kLogName);
-  std::ifstream in(log_path, std::ios::binary);
-  if (!in) {
-    con::runtime_error(53);
-    return;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  if (!EndsWithLineEnd(dated)) bytes.insert(0, "\r\n");
-  std::ofstream out(dated, std::ios::binary | std::ios::app);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    // The log stays where it is: nothing is lost, the next call tries again.
-    con::runtime_error(61);
-    return;
-  }
-  std::filesystem::remove(log_path, ec);
+  if (!std::filesystem::exists(dated, ec)) return con::NumberedFiles::rename(name, dated);
+  const std::optional<std::string> log = ReadWholeFile(kLogName);
+  std::optional<std::string> joined = ReadWholeFile(dated);
+  if (!log || !joined) return 53;
+  if (!joined->empty() && joined->back() != '\n' && joined->back() != '\r') *joined += "\r\n";
+  *joined += *log;
+  if (const int error = con::NumberedFiles::replace_whole(dated, *joined)) return error;
+  std::filesystem::remove(con::native_path(kLogName), ec);
+  return 0;
 }
 
 template <class Write>
 void Append(Write write) {
-  con::file_open(kLogName, con::FileMode::Append, kLogFile);
   LogWriter log;
   write(log);
-  con::file_close(kLogFile);
-  RotateWhenLong();
+  int error = 0;
+  {
+    // Another tulko on the same folder waits until this record and a rotation are complete.
+    ActivityLogTurn turn;
+    con::NumberedFiles files;
+    error = files.open(kLogName, con::FileMode::Append, kLogFile);
+    if (error == 0) {
+      error = files.print(kLogFile, log.bytes(), con::PrintEnd::None);
+      files.close(kLogFile);
+    }
+    if (error == 0) error = RotateWhenLong();
+  }
+  // Reported once the turn is given back, so another student's program need not wait for the
+  // answer to this dialog.
+  if (error != 0) con::runtime_error(error);
 }
 
 }  // namespace

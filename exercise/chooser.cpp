@@ -2,26 +2,25 @@
 #include "exercise/chooser.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "console/numbered_files.h"
 #include "console/runtime.h"
 #include "exercise/file_ends.h"
+#include "exercise/runner/exercise_split.h"
 #include "exercise/settings.h"
 
 namespace {
 
 constexpr int kIndexFile = 6;
-constexpr int kScratchFile = 1;
 constexpr int kNameWidth = 8;
 constexpr int kDescriptionWidth = 76;
 constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 17;
+constexpr std::size_t kMaxLines = std::numeric_limits<int16_t>::max();
 
 std::string Field(const std::string& line, std::size_t width) {
   std::string field = line.substr(0, width);
@@ -36,26 +35,22 @@ std::string TrimRight(std::string text) {
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
-std::string LastLine(const std::string& index_path, int16_t count) {
-  std::string line;
-  con::file_open(index_path, con::FileMode::Input, kIndexFile);
-  for (int16_t i = 1; i <= count; ++i) line = con::file_line_input(kIndexFile);
-  con::file_close(kIndexFile);
-  return line;
-}
-
-// Cuts the file before its first byte 26, which ends the data for every reader: padding
-// written after that byte would never be read, and the repair would run again at every start.
-void CutAtEndOfFileByte(const std::string& index_path) {
-  const std::string path = con::native_path(index_path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  const std::size_t end = bytes.find('\x1A');
-  if (end == std::string::npos) return;
-  std::error_code ec;
-  std::filesystem::resize_file(path, end, ec);
+// Every line of the index, the lines after a byte 26 included: an index joined from two files
+// carries the first file's end mark in the middle, and the entries after it are kept.
+std::optional<std::vector<std::string>> AllLines(const std::string& index_path) {
+  const std::optional<std::string> whole = ReadWholeFile(index_path);
+  if (!whole) return std::nullopt;
+  const std::string& bytes = *whole;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= bytes.size()) {
+    std::size_t end = bytes.find('\x1A', start);
+    if (end == std::string::npos) end = bytes.size();
+    for (std::string& line : SplitTextLines(std::string_view(bytes).substr(start, end - start)))
+      lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
 }
 
 struct Chooser {
@@ -193,32 +188,24 @@ void RepairIndex(const std::string& index_path, int16_t& count) {
   // A count at the 16-bit limit may stand for a longer file: nothing is known to be missing,
   // and padding would take the count past the limit.
   if (count % 6 == 0 || count == std::numeric_limits<int16_t>::max()) return;
-  // One line too many is dropped only when it is blank; a line with text is kept and the
-  // index is padded up to the next whole entry instead.
-  if ((count - 1) % 6 == 0 && IsBlank(LastLine(index_path, count))) {
-    const std::string scratch = DataFolder + "NADA";
-    con::file_open(index_path, con::FileMode::Input, kIndexFile);
-    con::file_open(scratch, con::FileMode::Output, kScratchFile);
-    for (int16_t i = 1; i <= count - 1; ++i)
-      con::file_print(kScratchFile, con::file_line_input(kIndexFile));
-    con::file_close(kIndexFile);
-    con::file_close(kScratchFile);
-    // The index's own name only: the runtime's delete would take wildcards in it.
-    std::error_code ec;
-    std::filesystem::remove(con::native_path(index_path), ec);
-    con::file_rename(scratch, index_path);
+  std::optional<std::vector<std::string>> lines = AllLines(index_path);
+  if (!lines) {
+    con::runtime_error(53);
     return;
   }
-  CutAtEndOfFileByte(index_path);
-  const bool needs_line_end = !EndsWithLineEnd(index_path);
-  con::file_open(index_path, con::FileMode::Append, kIndexFile);
-  // A last line without its line end would otherwise swallow the first padding line.
-  if (needs_line_end) con::file_print(kIndexFile, "");
-  do {
-    con::file_print(kIndexFile, " ");
-    ++count;
-  } while (count % 6 != 0);
-  con::file_close(kIndexFile);
+  // One line too many is dropped only when it is blank; a line with text is kept and the
+  // index is padded up to the next whole entry instead.
+  if (lines->size() % 6 == 1 && IsBlank(lines->back())) lines->pop_back();
+  while (lines->size() % 6 != 0 && lines->size() < kMaxLines) lines->push_back(" ");
+  std::string text;
+  for (const std::string& line : *lines) text += line + "\r\n";
+  // The index is replaced only by a complete copy, in one rename; on any failure (a full disk,
+  // a folder in the way) it stays as it was and this run shows the entries it has.
+  if (const int error = con::NumberedFiles::replace_whole(index_path, text)) {
+    con::runtime_error(error);
+    return;
+  }
+  count = static_cast<int16_t>(lines->size() < kMaxLines ? lines->size() : kMaxLines);
 }
 
 std::string ChooseExercise(const std::string& index_path) {

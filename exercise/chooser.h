@@ -1,6 +1,7 @@
 // The exercise chooser over the data folder's index file FILESTUT.IND.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Shows the index's exercises in a scrolling list and returns the chosen exercise's file name
@@ -9,5 +10,6 @@
 std::string ChooseExercise(const std::string& index_path);
 
 // Brings the index's line count to a multiple of six without dropping any line that holds
-// text; `count` is the count before and after. Uses DataFolder + "NADA" as its scratch file.
+// text, the lines after a byte 26 included; `count` is the count before and after. The index
+// is replaced by one rename of a complete copy, or left as it was when that cannot be written.
 void RepairIndex(const std::string& index_path, int16_t& count);

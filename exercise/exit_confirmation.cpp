@@ -8,15 +8,8 @@
 
 #include "console/runtime.h"
 #include "exercise/settings.h"
+#include "exercise/shared_folder.h"
 #include "exercise/title_screen.h"
-
-namespace {
-// Work files left by exercise runs, removed at the end in this order.
-const char* const kWorkFiles[] = {
-    "AUXFILES\\TEMPINI.TMP", "AUXFILES\\RANDOM.TMP", "AUXFILES\\ANSWERS.TMP",
-    "AUXFILES\\TEXT.TMP",    "AUXFILES\\COMMENTS.TMP",
-};
-}  // namespace
 
 void SalirPrograma() {
   const bool english = LanguageSetting == "English";
@@ -33,9 +26,9 @@ void SalirPrograma() {
   TitleScreen();
   // The presence test removes an empty or missing file by itself; files with lines are left
   // for the deletion, and so is a file that holds bytes but no line (it starts with byte 26),
-  // which the presence test keeps. The names are fixed, so nothing but these files can be hit.
-  for (const char* file : kWorkFiles) {
-    std::string name = file;
+  // which the presence test keeps. The names are this run's own, so another student's work files
+  // on the same folder stay.
+  for (std::string name : LeftoverWorkFiles()) {
     std::error_code error;
     if (FileExists(name, "SalirPrograma", int16_t{0}) != 0 ||
         std::filesystem::is_regular_file(con::native_path(name), error))

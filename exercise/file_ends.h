@@ -1,8 +1,9 @@
-// What a text file ends with, for the writers that continue a file of the program's own.
+// Reading a file of the program whole.
 #pragma once
 
+#include <optional>
 #include <string>
 
-// Whether the file's last byte ends a line; a missing or empty file counts as ended, so text
-// added to it starts on a line of its own. `name` is a program file name ("\" separators).
-bool EndsWithLineEnd(const std::string& name);
+// The whole file, or nothing when it cannot be read (missing, a folder, a read error). `name` is
+// a program file name ("\" separators).
+std::optional<std::string> ReadWholeFile(const std::string& name);

@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-// The work files of one exercise run, written by the preparation and read by the runner's steps,
-// and the record of the give-up switch.
-inline constexpr const char* kTextWorkFile = "AUXFILES\\TEXT.TMP";
-inline constexpr const char* kAnswersWorkFile = "AUXFILES\\ANSWERS.TMP";
-inline constexpr const char* kCommentsWorkFile = "AUXFILES\\COMMENTS.TMP";
-inline constexpr const char* kGiveUpRecordFile = "AUXFILES\\TEMPINI.TMP";
+// The work files of one exercise run (written by the preparation and read by the runner's steps)
+// and the record of the give-up switch: TextWorkFile() and the others.
+#include "exercise/shared_folder.h"
 
 struct RunnerState {
   std::vector<std::string> TextLines{""};       // 1..TextLineCount, 80-character lines
@@ -37,4 +34,5 @@ struct RunnerState {
   int16_t EditCursor = 0;
   int16_t ExitRequested = 0;
   std::string GivenAnswer;  // the normalised answer of the answer check
+  int16_t DiagnosisCost = 0;  // points the diagnosis took from the answer being checked
 };

@@ -1,6 +1,7 @@
 // tulko's shared settings and the settings file AUXFILES\TULKO.INI.
 #include "exercise/settings.h"
 
+#include "console/numbered_files.h"
 #include "console/runtime.h"
 
 std::string ColourSetting;
@@ -12,20 +13,26 @@ std::string ExerciseFile;
 namespace {
 constexpr int kSettingsFile = 1;
 const char* const kSettingsName = "AUXFILES\\TULKO.INI";
+const char* const kDefaults = "C\r\nEnglish\r\nDATA06\\\r\nNone\r\nLinux\r\n";
 }  // namespace
 
 void LoadSettings() {
   std::string name = kSettingsName;
   // A missing or empty file is replaced by the defaults; a file with lines is never rewritten,
-  // so a setting changed during the run is not saved.
+  // so a setting changed during the run is not saved. The defaults are written whole to a new
+  // file and renamed into place, so a kill or a full disk never leaves half a settings file.
   if (FileExists(name, "Presentacion", int16_t{0}) == 0) {
-    con::file_open(name, con::FileMode::Output, kSettingsFile);
-    con::file_print(kSettingsFile, "C");
-    con::file_print(kSettingsFile, "English");
-    con::file_print(kSettingsFile, "DATA06\\");
-    con::file_print(kSettingsFile, "None");
-    con::file_print(kSettingsFile, "Linux");
-    con::file_close(kSettingsFile);
+    const int error = con::NumberedFiles::replace_whole(name, kDefaults);
+    if (error != 0) {
+      // The run goes on with the defaults it could not store; the next start tries again.
+      con::runtime_error(error);
+      ColourSetting = "C";
+      LanguageSetting = "English";
+      DataFolder = "DATA06\\";
+      UserName = "None";
+      SystemName = "Linux";
+      return;
+    }
   }
   // Each line is taken whole; a missing line raises the runtime's end-of-file error and is empty.
   con::file_open(name, con::FileMode::Input, kSettingsFile);

@@ -14,6 +14,8 @@ packages=(
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
   # HTML pages and PNG, JPEG and GIF pictures alike).
   xdg-utils dillo
+  # Benchmarks: the picture list's thumbnails are measured beside vipsthumbnail.
+  libvips-tools
 )
 sudo=""
 if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi

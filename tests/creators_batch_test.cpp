@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,27 @@ TEST_F(CreatorsBatch, OutputThatCannotBeWrittenEndsWithExitCode1) {
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.stderr_text.find("File error with: " + output), std::string::npos) << r.stderr_text;
+}
+
+// A converter that fails ends the unattended run with exit code 1 and the file error message;
+// the earlier output stays byte for byte and no page is written for an SWF that was not made.
+TEST_F(CreatorsBatch, AFailingConverterKeepsTheEarlierOutputAndWritesNoPage) {
+  for (const char* program : {"jpeg2swf", "bmp2avi"}) {
+    std::filesystem::remove(folder_.path(program));
+    folder_.write_file(program, "#!/bin/sh\nexit 1\n");
+    std::filesystem::permissions(folder_.path(program), std::filesystem::perms::owner_all);
+  }
+  folder_.write_file("clip.avi", "earlier clip");
+  for (const char* output : {"clip.avi", "movie.swf"}) {
+    const headless::Result r = create({"show.lvfl", "1000", "0", "0", "0", "0", output});
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << output;
+    EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path(output).string()), std::string::npos)
+        << r.stderr_text;
+  }
+  EXPECT_EQ(folder_.read_file("clip.avi"), "earlier clip");
+  EXPECT_FALSE(folder_.exists("movie.swf"));
+  EXPECT_FALSE(folder_.exists("movie.htm"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/headless_run.h"
@@ -126,6 +128,59 @@ TEST_F(SlideshowExecutable, AnOutputThatCannotBeWrittenEndsWithExitCodeOne) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.stderr_text.find("File error with: "), std::string::npos) << r.stderr_text;
   EXPECT_FALSE(folder_.exists("missing/show.exe"));
+}
+
+// A show whose table text was written by the program as it was before its table reader and
+// writer were reworked still plays, and the writer of today still writes that very text.
+std::string fixture(const char* name) {
+  std::ifstream in(std::string(SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string trailer(uint64_t program, uint64_t text) {
+  std::string out;
+  for (uint64_t v : {program, text})
+    for (int i = 0; i < 8; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  return out + kMagic;
+}
+
+TEST_F(SlideshowExecutable, AShowOfTheEarlierWriterStillPlaysAndTheTextIsUnchanged) {
+  const std::string text = fixture("show_table_tiny.bin");
+  ASSERT_FALSE(text.empty());
+  const std::string program = folder_.read_file("Tavrolin");
+  headless::ProgramFolder player;
+  player.make_folder("home");
+  player.write_file("old.exe", program + text + trailer(program.size(), text.size()));
+  ASSERT_EQ(chmod(player.path("old.exe").c_str(), 0755), 0);
+  const headless::Result r = player.run_script("old.exe", "", gui_options(player));
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+
+  // The same picture and values give the same table text today.
+  folder_.write_file("tiny.bmp", fixture("tiny.bmp"));
+  folder_.write_file("tiny.lvfl", folder_.path("tiny.bmp").string() + "\r\n");
+  ASSERT_EQ(create({"tiny.lvfl", "300", "0", "0", "0", "0", "show.exe"}).exit_code, 0);
+  std::string today = appended_text(folder_.read_file("show.exe"));
+  // The fixture was made from a file of another folder: only the name is stored.
+  EXPECT_EQ(today + std::string(1, '\0'), text);
+}
+
+// A list with no usable picture makes no show and ends with exit code 1; an earlier show stays.
+TEST_F(SlideshowExecutable, NoUsablePictureFailsAndKeepsAnEarlierShow) {
+  ASSERT_EQ(create({"show.lvfl", "300", "0", "0", "0", "0", "show.exe"}).exit_code, 0);
+  const std::string earlier = folder_.read_file("show.exe");
+  folder_.write_file("missing.lvfl", folder_.path("no-such-picture.png").string() + "\r\n");
+  folder_.write_file("empty.lvfl", "");
+  folder_.write_file("binary.lvfl", std::string("\x01\x02\xff\0\x7f\x80", 6));
+  for (const char* list : {"missing.lvfl", "empty.lvfl", "binary.lvfl"}) {
+    for (const char* output : {"show.exe", "saver.scr"}) {
+      const headless::Result r = create({list, "300", "0", "0", "0", "0", output});
+      ASSERT_FALSE(r.timed_out);
+      EXPECT_EQ(r.exit_code, 1) << list << " " << output;
+      EXPECT_FALSE(folder_.exists("saver.scr")) << list;
+    }
+  }
+  EXPECT_EQ(folder_.read_file("show.exe"), earlier);
 }
 
 }  // namespace

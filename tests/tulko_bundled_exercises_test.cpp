@@ -1,7 +1,11 @@
 // The exercises shipped in the program folder's DATA06 folder: each is listed in the index, is
 // split cleanly into its work files, and can be answered right to the end, which the activity
 // log records as full marks.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +51,9 @@ struct Prepared {
 // question marker of the page shown, so each question is brought to the page's last marker by
 // moving the page a line at a time. The page position follows the runner: after a page that
 // reaches the last line is drawn, the next page starts one line higher.
-Lines AnswerEveryQuestion(const Prepared& p) {
+// `alternatives` gives, for a question (from 1), another accepted answer to type instead; its
+// comment box is closed with Esc.
+Lines AnswerEveryQuestion(const Prepared& p, const std::map<std::size_t, std::string>& alternatives = {}) {
   const int line_count = static_cast<int>(p.text.size());
   int top = 1;    // the runner's top line
   int shown = 1;  // the top line of the page on the screen
@@ -69,8 +75,16 @@ Lines AnswerEveryQuestion(const Prepared& p) {
       }
       draw();
     }
-    keys.push_back("text:" + p.answers[q]);
-    keys.push_back("Enter");
+    const auto alternative = alternatives.find(q + 1);
+    if (alternative == alternatives.end()) {
+      keys.push_back("text:" + p.answers[q]);
+      keys.push_back("Enter");
+    } else {
+      keys.push_back("text:" + alternative->second);
+      keys.push_back("Enter");
+      keys.push_back("snap");
+      keys.push_back("Esc");
+    }
     draw();
   }
   return keys;
@@ -184,4 +198,111 @@ TEST_F(BundledExercises, EveryExerciseIsWellFormedAndAnsweredRightGivesFullMarks
   }
 }
 
+// The screen draws bytes 181, 214, 224 and 233 (the programs' Á Í Ó Ú) with their code page 437
+// box glyphs, so the shipped texts shown on screen do without those capitals; closing lines are
+// in readable colours and fit any score.
+TEST_F(BundledExercises, ScreenTextsAvoidBoxGlyphCapitalsAndFaintColours) {
+  Lines files = {"AUXFILES/WARRANTY.TXT", "AUXFILES/LICENCIA.GNU", "DATA06/FILESTUT.IND"};
+  for (const std::string& name : ShippedExercises()) files.push_back("DATA06/" + name + ".TUT");
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const std::string text = folder.read_file(file);
+    ASSERT_FALSE(text.empty());
+    for (unsigned char capital : {181, 214, 224, 233}) {
+      EXPECT_EQ(text.find(static_cast<char>(capital)), std::string::npos) << int(capital);
+    }
+    // Light green, light cyan, yellow, white, light red, light magenta and dark grey on the
+    // grey page are hard to read.
+    for (const char* faint : {"<2", "<3", "<&", "<0", "<$", "<%", "<8"}) {
+      EXPECT_EQ(text.find(faint), std::string::npos) << faint;
+    }
+    EXPECT_EQ(text.find("Muy bien"), std::string::npos);
+  }
+}
+
+// Common correct forms a teacher accepts score as a right answer: full marks at the end.
+TEST_F(BundledExercises, CommonAlternativesAreAcceptedWithFullMarks) {
+  const Lines names = ShippedExercises();
+  struct Case {
+    const char* exercise;
+    std::size_t question;
+    const char* answer;
+  } cases[] = {
+      {"TIME01", 4, "It's quarter past three."},
+      {"TIME01", 3, "It's quarter to twelve."},
+      {"VERBS01", 5, "She has got two brothers."},
+      {"VERBS01", 5, "She's got two brothers."},
+      {"PAST01", 4, "They did not eat fish."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const auto entry = static_cast<std::size_t>(
+        std::find(names.begin(), names.end(), c.exercise) - names.begin());
+    ASSERT_LT(entry, names.size());
+    folder.remove("AUXFILES/ACTIVITY.LOG");
+    const Prepared p = Prepare(entry);
+    Lines keys = ToFirstPage(entry);
+    const Lines answering = AnswerEveryQuestion(p, {{c.question, c.answer}});
+    keys.insert(keys.end(), answering.begin(), answering.end());
+    keys.push_back("Esc");
+    keys.push_back("y");
+    const headless::Result r = folder.run("tulko", keys);
+    EXPECT_TRUE(r.events_of("error").empty());
+    ASSERT_FALSE(r.snapshots.empty());
+    EXPECT_TRUE(r.snapshots[0].contains(
+        "Your answer is correct, although there is another correct answer."))
+        << r.snapshots[0].text();
+    EXPECT_TRUE(r.snapshots[0].contains("Press ENTER to continue."));
+    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    const std::string full = std::to_string(20 * p.answers.size());
+    EXPECT_NE(log.find("Score = " + full + " "), std::string::npos) << log;
+    EXPECT_NE(log.find("Percentage = 100%"), std::string::npos) << log;
+  }
+}
+
+// F4 on an exercise with a picture hands the picture to the program that shows it, and that
+// program is there after the set-up.
+TEST_F(BundledExercises, PictureKeyStartsAnInstalledViewerOnThePicture) {
+  const Lines names = ShippedExercises();
+  const auto entry =
+      static_cast<std::size_t>(std::find(names.begin(), names.end(), "COLOR01") - names.begin());
+  ASSERT_LT(entry, names.size());
+  Lines keys = ToFirstPage(entry);
+  keys.push_back("F4");
+  const headless::Result r = folder.run("tulko", keys);
+  const Lines shells = r.events_of("shell");
+  ASSERT_EQ(shells.size(), 1u) << r.last().text();
+  const std::string program = shells[0].substr(0, shells[0].find(' '));
+  EXPECT_TRUE(program == "firefox" || program == "xdg-open") << shells[0];
+  EXPECT_EQ(shells[0], program + " DATA06/COLOR01.PNG");
+  EXPECT_TRUE(folder.exists("DATA06/COLOR01.PNG"));
+  bool found = false;
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t colon = path.find(':', start);
+    if (colon == std::string::npos) colon = path.size();
+    const std::string candidate = path.substr(start, colon - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) found = true;
+    start = colon + 1;
+  }
+  EXPECT_TRUE(found) << program << " is not on the PATH";
+}
+
+// Every shipped exercise that offers "F4 = picture" has its own picture, drawn for its questions.
+TEST_F(BundledExercises, EveryOfferedPictureIsTheExercisesOwn) {
+  std::map<std::string, std::string> pictures;
+  for (const std::string& name : ShippedExercises()) {
+    const std::string file = "DATA06/" + name + ".PNG";
+    if (!folder.exists(file)) continue;
+    const std::string bytes = folder.read_file(file);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG") << file;
+    for (const auto& [other, other_bytes] : pictures) EXPECT_NE(bytes, other_bytes) << name << other;
+    pictures[name] = bytes;
+  }
+  for (const char* drawn : {"VERBS01", "PAST01", "ARTIC01", "COLOR01", "TIME01"}) {
+    EXPECT_TRUE(pictures.count(drawn)) << drawn;
+  }
+}
+
 }  // namespace
+

@@ -174,8 +174,11 @@ TEST_F(TulkoChooserTest, IndexRepairKeepsEveryLineThatHoldsText) {
        " 2 files"},
       {"7 lines, then byte 26", Index(1) + "EX02\r\n\x1A", Index(1) + "EX02\r\n" + Blanks(5),
        " 2 files"},
-      {"8 lines, then byte 26 and more", Index(1) + "EX02\r\nSecond\r\n\x1Aunread\r\n",
-       Index(1) + "EX02\r\nSecond\r\n" + Blanks(4), " 2 files"},
+      // Two indexes joined: the lines after the first one's end mark are entries too.
+      {"8 lines, then byte 26 and more", Index(1) + "EX02\r\nSecond\r\n\x1Aread too\r\n",
+       Index(1) + "EX02\r\nSecond\r\nread too\r\n" + Blanks(3), " 2 files"},
+      {"byte 26 inside a line", Index(1) + "EX02\x1A" + Index(1),
+       Index(1) + "EX02\r\n" + Index(1) + Blanks(5), " 3 files"},
       {"1 line", "EX01\r\n", "EX01\r\n", ""},
       {"empty", "", "", ""},
   };
@@ -218,7 +221,7 @@ TEST_F(TulkoChooserTest, EightLineIndexGivesASecondEntryFromItsLastLines) {
   EXPECT_TRUE(s.contains("DATA\\EX02    .TUT"));
 }
 
-TEST_F(TulkoChooserTest, SevenLineIndexWithABlankLastLineIsRewrittenThroughTheScratchFile) {
+TEST_F(TulkoChooserTest, SevenLineIndexWithABlankLastLineIsRewrittenWhole) {
   UseIndex(Index(1) + "\r\n");
   Run(ToChooser({"snap"}));
   EXPECT_EQ(folder.read_file("DATA/FILESTUT.IND"), Index(1));

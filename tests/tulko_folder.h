@@ -2,6 +2,7 @@
 // folder, optional settings and a data folder with a generated index.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ inline std::string Columns(const headless::Snapshot& snapshot, int row, int colu
     ++current;
   }
   return out;
+}
+
+// A folder of stand-in programs (each ends at once) to be the whole PATH of a run, so that which
+// outside program tulko starts does not depend on what the machine has installed.
+inline std::string StubPrograms(headless::ProgramFolder& folder, const std::string& name,
+                                const std::vector<std::string>& programs) {
+  folder.make_folder(name);
+  for (const std::string& program : programs) {
+    const std::string file = name + "/" + program;
+    folder.write_file(file, "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(folder.path(file), std::filesystem::perms::owner_all);
+  }
+  return folder.path(name).string();
 }
 
 // Keys that take tulko from its licence notice to the chooser's first key.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/headless_run.h"
+#include "tests/tulko_folder.h"
 
 namespace {
 
@@ -72,10 +73,17 @@ class RunnerTest : public ::testing::Test {
 
   // Runs the runner: the licence notice, the chooser's first entry, the preparation's key, then
   // `keys`.
-  headless::Result Run(const Lines& keys) {
+  headless::Result Run(const Lines& keys, const headless::RunOptions& options = {}) {
     Lines script = {"Enter", "Enter", "Enter"};
     script.insert(script.end(), keys.begin(), keys.end());
-    return folder.run("tulko", script);
+    return folder.run("tulko", script, options);
+  }
+
+  // Runs with a PATH that holds only stand-ins of the given programs.
+  headless::Result RunWithPrograms(const Lines& programs, const Lines& keys) {
+    headless::RunOptions options;
+    options.environment["PATH"] = tulko_test::StubPrograms(folder, "stub-bin", programs);
+    return Run(keys, options);
   }
 
   headless::ProgramFolder folder;
@@ -354,8 +362,11 @@ TEST_P(RunnerKeyTest, PictureAndPageKeys) {
     folder.write_file(data + "VOCAB.HTM", "<html>\r\n");
     folder.write_file("AUXFILES/PHONEMES.PNG", "png\r\n");
     folder.write_file("AUXFILES/SOUNDMAP.PNG", "png\r\n");
+    folder.write_file("AUXFILES/SOUNDMAP.EXE", "#!/bin/sh\n");
+    std::filesystem::permissions(folder.path("AUXFILES/SOUNDMAP.EXE"),
+                                 std::filesystem::perms::owner_all);
   }
-  auto r = Run(c.keys);
+  auto r = RunWithPrograms({"firefox", "EDIT"}, c.keys);
   EXPECT_EQ(r.events_of("shell"), c.shells);
   Lines tones;
   for (const std::string& tone : r.events_of("tone")) {
@@ -400,6 +411,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "EDIT T;touch PWNED $(touch PWNED2) 'q\\RUN01.TUT"},
                 {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// Without the browser and the editor the files go to xdg-open, and the recorded command names
+// the program that is started.
+TEST_F(RunnerTest, OpenerTakesTheFilesWhenBrowserAndEditorAreMissing) {
+  Prepare({"C", "English", "TEST", "Mentors", "Linux"}, FixtureExercise());
+  folder.write_file("TEST/RUN01.PNG", "png\r\n");
+  auto r = RunWithPrograms({"xdg-open"}, {"F4", "F5", "F10"});
+  EXPECT_EQ(r.events_of("shell"), (Lines{"xdg-open TEST/RUN01.PNG", "xdg-open AUXFILES/NOHTM.PNG",
+                                         "xdg-open TEST\\RUN01.TUT"}));
+  EXPECT_TRUE(r.events_of("error").empty());
+}
+
+// With no program to show the file, the student is told so instead of nothing happening.
+TEST_F(RunnerTest, NoProgramToShowTheFileIsTold) {
+  for (const char* language : {"English", "Spanish"}) {
+    SCOPED_TRACE(language);
+    Prepare({"C", language}, FixtureExercise());
+    auto r = RunWithPrograms({}, {"F4", "snap", "Enter", "snap"});
+    ASSERT_GE(r.snapshots.size(), 2u);
+    EXPECT_TRUE(r.events_of("shell").empty());
+    const std::string told = std::string(language) == "English"
+                                 ? "The program xdg-open cannot be started,"
+                                 : "No se puede iniciar el programa xdg-open,";
+    EXPECT_TRUE(r.snapshots[0].contains(told)) << r.snapshots[0].text();
+    // The key goes back to the page.
+    EXPECT_FALSE(r.snapshots[1].contains(told));
+    EXPECT_EQ(r.snapshots[1].trimmed_row(1), "     Title red plain");
+  }
+}
 
 TEST_F(RunnerTest, PictureKeyOffersThePictureAfterwards) {
   Prepare({}, FixtureExercise());

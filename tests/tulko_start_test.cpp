@@ -214,7 +214,8 @@ TEST_F(TulkoStartTest, WorkFilesThatHoldNoLineAreRemovedAtTheEndToo) {
   const auto r = Run(ToChooser({"Esc", "y", "Enter", "Enter"}));
   EXPECT_TRUE(r.ended());
   EXPECT_TRUE(r.events_of("error").empty());
-  EXPECT_EQ(folder.list("AUXFILES"), (std::vector<std::string>{"TULKO.INI"}));
+  // The lock file that lets two runs share the folder stays for the next run.
+  EXPECT_EQ(folder.list("AUXFILES"), (std::vector<std::string>{"TULKO.INI", "TULKO.LCK"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "tools/little_endian.h"
 
@@ -80,47 +81,20 @@ bool clip_fits(uint64_t frame_bytes, uint64_t frame_count, uint64_t audio_bytes)
   return frame_bytes <= limit - overhead && audio_bytes <= limit - overhead - frame_bytes;
 }
 
-std::string build_clip(const Clip& clip) {
-  const uint32_t frames = uint32_t(clip.frames.size());
+ClipWriter::ClipWriter(const Format& format, Append append, Patch patch)
+    : format_(format), append_(std::move(append)), patch_(std::move(patch)) {}
+
+std::string ClipWriter::headers() const {
+  const Format& clip = format_;
+  const uint32_t frames = frames_;
   const double rate = clip.frame_rate > 0 ? clip.frame_rate : 1.0;
   const uint32_t scale = 1000;
   const uint32_t rate_scaled = std::max<uint32_t>(1, uint32_t(std::lround(rate * scale)));
   const uint32_t usec_per_frame = uint32_t(std::lround(1e6 / rate));
-  const char* video_id = clip.mjpeg ? "00dc" : "00db";
   const Audio* audio = clip.audio;
   const uint32_t block = audio ? get16(audio->format, 12) : 0;
   const uint32_t bytes_per_sec = audio ? get32(audio->format, 8) : 0;
-
-  // The "movi" list, with index entries whose offsets count from the "movi" code.
-  std::string movi = "movi";
-  std::string index;
-  size_t largest = 0;
-  size_t audio_done = 0;
-  auto add = [&](const char* id, const std::string& body, bool key) {
-    put32(index, 0);
-    index.replace(index.size() - 4, 4, id, 4);
-    put32(index, key ? 0x10 : 0);
-    put32(index, uint32_t(movi.size()));
-    put32(index, uint32_t(body.size()));
-    movi += chunk(id, body);
-    largest = std::max(largest, body.size());
-  };
-  for (uint32_t i = 0; i < frames; ++i) {
-    add(video_id, clip.frames[i], true);
-    if (audio) {
-      // The audio that plays up to the end of this frame, whole blocks only; the last frame
-      // takes the rest.
-      size_t upto = audio->data.size();
-      if (i + 1 < frames) {
-        const double seconds = double(i + 1) / rate;
-        upto = std::min(upto, size_t(seconds * bytes_per_sec) / block * block);
-      }
-      if (upto > audio_done) {
-        add("01wb", audio->data.substr(audio_done, upto - audio_done), true);
-        audio_done = upto;
-      }
-    }
-  }
+  const size_t largest = largest_;
 
   const uint32_t streams = audio ? 2 : 1;
   std::string avih;
@@ -185,8 +159,87 @@ std::string build_clip(const Clip& clip) {
     hdrl += list("strl", chunk("strh", ah) + chunk("strf", audio->format));
   }
 
-  std::string body = "AVI " + list("hdrl", hdrl) + chunk("LIST", movi) + chunk("idx1", index);
-  return chunk("RIFF", body);
+  // RIFF header, "AVI ", the header list, and the head of the "movi" list; the sizes count what
+  // follows: the movi list's body, the index chunk.
+  const uint64_t index_chunk = 8 + index_.size();
+  const std::string head_list = list("hdrl", hdrl);
+  std::string out = "RIFF";
+  put32(out, uint32_t(4 + head_list.size() + 8 + movi_size_ + index_chunk));
+  out += "AVI ";
+  out += head_list;
+  out += "LIST";
+  put32(out, uint32_t(movi_size_));
+  out += "movi";
+  return out;
+}
+
+bool ClipWriter::begin() { return append_(headers()); }
+
+bool ClipWriter::add_chunk(const char* id, std::string_view body) {
+  put32(index_, 0);
+  index_.replace(index_.size() - 4, 4, id, 4);
+  put32(index_, 0x10);  // every chunk is a key frame
+  put32(index_, uint32_t(movi_size_));
+  put32(index_, uint32_t(body.size()));
+  std::string head(id, 4);
+  put32(head, uint32_t(body.size()));
+  const bool pad = body.size() % 2 != 0;
+  movi_size_ += 8 + body.size() + (pad ? 1 : 0);
+  largest_ = std::max(largest_, body.size());
+  return append_(head) && append_(body) && (!pad || append_(std::string_view("\0", 1)));
+}
+
+// The sound of the frames written so far (whole blocks), or all the rest.
+bool ClipWriter::flush_audio(bool rest) {
+  const Audio* audio = format_.audio;
+  if (!audio) return true;
+  size_t upto = audio->data.size();
+  if (!rest) {
+    const uint32_t block = get16(audio->format, 12);
+    const uint32_t bytes_per_sec = get32(audio->format, 8);
+    const double rate = format_.frame_rate > 0 ? format_.frame_rate : 1.0;
+    const double seconds = double(frames_) / rate;
+    upto = std::min(upto, size_t(seconds * bytes_per_sec) / block * block);
+  }
+  if (upto <= audio_done_) return true;
+  const bool ok = add_chunk("01wb", std::string_view(audio->data).substr(audio_done_, upto - audio_done_));
+  audio_done_ = upto;
+  return ok;
+}
+
+bool ClipWriter::add_frame(std::string_view encoded) {
+  // The sound of the frame before this one goes in only now: a last frame takes all the rest.
+  if (frames_ > 0 && !flush_audio(false)) return false;
+  const uint64_t audio_left = format_.audio ? format_.audio->data.size() : 0;
+  if (!clip_fits(frame_bytes_ + encoded.size(), uint64_t(frames_) + 1, audio_left)) return false;
+  frame_bytes_ += encoded.size();
+  ++frames_;
+  return add_chunk(format_.mjpeg ? "00dc" : "00db", encoded);
+}
+
+bool ClipWriter::finish() {
+  if (frames_ > 0 && !flush_audio(true)) return false;
+  std::string index_head = "idx1";
+  put32(index_head, uint32_t(index_.size()));
+  if (!append_(index_head) || !append_(index_)) return false;
+  return patch_(0, headers());
+}
+
+std::string build_clip(const Format& format, const std::vector<std::string>& frames) {
+  std::string out;
+  ClipWriter writer(
+      format,
+      [&](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+      },
+      [&](uint64_t offset, std::string_view bytes) {
+        out.replace(size_t(offset), bytes.size(), bytes);
+        return true;
+      });
+  bool ok = writer.begin();
+  for (const std::string& f : frames) ok = ok && writer.add_frame(f);
+  return ok && writer.finish() ? out : std::string();
 }
 
 }  // namespace avi

@@ -3,15 +3,22 @@
 //   bmp2avi -i PREFIX -o OUTPUT_BASE [-k KEYS] [-q QUALITY] -f RATE [-w WAVE]
 //
 // Reads PREFIX00001.bmp, PREFIX00002.bmp, ... up to the first number that is missing, and writes
-// OUTPUT_BASE.avi. -f is the frame rate in frames per second ("." decimal point). -q is ten times
+// OUTPUT_BASE.avi. The frames go to the file as they are read (memory stays flat however long
+// the clip), under a temporary name that replaces OUTPUT_BASE.avi only once the clip is whole: a
+// failure leaves an earlier file as it was. A frame file that is the same file as the one
+// before (a hard link) is encoded once. An uncompressed 24-bit bitmap of the clip's size is
+// taken as it stands: its rows are already the clip's. -f is the frame rate in frames per second ("." decimal point). -q is ten times
 // a compression percentage (0-1000): the frames are stored as MJPEG at quality 100 - QUALITY / 10;
 // without it they are stored uncompressed. -w adds the PCM sound of a WAV file. -k (key-frame
 // distance) is accepted for compatibility: every frame of either format is a key frame. Frames of
 // another size than the first are scaled to it. Exit code 0 when the clip was written.
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageWriter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +27,9 @@
 #include <iterator>
 #include <string>
 
+#include "slideshow/core/replacing_file.h"
 #include "tools/avi_writer.h"
+#include "tools/little_endian.h"
 
 namespace {
 
@@ -40,6 +49,30 @@ std::string frame_name(const std::string& prefix, int n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%05d", n);
   return prefix + digits + ".bmp";
+}
+
+// The whole file; false when it cannot be read.
+bool read_file(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The pixel rows of an uncompressed bottom-up 24-bit bitmap of width x height, which are the
+// clip's frame as it stands; empty when the file is another kind of bitmap.
+std::string_view plain_rows(const std::string& file, int width, int height) {
+  using little_endian::get16;
+  using little_endian::get32;
+  if (file.size() < 54 || file.compare(0, 2, "BM") != 0) return {};
+  const uint32_t offset = get32(file, 10);
+  const uint32_t header = get32(file, 14);
+  if (header < 40 || int32_t(get32(file, 18)) != width || int32_t(get32(file, 22)) != height ||
+      get16(file, 26) != 1 || get16(file, 28) != 24 || get32(file, 30) != 0)
+    return {};
+  const size_t size = (size_t(width) * 3 + 3) / 4 * 4 * size_t(height);
+  if (offset > file.size() || file.size() - offset < size) return {};
+  return std::string_view(file).substr(offset, size);
 }
 
 }  // namespace
@@ -68,78 +101,100 @@ int main(int argc, char** argv) {
   }
   if (prefix.empty() || output.empty() || !(rate > 0)) return usage();
 
-  avi::Clip clip;
-  clip.frame_rate = rate;
-  clip.mjpeg = q >= 0;
-  const int quality = q >= 0 ? std::max(1, std::min(100, int(100 - q / 10))) : 0;
-  uint64_t frame_bytes = 0;
-  for (int n = 1;; ++n) {
-    const std::string name = frame_name(prefix, n);
-    if (!QFile::exists(QString::fromStdString(name))) break;
-    QImage image(QString::fromStdString(name));
-    if (image.isNull()) {
-      std::fprintf(stderr, "bmp2avi: %s is not a readable picture\n", name.c_str());
-      return 1;
-    }
-    if (clip.frames.empty()) {
-      clip.width = image.width();
-      clip.height = image.height();
-    } else if (image.size() != QSize(clip.width, clip.height)) {
-      image = image.scaled(clip.width, clip.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    image = image.convertToFormat(QImage::Format_RGB32);
-    if (clip.mjpeg) {
-      QByteArray bytes;
-      QBuffer buffer(&bytes);
-      buffer.open(QIODevice::WriteOnly);
-      QImageWriter writer(&buffer, "jpeg");
-      writer.setQuality(quality);
-      if (!writer.write(image)) {
-        std::fprintf(stderr, "bmp2avi: cannot encode %s\n", name.c_str());
-        return 1;
-      }
-      clip.frames.emplace_back(bytes.constData(), size_t(bytes.size()));
-    } else {
-      clip.frames.push_back(avi::dib_from_argb(reinterpret_cast<const uint32_t*>(image.constBits()),
-                                               image.width(), image.height(),
-                                               int(image.bytesPerLine() / 4)));
-    }
-    // Stop before the clip outgrows what an AVI file can hold (and before it fills the memory).
-    frame_bytes += clip.frames.back().size();
-    if (!avi::clip_fits(frame_bytes, clip.frames.size(), 0)) {
-      std::fprintf(stderr, "bmp2avi: the frames from %s on do not fit into one AVI file\n",
-                   name.c_str());
-      return 1;
-    }
-  }
-  if (clip.frames.empty()) {
-    std::fprintf(stderr, "bmp2avi: no frame %s\n", frame_name(prefix, 1).c_str());
+  // The first frame gives the clip's size.
+  std::string file;
+  QImage first;
+  if (!read_file(frame_name(prefix, 1), file) ||
+      !first.loadFromData(reinterpret_cast<const uchar*>(file.data()), int(file.size()))) {
+    std::fprintf(stderr, "bmp2avi: no readable frame %s\n", frame_name(prefix, 1).c_str());
     return 1;
   }
 
   avi::Audio audio;
+  avi::Format format;
+  format.width = first.width();
+  format.height = first.height();
+  format.frame_rate = rate;
+  format.mjpeg = q >= 0;
+  const int quality = q >= 0 ? std::max(1, std::min(100, int(100 - q / 10))) : 0;
   if (!wave.empty()) {
-    std::ifstream in(wave, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!avi::parse_wav(bytes, audio)) {
+    std::string bytes;
+    if (!read_file(wave, bytes) || !avi::parse_wav(bytes, audio)) {
       std::fprintf(stderr, "bmp2avi: %s is not a PCM WAV file; the clip has no sound\n",
                    wave.c_str());
-    } else if (!avi::clip_fits(frame_bytes, clip.frames.size(), audio.data.size())) {
+    } else if (!avi::clip_fits(0, 1, audio.data.size())) {
       std::fprintf(stderr, "bmp2avi: %s does not fit into the AVI file; the clip has no sound\n",
                    wave.c_str());
     } else {
-      clip.audio = &audio;
+      format.audio = &audio;
     }
   }
 
-  const std::string bytes = avi::build_clip(clip);
   const std::string path = output + ".avi";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) {
+  slideshow::ReplacingFile out;
+  if (!out.open(path)) {
     std::fprintf(stderr, "bmp2avi: cannot write %s\n", path.c_str());
-    std::remove(path.c_str());
+    return 1;
+  }
+  avi::ClipWriter writer(
+      format, [&](std::string_view bytes) { return out.write(bytes); },
+      [&](uint64_t offset, std::string_view bytes) { return out.write_at(offset, bytes); });
+  if (!writer.begin()) {
+    std::fprintf(stderr, "bmp2avi: cannot write %s\n", path.c_str());
+    return 1;
+  }
+
+  std::string encoded;
+  struct stat previous {};
+  for (int n = 1;; ++n) {
+    const std::string name = frame_name(prefix, n);
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) break;
+    // The same file named again (a picture shown for several frames) is the same frame.
+    const bool repeat = n > 1 && info.st_dev == previous.st_dev && info.st_ino == previous.st_ino;
+    previous = info;
+    if (!repeat) {
+      if (n > 1 && !read_file(name, file)) {
+        std::fprintf(stderr, "bmp2avi: cannot read %s\n", name.c_str());
+        return 1;
+      }
+      const std::string_view rows = format.mjpeg ? std::string_view() : plain_rows(file, format.width, format.height);
+      if (!rows.empty()) {
+        encoded.assign(rows);
+      } else {
+        QImage image;
+        if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), int(file.size()))) {
+          std::fprintf(stderr, "bmp2avi: %s is not a readable picture\n", name.c_str());
+          return 1;
+        }
+        if (image.size() != QSize(format.width, format.height))
+          image = image.scaled(format.width, format.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.convertToFormat(QImage::Format_RGB32);
+        if (format.mjpeg) {
+          QByteArray bytes;
+          QBuffer buffer(&bytes);
+          buffer.open(QIODevice::WriteOnly);
+          QImageWriter jpeg(&buffer, "jpeg");
+          jpeg.setQuality(quality);
+          if (!jpeg.write(image)) {
+            std::fprintf(stderr, "bmp2avi: cannot encode %s\n", name.c_str());
+            return 1;
+          }
+          encoded.assign(bytes.constData(), size_t(bytes.size()));
+        } else {
+          encoded = avi::dib_from_argb(reinterpret_cast<const uint32_t*>(image.constBits()),
+                                       image.width(), image.height(), int(image.bytesPerLine() / 4));
+        }
+      }
+    }
+    if (!writer.add_frame(encoded)) {
+      std::fprintf(stderr, "bmp2avi: cannot write %s, or the frames from %s on do not fit into one AVI file\n",
+                   path.c_str(), name.c_str());
+      return 1;
+    }
+  }
+  if (!writer.finish() || !out.commit()) {
+    std::fprintf(stderr, "bmp2avi: cannot write %s\n", path.c_str());
     return 1;
   }
   return 0;

@@ -5,7 +5,8 @@
 // -q re-encodes every frame at that JPEG quality (1-100); -r is the frame rate in frames per
 // second ("." decimal point); -f stretches every frame to the stage, which is the first frame's
 // size (without -f the stage is the largest frame and each frame keeps its size, centred).
-// Frames that cannot be read are left out with a message. Exit code 0 when the movie was written.
+// Frames that cannot be read are left out with a message. Exit code 0 when the movie was written;
+// an earlier OUTPUT stays as it was when it was not.
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "slideshow/core/replacing_file.h"
 #include "tools/swf_writer.h"
 
 namespace {
@@ -102,12 +104,10 @@ int main(int argc, char** argv) {
     options.stage_height = frames.front().height;
   }
   const std::string movie = swf::build_movie(frames, options);
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out.write(movie.data(), std::streamsize(movie.size()));
-  out.close();
-  if (!out) {
+  // Written beside the output and renamed over it once whole: a failure keeps an earlier file.
+  slideshow::ReplacingFile out;
+  if (!out.open(output) || !out.write(movie) || !out.commit()) {
     std::fprintf(stderr, "jpeg2swf: cannot write %s\n", output.c_str());
-    std::remove(output.c_str());
     return 1;
   }
   return 0;

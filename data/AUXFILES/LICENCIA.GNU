@@ -19,7 +19,7 @@ En pocas palabras, la licencia le permite:
 A cambio, si distribuye el programa o una versi¢n modificada, debe
 hacerlo bajo la misma licencia y ofrecer tambi‚n el c¢digo fuente.
 
-El programa se distribuye con la esperanza de que sea £til, pero SIN
-NINGUNA GARANTÖA, ni siquiera la garant¡a impl¡cita de
-COMERCIABILIDAD o IDONEIDAD PARA UN FIN DETERMINADO. Consulte los
+El programa se distribuye con la esperanza de que sea £til, pero sin
+ninguna garant¡a, ni siquiera la garant¡a impl¡cita de
+comerciabilidad o idoneidad para un fin determinado. Consulte los
 detalles en WARRANTY.TXT (tecla F1) y en GNU_GPL.TXT.

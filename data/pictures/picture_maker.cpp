@@ -1,8 +1,8 @@
 // Draws the pictures the exercise runner shows in the browser: the replacement pictures for a
 // missing picture, page or vocabulary page, the chart of the English phonemes, the phonetic chart
-// and a title picture per bundled exercise. Run at build time:
+// and the pictures of the bundled exercises that offer one. Run at build time:
 //   picture_maker nopic|nohtm|novocab|phonemes|soundmap OUTPUT.PNG
-//   picture_maker exercise OUTPUT.PNG EXERCISE.TUT   (a picture titled by the exercise)
+//   picture_maker exercise OUTPUT.PNG EXERCISE.TUT   (the picture drawn for that exercise)
 //   picture_maker page OUTPUT.HTM EXERCISE.TUT       (the exercise's page)
 //   picture_maker vocab OUTPUT.HTM EXERCISE.TUT...   (the words of the folder's answers)
 #include <QtGui/QFont>
@@ -203,26 +203,168 @@ QImage SoundMap() {
   return image;
 }
 
-QImage ExercisePicture(const QString& title) {
-  QImage image = Canvas(800, 450);
+// A rounded box with a word or rule in it.
+void Card(QPainter& painter, const QRectF& box, const QColor& fill, const QString& text,
+          int pixels, bool bold = true) {
+  painter.setPen(QPen(kInk, 2));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(box, 10, 10);
+  painter.setPen(kInk);
+  painter.setFont(Font(pixels, bold));
+  painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+void Arrow(QPainter& painter, QPointF from, QPointF to) {
+  painter.setPen(QPen(kAccent, 4));
+  painter.drawLine(from, to);
+  const QPointF back = to - QPointF(14, 0);
+  painter.setBrush(kAccent);
+  painter.drawPolygon(QPolygonF({to, back + QPointF(0, -8), back + QPointF(0, 8)}));
+}
+
+void Heading(QPainter& painter, const QImage& image, const QString& text) {
+  painter.setPen(kInk);
+  painter.setFont(Font(30, true));
+  painter.drawText(QRect(0, 22, image.width(), 44), Qt::AlignCenter, text);
+}
+
+// One row of the verb pictures: the base form, an arrow and the form asked for.
+void VerbRow(QPainter& painter, int top, const QString& base, const QString& form,
+             const QString& note) {
+  const QColor base_fill(225, 232, 245), form_fill(250, 225, 200);
+  Card(painter, QRectF(40, top, 200, 54), base_fill, base, 26);
+  Arrow(painter, QPointF(250, top + 27), QPointF(330, top + 27));
+  Card(painter, QRectF(340, top, 240, 54), form_fill, form, 26);
+  painter.setPen(kInk);
+  painter.setFont(Font(19));
+  painter.drawText(QRectF(600, top, 370, 54), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+                   note);
+}
+
+// The third person singular: the endings the questions need, each with its own example.
+QImage VerbsPicture() {
+  QImage image = Canvas(1000, 620);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   Frame(painter, image);
-  // A simple scene: a sun, hills and a house, under the exercise's title.
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(250, 200, 60));
-  painter.drawEllipse(QPointF(660, 120), 50, 50);
-  painter.setBrush(QColor(120, 180, 110));
-  painter.drawEllipse(QRectF(-100, 300, 600, 300));
-  painter.drawEllipse(QRectF(350, 320, 600, 300));
-  painter.setBrush(QColor(200, 120, 80));
-  painter.drawRect(120, 250, 140, 110);
-  painter.setBrush(kAccent);
-  painter.drawPolygon(QPolygonF({QPointF(105, 250), QPointF(190, 185), QPointF(275, 250)}));
+  Heading(painter, image, "he / she / it  +  -s");
+  VerbRow(painter, 90, "work", "she works", "most verbs: + s");
+  VerbRow(painter, 165, "watch", "he watches", "-ch, -sh, -s, -x, -o: + es");
+  VerbRow(painter, 240, "cry", "it cries", "consonant + y: y becomes ies");
+  VerbRow(painter, 315, "play", "she plays", "vowel + y: + s");
+  VerbRow(painter, 390, "have", "he has", "irregular");
+  // I, you, we, they: the verb stays as it is.
+  painter.setPen(QPen(kFaint, 2));
+  painter.drawLine(40, 468, 960, 468);
+  VerbRow(painter, 490, "live", "they live", "I, you, we, they: no -s");
   painter.setPen(kInk);
-  painter.setFont(Font(36, true));
-  painter.drawText(QRect(20, 40, 560, 120), Qt::AlignCenter | Qt::TextWordWrap, title);
+  painter.setFont(Font(18));
+  painter.drawText(QRect(40, 560, 920, 40), Qt::AlignCenter,
+                   "my sister = she     Tom = he     the baby = it     my parents = they");
   return image;
+}
+
+// The past simple: the irregular forms the questions need, and did not + the base form.
+QImage PastPicture() {
+  QImage image = Canvas(1000, 620);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  Frame(painter, image);
+  Heading(painter, image, "Past simple: irregular verbs");
+  VerbRow(painter, 90, "go", "went", "Yesterday we went ...");
+  VerbRow(painter, 165, "see", "saw", "I saw a film.");
+  VerbRow(painter, 240, "buy", "bought", "She bought a car.");
+  VerbRow(painter, 315, "eat", "ate", "We ate fish.");
+  VerbRow(painter, 390, "work", "worked", "regular verbs: + ed");
+  painter.setPen(QPen(kFaint, 2));
+  painter.drawLine(40, 468, 960, 468);
+  // The negative keeps the base form after didn't.
+  const QColor neg(235, 225, 245);
+  Card(painter, QRectF(40, 490, 300, 54), neg, "didn't + eat", 26);
+  Card(painter, QRectF(360, 490, 300, 54), neg, "did not + eat", 26);
+  painter.setPen(kAccent);
+  painter.setFont(Font(22, true));
+  painter.drawText(QRectF(680, 490, 290, 54), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromUtf8("not: didn't ate ✗"));
+  return image;
+}
+
+// A / an: four things drawn with the sound their word starts with.
+QImage ArticlesPicture() {
+  QImage image = Canvas(1000, 560);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  Frame(painter, image);
+  Heading(painter, image, "a or an? Listen to the first sound");
+  const int width = 230;
+  auto caption = [&](int column, const QString& words, const QString& sound, bool vowel) {
+    const QRectF box(25 + column * (width + 10), 380, width, 130);
+    Card(painter, box, vowel ? QColor(250, 225, 200) : QColor(225, 232, 245), QString(), 26);
+    painter.setFont(Font(28, true));
+    painter.drawText(QRectF(box.left(), box.top() + 18, box.width(), 44), Qt::AlignCenter, words);
+    painter.setPen(vowel ? kAccent : kInk);
+    painter.setFont(Font(17, true));
+    painter.drawText(QRectF(box.left(), box.bottom() - 50, box.width(), 34), Qt::AlignCenter,
+                     sound);
+  };
+  auto centre = [&](int column) { return QPointF(25 + column * (width + 10) + width / 2.0, 230); };
+  // An orange.
+  QPointF c = centre(0);
+  painter.setPen(QPen(QColor(180, 90, 0), 3));
+  painter.setBrush(QColor(245, 150, 30));
+  painter.drawEllipse(c, 80, 80);
+  painter.setBrush(QColor(60, 140, 60));
+  painter.drawEllipse(QRectF(c.x() - 5, c.y() - 105, 40, 22));
+  caption(0, "an orange", QString::fromUtf8("/ɒ/ vowel sound"), true);
+  // An engineer: a safety helmet over a face.
+  c = centre(1);
+  painter.setPen(QPen(kInk, 3));
+  painter.setBrush(QColor(250, 220, 180));
+  painter.drawEllipse(c + QPointF(0, 20), 60, 70);
+  painter.setBrush(QColor(250, 200, 40));
+  painter.drawChord(QRectF(c.x() - 75, c.y() - 90, 150, 150), 0, 180 * 16);
+  painter.drawRect(QRectF(c.x() - 90, c.y() - 18, 180, 14));
+  painter.setBrush(kInk);
+  painter.drawEllipse(c + QPointF(-22, 20), 6, 6);
+  painter.drawEllipse(c + QPointF(22, 20), 6, 6);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawArc(QRectF(c.x() - 25, c.y() + 30, 50, 30), 200 * 16, 140 * 16);
+  caption(1, "an engineer", QString::fromUtf8("/e/ vowel sound"), true);
+  // An hour: a clock face (the h is not heard).
+  c = centre(2);
+  painter.setPen(QPen(kInk, 4));
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(c, 85, 85);
+  for (int i = 0; i < 12; ++i) {
+    painter.save();
+    painter.translate(c);
+    painter.rotate(i * 30);
+    painter.drawLine(QPointF(0, -75), QPointF(0, -65));
+    painter.restore();
+  }
+  painter.drawLine(c, c + QPointF(0, -60));
+  painter.setPen(QPen(kAccent, 4));
+  painter.drawLine(c, c + QPointF(45, 0));
+  caption(2, "an hour", QString::fromUtf8("/aʊ/ the h is silent"), true);
+  // A university: a building with columns.
+  c = centre(3);
+  painter.setPen(QPen(kInk, 3));
+  painter.setBrush(QColor(220, 215, 200));
+  painter.drawPolygon(QPolygonF({c + QPointF(-95, -40), c + QPointF(0, -100),
+                                 c + QPointF(95, -40)}));
+  painter.drawRect(QRectF(c.x() - 95, c.y() - 40, 190, 16));
+  for (int i = 0; i < 5; ++i) painter.drawRect(QRectF(c.x() - 85 + i * 38, c.y() - 24, 18, 90));
+  painter.drawRect(QRectF(c.x() - 100, c.y() + 66, 200, 16));
+  caption(3, "a university", QString::fromUtf8("/juː/ consonant sound"), false);
+  return image;
+}
+
+// The picture of a bundled exercise, by its base name; a null image when there is none.
+QImage ExercisePicture(const QString& base_name) {
+  if (base_name == "VERBS01") return VerbsPicture();
+  if (base_name == "PAST01") return PastPicture();
+  if (base_name == "ARTIC01") return ArticlesPicture();
+  return QImage();
 }
 
 // Code page 437 text of an exercise file as Unicode: ASCII, the Spanish letters and a few signs.
@@ -377,8 +519,14 @@ int main(int argc, char** argv) {
   } else if (std::strcmp(kind, "soundmap") == 0) {
     image = SoundMap();
   } else if (std::strcmp(kind, "exercise") == 0 && argc >= 4) {
-    QString path = QString::fromLocal8Bit(argv[3]);
-    image = ExercisePicture(Title(ReadExercise(path), path));
+    // Each exercise's picture is drawn for its questions; an exercise without one gets none,
+    // so the runner does not offer it.
+    const QString base = QFileInfo(QString::fromLocal8Bit(argv[3])).completeBaseName().section('.', 0, 0);
+    image = ExercisePicture(base);
+    if (image.isNull()) {
+      std::fprintf(stderr, "picture_maker: no picture is drawn for %s\n", argv[3]);
+      return 1;
+    }
   } else if (std::strcmp(kind, "page") == 0 && argc >= 4) {
     return WriteText(QString::fromLocal8Bit(argv[2]), ExercisePage(QString::fromLocal8Bit(argv[3])))
                ? 0

@@ -24,6 +24,7 @@ void CheckAnswer(RunnerState& s) {
   }
   const std::string& correct = s.CorrectAnswers[q];
   s.GivenAnswer = answers::NormaliseAnswer(s.AnswerLine);
+  s.DiagnosisCost = 0;
 
   if (s.GivenAnswer.empty()) {
     s.QuestionStatus[q] = -3;
@@ -38,7 +39,7 @@ void CheckAnswer(RunnerState& s) {
     }
   } else if (s.GivenAnswer == kGiveUpSwitchOffCode) {
     s.GiveUpSwitch = "Off";
-    con::file_open(kGiveUpRecordFile, con::FileMode::Append, 1);
+    con::file_open(GiveUpRecordFile(), con::FileMode::Append, 1);
     con::file_print(1, "Trampas = Off");
     con::file_close(1);
   } else if (s.GivenAnswer == correct) {
@@ -52,7 +53,9 @@ void CheckAnswer(RunnerState& s) {
     }
   } else {
     s.WrongFlag = -1;
+    const int16_t before = s.Score;
     DiagnoseWrongAnswer(s);
+    s.DiagnosisCost = static_cast<int16_t>(before - s.Score);
   }
 
   ActivityLog(con::number_text(q) + ") " + con::number_text(s.Score) + " points   " +

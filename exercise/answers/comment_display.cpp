@@ -32,9 +32,9 @@ class CommentsReader {
  public:
   CommentsReader() {
     std::error_code error;
-    open_ = std::filesystem::exists(con::native_path(kCommentsWorkFile), error);
+    open_ = std::filesystem::exists(con::native_path(CommentsWorkFile()), error);
     // A missing file still goes through the runtime, so the student sees its error once.
-    con::file_open(kCommentsWorkFile, con::FileMode::Input, kCommentsFile);
+    con::file_open(CommentsWorkFile(), con::FileMode::Input, kCommentsFile);
   }
   ~CommentsReader() { Close(); }
   void Close() {
@@ -84,6 +84,10 @@ void ShowComment(RunnerState& s) {
       s.QuestionStatus[q] = -1;
       s.Score = static_cast<int16_t>(s.Score + 20);
     }
+    // An answer the exercise accepts as another correct form is not also charged as partly
+    // right: the diagnosis's points come back with the acceptance.
+    if (plan.acceptances > 0) s.Score = static_cast<int16_t>(s.Score + s.DiagnosisCost);
+    s.DiagnosisCost = 0;
   } else {
     con::screen_locate(1, 1);
     con::screen_color(0, 3);

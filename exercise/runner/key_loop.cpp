@@ -216,8 +216,8 @@ void AskToLeave(RunnerState& s) {
   s.TextLines.assign(1, "");
   s.CorrectAnswers.assign(1, "");
   s.QuestionStatus.assign(1, 0);
-  con::file_kill(kCommentsWorkFile);
-  con::file_kill(kAnswersWorkFile);
-  con::file_kill(kTextWorkFile);
+  con::file_kill(CommentsWorkFile());
+  con::file_kill(AnswersWorkFile());
+  con::file_kill(TextWorkFile());
   con::screen_locate(std::nullopt, std::nullopt, false);
 }

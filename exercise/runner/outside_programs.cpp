@@ -1,14 +1,72 @@
 #include "exercise/runner/outside_programs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "console/runtime.h"
+#include "exercise/settings.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+bool ExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+// A file handed to an outside program: an absolute path, so that no argument starts with "-"
+// (a data folder named "-x" must not be read as an option) and the program finds the file
+// whatever its own working folder.
+std::string FileArgument(const std::string& path) {
+  std::string native = con::native_path(path);
+  if (!native.empty() && native.front() == '/') return native;
+  char folder[4096];
+  if (::getcwd(folder, sizeof folder) == nullptr) return "./" + native;
+  std::string absolute = folder;
+  if (absolute.empty() || absolute.back() != '/') absolute += '/';
+  return absolute + native;
+}
+
+// Whether the program can be started: a name with a "/" is a file to run, any other name is
+// looked for on the PATH.
+bool Startable(const std::string& program) {
+  if (program.find('/') != std::string::npos) return ExecutableFile(program);
+  return ProgramOnPath(program);
+}
+
+// The student learns why nothing opens instead of waiting for a window that never comes.
+void TellProgramMissing(const std::string& program) {
+  const bool english = LanguageSetting == "English";
+  std::string first = english ? "The program " + program + " cannot be started,"
+                              : "No se puede iniciar el programa " + program + ",";
+  std::string second = english ? "so this file cannot be shown."
+                               : "por eso no se puede mostrar el archivo.";
+  std::size_t width = std::min<std::size_t>(std::max(first.size(), second.size()), 76);
+  for (std::string* text : {&first, &second}) {
+    text->resize(std::min(text->size(), width));
+    text->resize(width, ' ');
+  }
+  con::screen_color(15, 4);
+  MENSAJE(first, int16_t{10}, int16_t{1}, int16_t{2});
+  MENSAJE(second, int16_t{10}, int16_t{2}, int16_t{2});
+  con::screen_color(0, 7);
+  if (english) {
+    PressKeyPrompt("any key", "to continue", int16_t{24}, ColourSetting);
+  } else {
+    PressKeyPrompt("cualquier tecla", "para continuar", int16_t{24}, ColourSetting);
+  }
+}
+
+}  // namespace
 
 OutsideCommand BrowserCommand(const std::string& path) {
-  return {"firefox " + path, {"firefox", con::native_path(path)}};
+  return {"firefox " + path, {"firefox", FileArgument(path)}};
 }
 
 OutsideCommand DataFileBrowserCommand(const std::string& data_folder, const std::string& file_name,
@@ -23,7 +81,7 @@ OutsideCommand AuxPictureBrowserCommand(const std::string& file_name, bool linux
 
 OutsideCommand EditCommand(const std::string& data_folder, const std::string& exercise_file) {
   std::string path = data_folder + exercise_file;
-  return {"EDIT " + path, {"EDIT", con::native_path(path)}};
+  return {"EDIT " + path, {"EDIT", FileArgument(path)}};
 }
 
 OutsideCommand SoundMapCommand() {
@@ -34,6 +92,8 @@ OutsideCommand WithOpenFallback(OutsideCommand command,
                                 const std::function<bool(const std::string&)>& on_path) {
   if (command.argv.size() == 2 && (command.argv[0] == "firefox" || command.argv[0] == "EDIT") &&
       !on_path(command.argv[0])) {
+    // The command text names the program really started.
+    command.text = "xdg-open" + command.text.substr(command.argv[0].size());
     command.argv[0] = "xdg-open";
   }
   return command;
@@ -47,8 +107,7 @@ bool ProgramOnPath(const std::string& name) {
     std::size_t colon = rest.find(':');
     std::string folder(rest.substr(0, colon));
     if (folder.empty()) folder = ".";
-    std::string candidate = folder + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
+    if (ExecutableFile(folder + "/" + name)) return true;
     if (colon == std::string_view::npos) return false;
     rest.remove_prefix(colon + 1);
   }
@@ -56,5 +115,9 @@ bool ProgramOnPath(const std::string& name) {
 
 void RunOutsideCommand(const OutsideCommand& command) {
   OutsideCommand started = WithOpenFallback(command, ProgramOnPath);
+  if (!Startable(started.argv[0])) {
+    TellProgramMissing(started.argv[0]);
+    return;
+  }
   con::shell_wait(started.text, started.argv);
 }

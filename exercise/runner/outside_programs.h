@@ -13,7 +13,7 @@ struct OutsideCommand {
   std::vector<std::string> argv;
 };
 
-// "firefox " + path.
+// "firefox " + path. The argument list carries the file as an absolute path.
 OutsideCommand BrowserCommand(const std::string& path);
 // The browser on a file of the data folder: the folder without its last character, then "/"
 // on Linux or "\" on other systems, then the file name.
@@ -26,11 +26,13 @@ OutsideCommand EditCommand(const std::string& data_folder, const std::string& ex
 // The phonetic-chart slideshow of other systems, started without arguments.
 OutsideCommand SoundMapCommand();
 
-// When the browser or the editor is not on the PATH, the file goes to xdg-open instead.
+// When the browser or the editor is not on the PATH, the file goes to xdg-open instead; the
+// command text then names xdg-open too.
 OutsideCommand WithOpenFallback(OutsideCommand command,
                                 const std::function<bool(const std::string&)>& on_path);
 // Whether a program name is found as an executable file in a folder of $PATH.
 bool ProgramOnPath(const std::string& name);
 
 // Starts the command (with the fallback above) and waits for it; its result is not checked.
+// When the program to start is not there at all, a framed message says so and waits for a key.
 void RunOutsideCommand(const OutsideCommand& command);

@@ -57,7 +57,7 @@ void TellExerciseMissing() {
 }
 
 // Reads the first `count` lines of a work file into a 1-based list.
-std::vector<std::string> ReadWorkLines(const char* name, int number, int count) {
+std::vector<std::string> ReadWorkLines(const std::string& name, int number, int count) {
   std::vector<std::string> lines{""};
   con::file_open(name, con::FileMode::Input, number);
   for (int i = 1; i <= count; ++i) lines.push_back(con::file_line_input(number));
@@ -76,7 +76,7 @@ bool PrepareExercise(RunnerState& s) {
   GeneralHelpScreen();
 
   s.GiveUpSwitch = "On";
-  con::file_open(kGiveUpRecordFile, con::FileMode::Append, kGiveUpFileNumber);
+  con::file_open(GiveUpRecordFile(), con::FileMode::Append, kGiveUpFileNumber);
   con::file_print(kGiveUpFileNumber, "Trampas = On");
   con::file_close(kGiveUpFileNumber);
 
@@ -93,9 +93,9 @@ bool PrepareExercise(RunnerState& s) {
     exercise_lines.push_back(con::file_line_input(kExerciseFileNumber));
   }
 
-  con::file_open(kTextWorkFile, con::FileMode::Output, kTextFileNumber);
-  con::file_open(kCommentsWorkFile, con::FileMode::Output, kCommentsFileNumber);
-  con::file_open(kAnswersWorkFile, con::FileMode::Output, kAnswersFileNumber);
+  con::file_open(TextWorkFile(), con::FileMode::Output, kTextFileNumber);
+  con::file_open(CommentsWorkFile(), con::FileMode::Output, kCommentsFileNumber);
+  con::file_open(AnswersWorkFile(), con::FileMode::Output, kAnswersFileNumber);
 
   std::string progress = english ? "Preparing questions ...      " : "Preparando las preguntas...      ";
   MENSAJE(progress, int16_t{21}, int16_t{1}, int16_t{1});
@@ -115,7 +115,7 @@ bool PrepareExercise(RunnerState& s) {
   con::file_close(kAnswersFileNumber);
   ProgressStep();
 
-  int16_t text_count = CONTARENTRADAS(std::string(kTextWorkFile));
+  int16_t text_count = CONTARENTRADAS(TextWorkFile());
   if (text_count < 0) text_count = kMaxLines;
   s.TextLineCount = text_count;
   s.QuestionCount = static_cast<int16_t>(
@@ -123,11 +123,11 @@ bool PrepareExercise(RunnerState& s) {
   s.QuestionStatus.assign(static_cast<std::size_t>(s.QuestionCount) + 1, 0);
   ProgressStep();
 
-  s.TextLines = ReadWorkLines(kTextWorkFile, kTextFileNumber, s.TextLineCount);
+  s.TextLines = ReadWorkLines(TextWorkFile(), kTextFileNumber, s.TextLineCount);
   for (std::size_t i = 1; i < s.TextLines.size(); ++i) s.TextLines[i].resize(80, ' ');
   ProgressStep();
 
-  s.CorrectAnswers = ReadWorkLines(kAnswersWorkFile, kAnswersFileNumber, s.QuestionCount);
+  s.CorrectAnswers = ReadWorkLines(AnswersWorkFile(), kAnswersFileNumber, s.QuestionCount);
   ProgressStep();
 
   s.TopLine = 1;

@@ -1,13 +1,11 @@
 #include "slideshow/core/executable_layout.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace slideshow {
@@ -164,39 +162,39 @@ std::string running_executable_path() {
   }
 }
 
-ExecutableWriter::~ExecutableWriter() { abandon(); }
+ExecutableWriter::~ExecutableWriter() = default;
 
 bool ExecutableWriter::fail() {
   error_ = "File error with: " + out_path_;
-  abandon();
+  file_.reset();  // removes the temporary file
+  buffer_.clear();
   return false;
 }
 
+// Small pieces (the table text comes in many) are gathered before they reach the file.
+bool ExecutableWriter::put(std::string_view bytes) {
+  constexpr size_t kChunk = size_t{1} << 20;
+  if (buffer_.size() + bytes.size() > kChunk && !flush()) return false;
+  if (bytes.size() >= kChunk) return file_->write(bytes);
+  buffer_.append(bytes);
+  return true;
+}
+
+bool ExecutableWriter::flush() {
+  const bool ok = file_->write(buffer_);
+  buffer_.clear();
+  return ok;
+}
+
 bool ExecutableWriter::begin(const std::string& program, const std::string& out) {
-  abandon();
   out_path_ = out;
   error_.clear();
+  buffer_.clear();
+  file_ = std::make_unique<ReplacingFile>();
   std::FILE* in = std::fopen(program.c_str(), "rb");
   if (in == nullptr) return fail();
   SlideshowSpan span;
-  if (!layout_of(in, span) || fseeko(in, 0, SEEK_SET) != 0) {
-    std::fclose(in);
-    return fail();
-  }
-  struct stat existing {};
-  if (::stat(out.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    // A device or pipe is written into as it is; only a file is replaced by renaming.
-    out_ = std::fopen(out.c_str(), "wb");
-  } else {
-    std::string name = out + ".XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) {
-      temp_path_ = name;
-      out_ = fdopen(fd, "wb");
-      if (out_ == nullptr) ::close(fd);
-    }
-  }
-  if (out_ == nullptr) {
+  if (!layout_of(in, span) || fseeko(in, 0, SEEK_SET) != 0 || !file_->open(out)) {
     std::fclose(in);
     return fail();
   }
@@ -205,8 +203,7 @@ bool ExecutableWriter::begin(const std::string& program, const std::string& out)
   uint64_t left = program_length_;
   while (left > 0) {
     const size_t want = left < chunk.size() ? static_cast<size_t>(left) : chunk.size();
-    if (std::fread(chunk.data(), 1, want, in) != want ||
-        std::fwrite(chunk.data(), 1, want, out_) != want) {
+    if (std::fread(chunk.data(), 1, want, in) != want || !file_->write(chunk.data(), want)) {
       std::fclose(in);
       return fail();
     }
@@ -217,36 +214,32 @@ bool ExecutableWriter::begin(const std::string& program, const std::string& out)
 }
 
 bool ExecutableWriter::finish(class_table& table) {
-  if (out_ == nullptr) return fail();
+  if (!file_ || !file_->is_open()) return fail();
   // A cell holding the table's own tag texts (or a NUL) would read back as other cells: the
   // slideshow would come out silently damaged, so it is refused instead.
   if (find_cell_breaking_text(table)) return fail();
   uint64_t text_length = 0;
   const bool written = table.write_xml([&](std::string_view piece) {
     text_length += piece.size();
-    return piece.empty() || std::fwrite(piece.data(), 1, piece.size(), out_) == piece.size();
+    return put(piece);
   });
-  if (!written || std::fputc('\0', out_) == EOF) return fail();
+  if (!written || !put(std::string_view("\0", 1))) return fail();
   ++text_length;
-  const std::string trailer = layout_trailer(program_length_, text_length);
-  if (std::fwrite(trailer.data(), 1, trailer.size(), out_) != trailer.size()) return fail();
-  if (std::fflush(out_) != 0) return fail();
-  if (!temp_path_.empty() && (fchmod(fileno(out_), 0755) != 0 || fsync(fileno(out_)) != 0)) return fail();
-  const int closed = std::fclose(out_);
-  out_ = nullptr;
-  if (closed != 0) return fail();
-  if (!temp_path_.empty() && std::rename(temp_path_.c_str(), out_path_.c_str()) != 0) return fail();
-  temp_path_.clear();
+  if (!put(layout_trailer(program_length_, text_length)) || !flush()) return fail();
+  // The file must read back as this program part and this table text before it replaces
+  // anything.
+  SlideshowSpan span;
+  if (read_layout(file_->temp_path(), span) != AppendedState::present ||
+      span.program_length != program_length_ || span.table_length != text_length)
+    return fail();
+  if (!file_->commit(0755)) return fail();
+  file_.reset();
   return true;
 }
 
 void ExecutableWriter::abandon() {
-  if (out_ != nullptr) {
-    std::fclose(out_);
-    out_ = nullptr;
-  }
-  if (!temp_path_.empty()) std::remove(temp_path_.c_str());
-  temp_path_.clear();
+  file_.reset();
+  buffer_.clear();
 }
 
 bool write_slideshow_executable(const std::string& program, class_table& table,

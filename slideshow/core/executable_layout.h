@@ -16,9 +16,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "slideshow/core/replacing_file.h"
 #include "slideshow/core/table.h"
 
 namespace slideshow {
@@ -59,9 +61,11 @@ AppendedState load_appended_slideshow(const std::string& path, class_table& tabl
 // The file of the running program.
 std::string running_executable_path();
 
-// Writes a slideshow executable in two steps, as the creation runs: the program part first (so a
-// long creation can be stopped, which deletes the output), the table at the end. Every failure
-// leaves the message "File error with: " + the output path in error().
+// Writes a slideshow executable in two steps, as the creation runs: the program part first, the
+// table at the end. Everything goes to a temporary file beside the output, which replaces the
+// output only once it is whole and its layout reads back; a refusal, a failure, a stop or a kill
+// leaves an earlier output as it was. Every failure leaves the message "File error with: " + the
+// output path in error().
 class ExecutableWriter {
  public:
   ExecutableWriter() = default;
@@ -69,25 +73,25 @@ class ExecutableWriter {
   ExecutableWriter& operator=(const ExecutableWriter&) = delete;
   ~ExecutableWriter();
 
-  // Starts a new file beside out and copies the own-length program part of program into it.
-  // Nothing replaces out until finish has written the whole file.
+  // Starts the temporary file beside out and copies the own-length program part of program.
   bool begin(const std::string& program, const std::string& out);
-  // Writes the table text, its NUL and the trailer, makes the file executable (mode 0755) and,
-  // once all is on disk, renames it over out. A table with a cell that would not come back from
-  // its table text is refused before anything of it is written. On any failure the new file is
-  // removed and an old out stays as it was.
+  // Writes the table text, its NUL and the trailer, checks the file and puts it in place of the
+  // output with mode 0755. A table with a cell that would not come back from its table text is
+  // refused before anything of it is written.
   bool finish(class_table& table);
-  // Closes and deletes the file written so far; an old out stays as it was.
+  // Drops what was written so far; the output stays as it was.
   void abandon();
 
   const std::string& error() const { return error_; }
 
  private:
   bool fail();
+  bool put(std::string_view bytes);
+  bool flush();
 
-  std::FILE* out_ = nullptr;
+  std::unique_ptr<ReplacingFile> file_;
+  std::string buffer_;
   std::string out_path_;
-  std::string temp_path_;  // the new file until it is renamed over out_path_
   uint64_t program_length_ = 0;
   std::string error_;
 };

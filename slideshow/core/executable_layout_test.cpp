@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "slideshow/core/slideshow_rows.h"
 
@@ -241,15 +243,48 @@ TEST_F(ExecutableFromProbe, DamagedTableStillCountsAsASlideshow) {
   EXPECT_EQ(read_show_settings(back).timer_interval, 2500);
 }
 
-TEST_F(ExecutableFromProbe, WriterRefusesCellsThatWouldCorruptTheText) {
-  class_table table = make_show();
-  table.set_cell_text(0, 7, "name</CLASS_TABLE_COLUMN>trick");
+// The names in the test folder: an output must never leave a temporary file beside it.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ExecutableFromProbe, RefusedOrFailedCreationLeavesAnEarlierShowByteForByte) {
+  class_table good = make_show();
   std::string error;
-  EXPECT_FALSE(write_slideshow_executable(probe_, table, file("show"), error));
+  ASSERT_TRUE(write_slideshow_executable(probe_, good, file("show"), error));
+  const std::string earlier = read_file(file("show"));
+  const std::vector<std::string> names = names_in(dir_);
+
+  // A refused table (a cell holding the table's tag text).
+  class_table refused = make_show();
+  refused.set_cell_text(0, 7, "name</CLASS_TABLE_COLUMN>trick");
+  EXPECT_FALSE(write_slideshow_executable(probe_, refused, file("show"), error));
   EXPECT_EQ(error, "File error with: " + file("show"));
-  // Nothing was written: no output, no half-written file beside it.
-  for (const auto& e : std::filesystem::directory_iterator(dir_))
-    EXPECT_NE(e.path().filename().string().rfind("show", 0), 0u) << e.path();
+  EXPECT_EQ(read_file(file("show")), earlier);
+  EXPECT_EQ(names_in(dir_), names);
+
+  // A program part that cannot be read.
+  EXPECT_FALSE(write_slideshow_executable(file("no-program"), good, file("show"), error));
+  EXPECT_EQ(error, "File error with: " + file("show"));
+  EXPECT_EQ(read_file(file("show")), earlier);
+
+  // A creation stopped after its program part.
+  ExecutableWriter writer;
+  ASSERT_TRUE(writer.begin(probe_, file("show")));
+  writer.abandon();
+  EXPECT_EQ(read_file(file("show")), earlier);
+  EXPECT_EQ(names_in(dir_), names);
+
+  // A writer dropped half-way (an exception unwinding the creation) leaves nothing behind.
+  {
+    ExecutableWriter dropped;
+    ASSERT_TRUE(dropped.begin(probe_, file("show")));
+  }
+  EXPECT_EQ(names_in(dir_), names);
 }
 
 TEST_F(ExecutableFromProbe, FileFailuresAreReported) {
@@ -259,32 +294,21 @@ TEST_F(ExecutableFromProbe, FileFailuresAreReported) {
   EXPECT_EQ(error, "File error with: " + file("no/such/dir/show"));
   EXPECT_FALSE(write_slideshow_executable(file("no-program"), table, file("show"), error));
   EXPECT_EQ(error, "File error with: " + file("show"));
+  EXPECT_FALSE(std::filesystem::exists(file("show")));
+  // A device is never replaced by a file.
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_FALSE(write_slideshow_executable(probe_, table, "/dev/full", error));
     EXPECT_EQ(error, "File error with: /dev/full");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   }
 }
 
-TEST_F(ExecutableFromProbe, StoppedCreationLeavesNoFileAndKeepsTheOldOne) {
-  for (const bool old : {false, true}) {
-    if (old) {
-      std::FILE* f = std::fopen(file("show").c_str(), "wb");
-      ASSERT_NE(f, nullptr);
-      std::fputs("old", f);
-      std::fclose(f);
-    }
-    ExecutableWriter writer;
-    ASSERT_TRUE(writer.begin(probe_, file("show")));
-    writer.abandon();
-    EXPECT_EQ(std::filesystem::exists(file("show")), old);
-    if (old) {
-      EXPECT_EQ(std::filesystem::file_size(file("show")), 3u);
-    }
-    size_t beside = 0;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file("show")).parent_path()))
-      beside += e.path().filename().string().rfind("show", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(beside, old ? 1u : 0u);
-  }
+TEST_F(ExecutableFromProbe, StoppedCreationWritesNoOutput) {
+  ExecutableWriter writer;
+  ASSERT_TRUE(writer.begin(probe_, file("show")));
+  EXPECT_FALSE(std::filesystem::exists(file("show")));
+  writer.abandon();
+  EXPECT_FALSE(std::filesystem::exists(file("show")));
 }
 
 }  // namespace

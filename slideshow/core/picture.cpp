@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPalette>
+#include <QThread>
 
 #include <cmath>
 #include <cstring>
@@ -30,10 +31,28 @@ QByteArray qt_format_for(const QString& ext) {
 }
 
 QColor system_colour(QPalette::ColorRole role, QColor fallback) {
-  // A plain QCoreApplication (command-line use, tools) has no palette to ask.
-  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+  // A plain QCoreApplication (command-line use, tools) has no palette to ask, and a holder made
+  // on a worker thread must not read the palette while the user-interface thread may change it.
+  const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  return app != nullptr && QThread::currentThread() == app->thread()
              ? QGuiApplication::palette().color(role)
              : fallback;
+}
+
+// Turns the held picture by an EXIF orientation read before; 1 when that orientation is not
+// upright (mirrored orientations are reported but not turned).
+int turn_by_orientation(class_picture& holder, const picture_exif& exif) {
+  if (!exif.has_exif()) return 0;
+  const std::optional<long> orientation = exif.orientation();
+  if (orientation == 1L) return 0;
+  if (orientation == 8L) {
+    holder.normalise_angle(-90);
+  } else if (orientation == 6L) {
+    holder.normalise_angle(90);
+  } else if (orientation == 3L) {
+    holder.normalise_angle(180);
+  }
+  return 1;
 }
 
 bool word_format(QImage::Format format) {
@@ -67,14 +86,24 @@ int class_picture::load(const QString& file_name) {
   const QString ext = picture_bitmap::extension(file_name);
   clear_exif();
   if (thumbnail_mode && is_jpeg_for_loading(ext)) {
-    picture_jpeg::thumbnail decoded = picture_jpeg::decode_thumbnail(file_name);
+    // The file is opened once: the picture and its EXIF orientation come from the same reading.
+    picture_jpeg::thumbnail decoded =
+        picture_jpeg::decode_thumbnail(file_name, 100, 80, exif_rotate);
     if (decoded.result == picture_jpeg::outcome::too_large)
       picture_messages::show(picture_messages::could_not_open(file_name));
     if (decoded.result != picture_jpeg::outcome::decoded) return 0;
     image = std::move(decoded.image);
     width = decoded.width;
     height = decoded.height;
-  } else {
+    if (exif_rotate) {
+      picture_exif own;
+      own.process_exif_block(decoded.exif);
+      turn_by_orientation(*this, own);
+    }
+    return 1;
+  }
+  {
+    // The wrapper, and with it the image library when present, is held only for the reading.
     class_picture_wrapper wrapper(library_folder);
     QImage read;
     if (wrapper.library_missing) {
@@ -213,17 +242,7 @@ int class_picture::apply_exif_rotation(const QString& file_name) {
   if (!QFileInfo::exists(file_name)) return 0;
   picture_exif own;
   own.process_file(file_name);
-  if (!own.has_exif()) return 0;
-  const std::optional<long> orientation = own.orientation();
-  if (orientation == 1L) return 0;
-  if (orientation == 8L) {
-    normalise_angle(-90);
-  } else if (orientation == 6L) {
-    normalise_angle(90);
-  } else if (orientation == 3L) {
-    normalise_angle(180);
-  }
-  return 1;
+  return turn_by_orientation(*this, own);
 }
 
 int class_picture::needs_exif_rotation(const QString& file_name) {

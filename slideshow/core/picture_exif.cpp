@@ -18,11 +18,33 @@ const Exiv2::ExifKey& orientation_key() {
   return key;
 }
 
+// Serialises the XMP toolkit's namespace registry, which list thumbnails read on several
+// threads at once.
+void xmp_lock(void* data, bool lock) {
+  auto* mutex = static_cast<std::mutex*>(data);
+  if (lock) mutex->lock();
+  else mutex->unlock();
+}
+
 // exiv2 reports damaged metadata on standard error by default; the holder reports failures
-// through its results instead.
+// through its results instead. The XMP toolkit is set up once here, before any thread reads a
+// file: its own lazy set-up is not safe on several threads.
 void quiet_exiv2() {
   static std::once_flag once;
-  std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
+  std::call_once(once, [] {
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    static std::mutex xmp_mutex;
+    Exiv2::XmpParser::initialize(xmp_lock, &xmp_mutex);
+  });
+}
+
+// Throws exiv2's errors on to the caller.
+bool read_metadata(Exiv2::Image* image, Exiv2::ExifData& exif, Exiv2::IptcData& iptc) {
+  if (image == nullptr) return false;
+  image->readMetadata();
+  exif = image->exifData();
+  iptc = image->iptcData();
+  return true;
 }
 
 std::string native_path(const QString& file_name) {
@@ -43,10 +65,19 @@ bool picture_exif::process_file(const QString& file_name) {
   reset();
   try {
     auto image = Exiv2::ImageFactory::open(native_path(file_name), false);
-    if (image.get() == nullptr) return false;
-    image->readMetadata();
-    data_->exif = image->exifData();
-    data_->iptc = image->iptcData();
+    if (read_metadata(image.get(), data_->exif, data_->iptc)) return true;
+  } catch (const std::exception&) {
+  }
+  reset();
+  return false;
+}
+
+bool picture_exif::process_exif_block(const QByteArray& tiff) {
+  reset();
+  if (tiff.isEmpty()) return false;
+  try {
+    Exiv2::ExifParser::decode(data_->exif, reinterpret_cast<const Exiv2::byte*>(tiff.constData()),
+                              static_cast<uint32_t>(tiff.size()));
     return true;
   } catch (const std::exception&) {
     reset();

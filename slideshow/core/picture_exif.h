@@ -2,6 +2,7 @@
 // rewriting the orientation tag.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -19,6 +20,9 @@ class picture_exif {
   // Replaces the data by the EXIF and IPTC data of `file_name`; false when the file cannot be
   // read as a picture with metadata (the data is then empty).
   bool process_file(const QString& file_name);
+  // Replaces the data by an EXIF block in its TIFF form (a JPEG's APP1 marker after its
+  // "Exif\0\0"); IPTC data is then empty.
+  bool process_exif_block(const QByteArray& tiff);
 
   bool has_exif() const;
   bool has_iptc() const;

@@ -5,7 +5,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
 
@@ -34,10 +35,14 @@ void cmyk_row_to_rgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width) {
   }
 }
 
-// One decode at 1/denominator of the size. Plain data and the jmp_buf only between setjmp and
-// the end, so nothing with a destructor is skipped by longjmp.
-outcome decode(const unsigned char* data, unsigned long size, unsigned denominator,
-               QImage& image, std::uint32_t& width, std::uint32_t& height) {
+// The EXIF block of an APP1 marker starts with this name.
+constexpr char kExifName[] = {'E', 'x', 'i', 'f', 0, 0};
+
+// One decode at 1/denominator of the size, from the file's current position; with `exif` given,
+// the EXIF data of the file's APP1 marker is copied into it. Plain data and the jmp_buf only
+// between setjmp and the end, so nothing with a destructor is skipped by longjmp.
+outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32_t& width,
+               std::uint32_t& height, QByteArray* exif) {
   jpeg_decompress_struct info;
   error_exit_manager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -52,8 +57,19 @@ outcome decode(const unsigned char* data, unsigned long size, unsigned denominat
     return outcome::unreadable;
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, size);
+  // Read in small pieces: only the reduced picture is ever held, never the file.
+  jpeg_stdio_src(&info, file);
+  if (exif != nullptr) jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&info, TRUE);
+  if (exif != nullptr) {
+    for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
+      if (m->data_length <= sizeof kExifName || std::memcmp(m->data, kExifName, sizeof kExifName) != 0)
+        continue;
+      *exif = QByteArray(reinterpret_cast<const char*>(m->data) + sizeof kExifName,
+                         static_cast<qsizetype>(m->data_length - sizeof kExifName));
+      break;
+    }
+  }
   width = info.image_width;
   height = info.image_height;
   if (!picture_limits::acceptable(width, height)) {
@@ -97,21 +113,20 @@ outcome decode(const unsigned char* data, unsigned long size, unsigned denominat
 
 }  // namespace
 
-thumbnail decode_thumbnail(const QString& file_name, int min_width, int min_height) {
+thumbnail decode_thumbnail(const QString& file_name, int min_width, int min_height,
+                           bool with_exif) {
   thumbnail result;
-  QFile file(file_name);
-  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return result;
-  QByteArray copy;
-  const unsigned char* data = file.map(0, file.size());
-  if (data == nullptr) {
-    copy = file.readAll();
-    data = reinterpret_cast<const unsigned char*>(copy.constData());
-  }
-  const auto size = static_cast<unsigned long>(file.size());
-  result.result = decode(data, size, 8, result.image, result.width, result.height);
+  // Opened once: a picture too small for its reduced copy is decoded again from the start.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      std::fopen(QFile::encodeName(file_name).constData(), "rb"), &std::fclose);
+  if (!file) return result;
+  std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
+  result.result = decode(file.get(), 8, result.image, result.width, result.height,
+                         with_exif ? &result.exif : nullptr);
   if (result.result == outcome::decoded &&
       (result.image.width() < min_width || result.image.height() < min_height)) {
-    result.result = decode(data, size, 1, result.image, result.width, result.height);
+    std::rewind(file.get());
+    result.result = decode(file.get(), 1, result.image, result.width, result.height, nullptr);
   }
   return result;
 }

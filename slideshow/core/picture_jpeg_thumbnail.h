@@ -4,6 +4,7 @@
 // fewer than `min_width` pixels of width or `min_height` of height it is decoded again in full.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -18,8 +19,12 @@ struct thumbnail {
   QImage image;              // the decoded picture, RGB32
   std::uint32_t width = 0;   // the picture's true size, from the JPEG header
   std::uint32_t height = 0;
+  QByteArray exif;  // the EXIF data in its TIFF form (after "Exif\0\0"); empty when none or not asked
 };
 
-thumbnail decode_thumbnail(const QString& file_name, int min_width = 100, int min_height = 80);
+// The file is opened once and read in small pieces. With `with_exif`, the EXIF data of its APP1
+// marker comes along, so the caller need not open the file again for the orientation.
+thumbnail decode_thumbnail(const QString& file_name, int min_width = 100, int min_height = 80,
+                           bool with_exif = false);
 
 }  // namespace picture_jpeg

@@ -11,13 +11,22 @@ sink& current() {
   return installed;
 }
 
+thread_local capture* active_capture = nullptr;
+
 }  // namespace
+
+capture::capture() : previous_(active_capture) { active_capture = this; }
+capture::~capture() { active_capture = previous_; }
 
 sink set_sink(sink new_sink) {
   return std::exchange(current(), std::move(new_sink));
 }
 
 void show(const QString& message) {
+  if (active_capture != nullptr) {
+    active_capture->messages_ << message;
+    return;
+  }
   if (current()) {
     current()(message);
     return;

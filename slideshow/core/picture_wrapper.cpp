@@ -109,6 +109,8 @@ bool image_to_library(const entry_points& il, const QImage& picture) {
 class_picture_wrapper::class_picture_wrapper(const QString& folder) : library_folder(folder) {
   devil_ = bind(folder);
   if (devil_ != nullptr) {
+    static std::recursive_mutex devil_mutex;
+    devil_turn_ = std::unique_lock(devil_mutex);
     library_missing = false;
     background = Qt::white;
   }

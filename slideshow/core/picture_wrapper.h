@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QString>
 
+#include <mutex>
+
 #include "slideshow/core/picture_devil.h"
 
 class class_picture_wrapper {
@@ -51,6 +53,9 @@ class class_picture_wrapper {
 
  private:
   const picture_devil::entry_points* devil_ = nullptr;
+  // DevIL keeps one bound image for the whole process: a wrapper that uses it holds the library
+  // for its whole life, so holders on other threads (list thumbnails) wait their turn.
+  std::unique_lock<std::recursive_mutex> devil_turn_;
 };
 
 namespace picture_bitmap {

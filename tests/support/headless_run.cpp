@@ -250,10 +250,14 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
   }
   fs::path exe = root_ / fs::path(program).filename();
 
-  // The child's environment: ours without any TEXTCON setting, then the run's own.
+  // The child's environment: ours without any TEXTCON setting or variable the run sets itself,
+  // then the run's own.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
-    if (std::string_view(*e).substr(0, 7) != "TEXTCON") env.emplace_back(*e);
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (entry.substr(0, 7) != "TEXTCON" && !options.environment.count(std::string(name)))
+      env.emplace_back(entry);
   }
   env.push_back("TEXTCON=headless");
   env.push_back("TEXTCON_KEYS=" + keys.string());

@@ -74,7 +74,7 @@ struct RunOptions {
   std::string clock = "01-15-2026 10:30:00";  // TEXTCON_CLOCK; empty: the real clock
   bool end_on_error = false;                  // TEXTCON_ON_ERROR=end
   std::vector<std::string> arguments;
-  std::map<std::string, std::string> environment;  // extra variables
+  std::map<std::string, std::string> environment;  // extra variables (replacing ours)
   double time_limit_seconds = 60;
   std::string working_directory;  // empty: the program folder; else a folder relative to it
   long long file_size_limit = -1;  // RLIMIT_FSIZE of the child in bytes (SIGXFSZ ignored); -1 none

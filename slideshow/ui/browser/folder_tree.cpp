@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <utility>
+
 using folder_tree_paths::Volume;
 
 namespace {
@@ -34,6 +36,31 @@ bool IsInside(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
 
 }  // namespace
 
+class TFolderTree::BusyScope {
+ public:
+  explicit BusyScope(TFolderTree* tree) : tree_(tree) { ++tree_->busy_; }
+  ~BusyScope() {
+    if (--tree_->busy_ > 0 || tree_->drain_posted_) return;
+    if (tree_->pending_changes_.isEmpty() && !tree_->pending_refresh_) return;
+    tree_->drain_posted_ = true;
+    QTimer::singleShot(0, tree_, [tree = tree_] { tree->Drain(); });
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  TFolderTree* tree_;
+};
+
+void TFolderTree::Drain() {
+  drain_posted_ = false;
+  if (busy_ > 0) return;  // the scope that ends the change posts again
+  const QStringList changes = std::exchange(pending_changes_, {});
+  const bool refresh = std::exchange(pending_refresh_, false);
+  for (const QString& path : changes) FolderChanged(path);
+  if (refresh) UpdateFolder();
+}
+
 TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("FldTree"));
   setHeaderHidden(true);
@@ -44,7 +71,9 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* item) { NodeExpanding(item); });
   connect(this, &QTreeWidget::currentItemChanged, this, [this] {
-    if (!quiet_ && !building_ && OnChange) OnChange();
+    if (quiet_ || building_ || !OnChange) return;
+    BusyScope busy(this);
+    OnChange();
   });
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
           [this](const QString& path) { FolderChanged(path); });
@@ -249,6 +278,7 @@ void TFolderTree::CollapseAll(QTreeWidgetItem* node) {
 }
 
 void TFolderTree::ReReadNode(QTreeWidgetItem* node) {
+  BusyScope busy(this);
   QTreeWidgetItem* selected = currentItem();
   bool selectionInside = selected && IsInside(selected, node);
   QString selectedPath = GetDirectory();
@@ -281,6 +311,10 @@ void TFolderTree::ReReadNode(QTreeWidgetItem* node) {
 }
 
 void TFolderTree::FolderChanged(const QString& path) {
+  if (busy_ > 0) {
+    if (!pending_changes_.contains(path)) pending_changes_ << path;
+    return;
+  }
   QList<QTreeWidgetItem*> nodes = watched_.values(path);
   if (nodes.isEmpty()) return;
   // Only folders count: a file created or deleted reads nothing again.
@@ -315,7 +349,8 @@ void TFolderTree::DriveChanged(QTreeWidgetItem* drive, const QString& caption) {
 }
 
 void TFolderTree::CheckVolumes() {
-  if (!desktop_) return;
+  // During a selection change the check waits for the next tick: it may free nodes.
+  if (!desktop_ || busy_ > 0) return;
   std::vector<Volume> fresh = folder_tree_paths::MountedVolumes();
   auto roots = [](const std::vector<Volume>& list, bool network) {
     QStringList r;
@@ -390,6 +425,7 @@ QTreeWidgetItem* TFolderTree::FindPath(const QString& path) {
 }
 
 QTreeWidgetItem* TFolderTree::SetDirectory(const QString& path) {
+  BusyScope busy(this);
   QTreeWidgetItem* node = path.isEmpty() ? nullptr : FindPath(path);
   if (node) {
     setCurrentItem(node);
@@ -403,6 +439,11 @@ QTreeWidgetItem* TFolderTree::SetDirectory(const QString& path) {
 }
 
 void TFolderTree::UpdateFolder() {
+  if (busy_ > 0) {
+    pending_refresh_ = true;
+    return;
+  }
+  BusyScope busy(this);
   QTreeWidgetItem* node = currentItem();
   if (!node || !node->isSelected()) return;
   if (node == topLevelItem(0)) {

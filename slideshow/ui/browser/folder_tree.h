@@ -78,6 +78,9 @@ class TFolderTree : public QTreeWidget {
   // Compares the mounted volumes with the ones last seen and reads changed parts again (run by
   // a timer every two seconds).
   void CheckVolumes();
+  // A watched folder changed (the watcher's handler): the nodes showing it are read again when
+  // their sub-folders differ from what is shown.
+  void FolderChanged(const QString& path);
 
  private:
   QTreeWidgetItem* CreateFolderNode(QTreeWidgetItem* parent, const QString& caption,
@@ -89,7 +92,6 @@ class TFolderTree : public QTreeWidget {
   void FreeNode(QTreeWidgetItem* node);
   void ReReadNode(QTreeWidgetItem* node);
   void DriveChanged(QTreeWidgetItem* drive, const QString& caption);
-  void FolderChanged(const QString& path);
   QString Caption(const QString& name) const;
   void Unwatch(QTreeWidgetItem* node);
   void CollapseAll(QTreeWidgetItem* node);
@@ -105,4 +107,14 @@ class TFolderTree : public QTreeWidget {
   QTimer* volume_timer_ = nullptr;
   bool building_ = false;
   bool quiet_ = false;  // selection changes made here to keep the selected folder raise nothing
+
+  // While a selection change is under way (SetDirectory, a re-read, the change event) its caller
+  // may hold a node: re-reads and refreshes that would free nodes wait until it is over and then
+  // run from the event loop.
+  class BusyScope;
+  void Drain();
+  int busy_ = 0;
+  QStringList pending_changes_;
+  bool pending_refresh_ = false;
+  bool drain_posted_ = false;
 };

@@ -185,4 +185,28 @@ TEST_F(FolderTreeTest, ANodeWithoutSubFoldersDoesNotStayOpen) {
   EXPECT_EQ(c1->childCount(), 0);
 }
 
+TEST_F(FolderTreeTest, ReReadsArrivingDuringASelectionChangeWaitUntilItIsOver) {
+  // The change handler's work lets a re-read of the selected folder's parent in, as a folder
+  // made meanwhile would; the node SetDirectory answers must outlive it.
+  const QString parent = desktop_ + "/a1";
+  tree_->SetDirectory(parent);
+  int seen = 0;
+  tree_->OnChange = [&] {
+    ++seen;
+    QDir().mkpath(parent + "/made-meanwhile");
+    tree_->FolderChanged(parent);
+    tree_->UpdateFolder();
+  };
+  QTreeWidgetItem* node = tree_->SetDirectory(parent + "/deep");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "deep");
+  EXPECT_TRUE(node->isSelected());
+  EXPECT_EQ(seen, 1);
+  tree_->OnChange = [this] { ++changes_; };
+  // Afterwards, from the event loop: the new folder shows and the selection stayed.
+  ASSERT_TRUE(WaitFor([&] { return ChildCaptions(tree_->FindPath(parent)).contains("made-meanwhile"); }));
+  EXPECT_EQ(tree_->GetDirectory(), parent + "/deep");
+  EXPECT_EQ(tree_->selectedItems().size(), 1);
+}
+
 }  // namespace

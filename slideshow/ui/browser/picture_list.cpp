@@ -26,7 +26,8 @@
 #include <QVBoxLayout>
 #include <QCheckBox>
 
-#include "slideshow/core/picture.h"
+#include "slideshow/core/picture_list_thumbnail.h"
+#include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
@@ -35,6 +36,7 @@
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
+#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/whole_file.h"
 
 namespace rules = picture_list_rules;
@@ -51,6 +53,8 @@ const QString kDefaultHint = QStringLiteral("Name %s\r\nType %s\r\nSize %s KB\r\
 const QString kSoundFilter = QStringLiteral("Sound files (MP3,WAV)|*.mp3;*.wav");
 // Where an item keeps the index of its thumbnail in ImlThumbs (-1: none).
 constexpr int kRoleImageIndex = Qt::UserRole + 100;
+// Where an item waiting for its thumbnail keeps the job that makes it (absent: none waited for).
+constexpr int kRoleThumbJob = Qt::UserRole + 101;
 // The drag of list items onto each other or onto a picture window.
 const QString kListDragFormat = QStringLiteral("application/x-tavrolin-list-items");
 
@@ -174,6 +178,16 @@ void TFrmLumivex::BuildBrowserControls() {
   LisFiles->setMovement(QListView::Static);
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
+
+  ThumbPass = new TThumbnailPass(this);
+  ThumbPass->OnReady = [this] { ApplyReadyThumbnails(); };
+  // Rows that leave, move or are re-sorted may put a waiting item before the cursor.
+  QAbstractItemModel* model = LisFiles->model();
+  auto rescan = [this] { ThumbCursor = 0; };
+  connect(model, &QAbstractItemModel::rowsRemoved, this, rescan);
+  connect(model, &QAbstractItemModel::rowsMoved, this, rescan);
+  connect(model, &QAbstractItemModel::layoutChanged, this, rescan);
+  connect(model, &QAbstractItemModel::modelReset, this, rescan);
   LisFiles->setDragEnabled(false);
   LisFiles->setDragDropMode(QAbstractItemView::NoDragDrop);
   LisFiles->viewport()->setAcceptDrops(true);
@@ -228,24 +242,52 @@ void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
   SetListSubItem(item, colDate, dateText);
   SetListSubItem(item, colInfoText, infoText);
   SetListSubItem(item, colMeasurements, QString());
-  if (!ThumbnailsShown) return;
+  item->setData(kRoleThumbJob, QVariant());
+  if (ThumbnailsShown) QueueThumbnail(item);
+}
 
-  class_picture holder(ProgramFolder);
-  holder.set_thumbnail_mode(true);
-  holder.set_exif_rotate(ChkEXIFRotation && ChkEXIFRotation->isChecked());
-  holder.load(path);
-  holder.set_thumbnail_box(ImlThumbs.Width, ImlThumbs.Height, palette().color(QPalette::Base),
-                           palette().color(QPalette::Button));
-  QImage cell;
-  int width = 0, height = 0;
-  holder.fit_thumbnail(cell, width, height);
-  ImlThumbs.Images.append(QPixmap::fromImage(cell));
-  const int index = static_cast<int>(ImlThumbs.Images.size()) - 1;
-  item->setData(kRoleImageIndex, index);
-  item->setIcon(QIcon(ImlThumbs.Images[index]));
-  SetListSubItem(item, colMeasurements, rules::MeasurementsText(height, width));
-  // The window keeps answering while many thumbnails are made; `item` is not used after this.
-  QCoreApplication::processEvents();
+// ---- Thumbnails made off the user-interface thread ------------------------------------------------
+
+QSize TFrmLumivex::ThumbnailGridSize() const {
+  const int margin = ScaleByDpi(8);
+  return QSize(ImlThumbs.Width + 2 * margin,
+               ImlThumbs.Height + 2 * LisFiles->fontMetrics().height() + 2 * margin);
+}
+
+void TFrmLumivex::QueueThumbnail(QListWidgetItem* item) {
+  picture_list_thumbnail::request request;
+  request.path = ListSubItem(item, colPath);
+  request.library_folder = ProgramFolder;
+  request.exif_rotate = ChkEXIFRotation && ChkEXIFRotation->isChecked();
+  request.cell_width = ImlThumbs.Width;
+  request.cell_height = ImlThumbs.Height;
+  request.back = palette().color(QPalette::Base);
+  request.frame = palette().color(QPalette::Button);
+  item->setData(kRoleThumbJob, ThumbPass->Add(request));
+  item->setData(kRoleImageIndex, -1);
+}
+
+void TFrmLumivex::ApplyReadyThumbnails() {
+  if (!ThumbnailsShown) return;
+  // Cells go into ImlThumbs in list order: the scan stops at the first item still waiting.
+  QStringList messages;
+  for (; ThumbCursor < LisFiles->count(); ++ThumbCursor) {
+    QListWidgetItem* item = LisFiles->item(ThumbCursor);
+    const QVariant job = item->data(kRoleThumbJob);
+    if (!job.isValid()) continue;
+    std::optional<picture_list_thumbnail::result> made = ThumbPass->Take(job.toULongLong());
+    if (!made) break;
+    item->setData(kRoleThumbJob, QVariant());
+    ImlThumbs.Images.append(QPixmap::fromImage(made->cell));
+    const int index = static_cast<int>(ImlThumbs.Images.size()) - 1;
+    item->setData(kRoleImageIndex, index);
+    item->setIcon(QIcon(ImlThumbs.Images[index]));
+    SetListSubItem(item, colMeasurements, rules::MeasurementsText(made->height, made->width));
+    messages += made->messages;
+  }
+  ThumbPass->DropUnclaimed();
+  // Shown once the cells are in: a message box may run its own loop, and the list must be whole.
+  for (const QString& message : messages) picture_messages::show(message);
 }
 
 void TFrmLumivex::ClearListSelection() { LisFiles->clearSelection(); }
@@ -262,7 +304,9 @@ void TFrmLumivex::MoveListItem(int from, int to) {
   swapData(Qt::DisplayRole);
   swapData(Qt::DecorationRole);
   swapData(kRoleImageIndex);
+  swapData(kRoleThumbJob);
   for (int column = colPath; column <= colBackColor; ++column) swapData(Qt::UserRole + column);
+  ThumbCursor = 0;  // a waiting item may have moved before the cursor
 }
 
 int TFrmLumivex::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order) {
@@ -376,20 +420,27 @@ void TFrmLumivex::BtnThumbsClick() {
   ThumbnailsShown = !ThumbnailsShown;
   if (BtnThumbs) BtnThumbs->setChecked(ThumbnailsShown);
   if (MenThumbnails) MenThumbnails->setChecked(ThumbnailsShown);
+  // Either way the thumbnails still being made are abandoned.
+  ThumbPass->Restart();
+  ThumbCursor = 0;
   if (!ThumbnailsShown) {
     // The report view shows no images; thumbnails and measurements stay stored.
     LisFiles->setViewMode(QListView::ListMode);
+    LisFiles->setGridSize(QSize());
     for (int i = 0; i < LisFiles->count(); ++i) LisFiles->item(i)->setIcon(QIcon());
     return;
   }
+  // Fixed cells: the items keep their places while their icons arrive one by one.
   LisFiles->setViewMode(QListView::IconMode);
   LisFiles->setMovement(QListView::Static);
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
+  LisFiles->setGridSize(ThumbnailGridSize());
+  LisFiles->setWordWrap(true);
   ImlThumbs.Images.clear();
-  // Counted afresh every time: a command run while thumbnails are made may change the list.
   for (int i = 0; i < LisFiles->count(); ++i) {
     QListWidgetItem* item = LisFiles->item(i);
+    item->setIcon(QIcon());
     FillItemInfo(ListSubItem(item, colPath), item);
   }
 }
@@ -494,8 +545,10 @@ void TFrmLumivex::BtnRemoveClick() {
 }
 
 void TFrmLumivex::BtnClearClick() {
+  if (ThumbPass) ThumbPass->Restart();
   LisFiles->clear();
   ImlThumbs.Images.clear();
+  ThumbCursor = 0;
 }
 
 void TFrmLumivex::MenSelectAllClick() { LisFiles->selectAll(); }

@@ -11,6 +11,11 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
+#include "slideshow/ui/browser/thumbnail_pass.h"
 
 namespace {
 
@@ -67,6 +73,22 @@ class PictureListTest : public ::testing::Test {
     for (int i = 0; i < list_->count(); ++i)
       if (list_->item(i)->isSelected()) out.push_back(i);
     return out;
+  }
+  // Runs the event loop until every thumbnail asked for has been applied.
+  void WaitForThumbnails() {
+    QDeadlineTimer deadline(30000);
+    while (window_->ThumbPass->Outstanding() > 0 && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(window_->ThumbPass->Outstanding(), 0);
+  }
+  // A photo-like JPEG (noise, so it does not compress to nothing).
+  static void Photo(const QString& path, int seed, int width = 640, int height = 480) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        image.setPixel(x, y, qRgb((x + seed * 40) % 256, y % 256, int(random.bounded(256u))));
+    ASSERT_TRUE(image.save(path, "JPEG", 85));
   }
   void Select(std::initializer_list<int> rows) {
     list_->clearSelection();
@@ -177,6 +199,7 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   window_->AddFileToList(dir_.path() + "/pics/wide.png", false);
   ASSERT_EQ(list_->count(), 3);
   window_->BtnThumbsClick();
+  WaitForThumbnails();
   ASSERT_TRUE(window_->ThumbnailsShown);
   EXPECT_TRUE(window_->MenThumbnails->isChecked());
   EXPECT_EQ(list_->viewMode(), QListView::IconMode);
@@ -328,6 +351,115 @@ TEST_F(PictureListTest, TheFolderBoxRebuildsTheListWithItsFileSelected) {
   EXPECT_EQ(list_->count(), 0);
   window_->RestorePictureMask();
   EXPECT_EQ(list_->count(), 4);
+}
+
+TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
+  // Three folders below the home folder (the tree's top node), so their parent is watched.
+  const QString shots = dir_.path() + "/home/shots";
+  const std::pair<const char*, int> folders[] = {{"one", 24}, {"two", 16}, {"three", 12}};
+  for (const auto& [name, count] : folders) {
+    QDir().mkpath(shots + "/" + name);
+    for (int i = 0; i < count; ++i)
+      Photo(QString("%1/%2/p%3.jpg").arg(shots, name).arg(i, 2, 10, QChar('0')), i);
+  }
+  window_->FldTree->ShowDesktop();
+  window_->BtnThumbsClick();
+  window_->ThumbPass->CountDecodes(true);
+
+  // While each folder change runs, folders come and go beside the shown one and the tree is
+  // told at once, as a busy temporary folder would.
+  int churn = 0;
+  const auto change = window_->FldTree->OnChange;
+  window_->FldTree->OnChange = [&] {
+    change();
+    const QString made = shots + QString("/made%1").arg(churn++);
+    QDir().mkpath(made);
+    window_->FldTree->FolderChanged(shots);
+    if (churn > 1) QDir(shots + QString("/made%1").arg(churn - 2)).removeRecursively();
+    window_->FldTree->FolderChanged(shots);
+  };
+  // The node the tree answers is still alive after the change it made.
+  QTreeWidgetItem* node = window_->FldTree->SetDirectory(shots + "/one");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "one");
+  ASSERT_EQ(list_->count(), 24);
+  // A few cells arrive, then the folder changes twice in the middle of the pass.
+  QDeadlineTimer some(10000);
+  while (window_->ImlThumbs.Images.size() < 3 && !some.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  window_->FldTree->SetDirectory(shots + "/two");
+  QCoreApplication::processEvents();
+  node = window_->FldTree->SetDirectory(shots + "/three");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "three");
+  WaitForThumbnails();
+  // The deferred re-reads of the tree have run as well.
+  QCoreApplication::processEvents();
+
+  QStringList expected;
+  for (int i = 0; i < 12; ++i) expected << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+  EXPECT_EQ(window_->FldTree->GetDirectory(), shots + "/three");
+  EXPECT_EQ(window_->FldTree->selectedItems().size(), 1);
+  ASSERT_EQ(window_->ImlThumbs.Images.size(), 12);
+  for (int i = 0; i < list_->count(); ++i) {
+    EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), "480 * 640") << i;
+    EXPECT_FALSE(list_->item(i)->icon().isNull()) << i;
+  }
+  // Each file of the last folder was decoded once; none of the others more than once.
+  const QHash<QString, int> decodes = window_->ThumbPass->DecodeCounts();
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(decodes.value(ListSubItem(list_->item(i), colPath)), 1) << i;
+  for (auto it = decodes.begin(); it != decodes.end(); ++it) EXPECT_LE(it.value(), 1) << it.key().toStdString();
+  EXPECT_TRUE(shown_.isEmpty());
+}
+
+TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
+  const QString folder = dir_.path() + "/home/many";
+  QDir().mkpath(folder);
+  for (int i = 0; i < 40; ++i) Photo(QString("%1/m%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')), i);
+  window_->BtnThumbsClick();
+  window_->FldTree->ShowDesktop();
+  window_->FldTree->SetDirectory(folder);
+  QCoreApplication::processEvents();
+  window_->close();
+  window_.reset();  // waits only for the decodes already running
+  QCoreApplication::processEvents();
+}
+
+TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn) {
+  for (int i = 0; i < 30; ++i)
+    window_->AddFileToList(Picture(QString("long picture name number %1.png").arg(i), 40 + i, 30), false);
+  window_->resize(900, 600);
+  window_->show();
+  QCoreApplication::processEvents();
+  window_->BtnThumbsClick();
+  WaitForThumbnails();
+  auto check = [&](const char* when) {
+    QCoreApplication::processEvents();
+    list_->doItemsLayout();
+    const QSize grid = list_->gridSize();
+    EXPECT_GE(grid.width(), window_->ImlThumbs.Width) << when;
+    EXPECT_GT(grid.height(), window_->ImlThumbs.Height) << when;
+    for (int a = 0; a < list_->count(); ++a) {
+      const QRect ra = list_->visualItemRect(list_->item(a));
+      EXPECT_GE(ra.width(), window_->ImlThumbs.Width) << when << " item " << a;
+      for (int b = a + 1; b < list_->count(); ++b)
+        EXPECT_FALSE(ra.intersects(list_->visualItemRect(list_->item(b))))
+            << when << " items " << a << " and " << b;
+    }
+    // Thirty cells do not fit: the list scrolls.
+    EXPECT_GT(list_->verticalScrollBar()->maximum(), 0) << when;
+  };
+  check("after switching on");
+  window_->resize(1200, 500);
+  check("after a resize");
+  // Off and on again (F2 twice) lays the cells out again.
+  window_->BtnThumbsClick();
+  window_->BtnThumbsClick();
+  WaitForThumbnails();
+  check("after switching off and on");
 }
 
 TEST(FileListBox, MaskMatchesAnyCaseAndSortsWithoutCase) {

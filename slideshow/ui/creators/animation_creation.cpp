@@ -1,12 +1,18 @@
 #include "slideshow/ui/creators/animation_creation.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <memory>
 
 #include "slideshow/core/picture.h"
+#include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/gif_animation.h"
 #include "slideshow/ui/whole_file.h"
 
@@ -26,26 +32,62 @@ Result Failed(const QString& output) { return {Outcome::failed, FileError(output
 // them early.
 QString HtmlText(const QString& text) { return text.toHtmlEscaped(); }
 
-void DeleteFiles(const QStringList& files) {
-  for (const QString& f : files) QFile::remove(f);
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
+
+// A folder of this creation's own for its frame files, inside the settings folder (the system's
+// temporary folder when that cannot be used). Removed with everything in it when it goes.
+std::unique_ptr<QTemporaryDir> FrameFolder(const QString& settings_folder) {
+  if (!settings_folder.isEmpty()) {
+    QDir().mkpath(settings_folder);
+    auto folder = std::make_unique<QTemporaryDir>(QDir(settings_folder).filePath("frames-XXXXXX"));
+    if (folder->isValid()) return folder;
+  }
+  auto folder = std::make_unique<QTemporaryDir>();
+  return folder->isValid() ? std::move(folder) : nullptr;
 }
 
-// The per-picture loop shared by the three creators: shows the progress, loads each item, fits
-// it into the size box when asked, and hands it to `take`. False when STOP was pressed.
+// The first bytes of a file and its size; false when it cannot be read.
+bool FileHead(const QString& path, QByteArray& head, qint64& size, qint64 count) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  size = file.size();
+  head = file.read(count);
+  return head.size() == count;
+}
+
+uint32_t Le32(const QByteArray& b, int at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+         uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+// Runs a converter that writes its output under a temporary name beside `output` (ending with
+// `suffix`, the extension the converter insists on), checks what it wrote, and only then puts it
+// in place of the output.
+bool ConvertInPlaceOf(const QString& output, const char* suffix,
+                      const std::function<bool(const QString& temp_name)>& convert,
+                      bool (*whole)(const QString&)) {
+  slideshow::ReplacingFile file;
+  if (!file.open(FileSystemName(output), suffix) || !file.close_for_writer()) return false;
+  const QString temp = FromFileSystem(file.temp_path());
+  return convert(temp) && whole(temp) && file.commit();
+}
+
+// The per-picture loop shared by the three creators: loads each item, fits it into the size box
+// when asked, and hands it to `take`. False when STOP was pressed.
 bool ForEachPicture(const AnimationJob& job, const Progress& progress,
                     const std::function<void(const Item&, class_picture&)>& take) {
   const int count = int(job.items.size());
   const int box_width = WholeNumberOr(job.width_text, 800);
   const int box_height = WholeNumberOr(job.height_text, 600);
   for (int i = 0; i < count; ++i) {
-    if (progress.step && !progress.step(QString("%1 / %2").arg(i + 1).arg(count))) return false;
+    if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) return false;
     class_picture holder(job.library_folder);
     const Item& item = job.items[size_t(i)];
     if (holder.load(item.path)) {
       if (job.limit_size) holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
       take(item, holder);
     }
-    QCoreApplication::processEvents();
   }
   return true;
 }
@@ -137,12 +179,29 @@ bool RunAndWait(const QString& program, const QStringList& arguments,
   process.setStandardOutputFile(QProcess::nullDevice());
   process.start();
   if (!process.waitForStarted(-1)) return false;
-  process.waitForFinished(-1);
-  return true;
+  // A converter that crashed or reported a failure has made no usable output, whatever it left.
+  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+         process.exitCode() == 0;
+}
+
+bool IsWholeSwf(const QString& path) {
+  QByteArray head;
+  qint64 size = 0;
+  if (!FileHead(path, head, size, 8)) return false;
+  // The uncompressed form names its whole length; the compressed forms their unpacked length.
+  if (head.startsWith("FWS")) return Le32(head, 4) == uint64_t(size);
+  return (head.startsWith("CWS") || head.startsWith("ZWS")) && size > 8;
+}
+
+bool IsWholeAvi(const QString& path) {
+  QByteArray head;
+  qint64 size = 0;
+  if (!FileHead(path, head, size, 12)) return false;
+  return head.startsWith("RIFF") && head.mid(8, 4) == "AVI " && uint64_t(Le32(head, 4)) + 8 == uint64_t(size);
 }
 
 Result CreateGif(const QString& output, const AnimationJob& job, const Progress& progress) {
-  if (progress.show) progress.show(true);
+  progress.Show();
   std::vector<gif_animation::Frame> frames;
   const bool finished = ForEachPicture(job, progress, [&](const Item& item, class_picture& holder) {
     gif_animation::Frame frame;
@@ -161,7 +220,7 @@ Result CreateGif(const QString& output, const AnimationJob& job, const Progress&
     else
       result.outcome = Outcome::written;
   }
-  if (progress.hide) progress.hide();
+  progress.Hide();
   return result;
 }
 
@@ -170,35 +229,38 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
   double rate = 0;
   // A display time that is no number fails before any frame file is written.
   if (!FrameRate(job.time_text, rate)) return Failed(output);
-  if (progress.show) progress.show(true);
+  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  if (!frames) return Failed(output);
+  progress.Show();
   QStringList frame_files;
+  int saved = 0;
   const bool finished = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
     const QString name =
-        job.settings_folder + QString("%1.jpg").arg(frame_files.size() + 1, 8, 10, QChar('0'));
-    holder.save(name);  // a frame that is not written is left out by the converter
+        frames->filePath(QString("%1.jpg").arg(frame_files.size() + 1, 8, 10, QChar('0')));
+    saved += holder.save(name) == 1;  // a frame that is not written is left out by the converter
     frame_files << name;
   });
   Result result{Outcome::stopped, QString(), int(frame_files.size())};
   if (finished) {
-    if (progress.note) progress.note(job.converter_hint);
+    result = Failed(output);
+    progress.Note(job.converter_hint);
     const int compression = WholeNumberOr(job.compress_text, 0);
-    run(job.program_folder + "jpeg2swf",
-        SwfArguments(output, job.compress, compression, rate, job.limit_size,
-                     job.keep_aspect_ratio, frame_files),
-        job.settings_folder);
-    DeleteFiles(frame_files);
+    const bool converted = saved > 0 && ConvertInPlaceOf(output, ".swf", [&](const QString& temp) {
+      return run(job.program_folder + "jpeg2swf",
+                 SwfArguments(temp, job.compress, compression, rate, job.limit_size,
+                              job.keep_aspect_ratio, frame_files),
+                 frames->path());
+    }, IsWholeSwf);
     const QString page_file = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + ".htm";
     const QByteArray text = SwfHtmlPage(
         output, job.limit_size ? job.width_text : "800", job.limit_size ? job.height_text : "600",
         job.back_color, job.loop);
-    if (!tavrolin::WriteWholeFile(page_file, std::string_view(text.constData(), text.size())))
-      result = Failed(output);
-    else
-      result.outcome = Outcome::written;
-  } else {
-    DeleteFiles(frame_files);
+    // The page is written only for an SWF that now stands at the output.
+    if (converted &&
+        tavrolin::WriteWholeFile(page_file, std::string_view(text.constData(), text.size())))
+      result = {Outcome::written, QString(), int(frame_files.size())};
   }
-  if (progress.hide) progress.hide();
+  progress.Hide();
   return result;
 }
 
@@ -212,28 +274,34 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     rate = 1;
     copies = std::max(1, WholeNumberOr(job.time_text, 1000) / 1000);
   }
-  if (progress.show) progress.show(true);
-  QStringList frame_files;
+  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  if (!frames) return Failed(output);
+  progress.Show();
+  int numbered = 0, saved = 0;
   const bool finished = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
-    for (int k = 0; k < copies; ++k) {
-      const QString name = job.settings_folder +
-                           QString("clp%1.bmp").arg(frame_files.size() + 1, 5, 10, QChar('0'));
-      holder.save(name);
-      frame_files << name;
+    const QString first = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
+    const bool ok = holder.save(first) == 1;
+    saved += ok;
+    // The repeats of one picture are the same file named again: decoded and encoded once.
+    for (int k = 1; k < copies; ++k) {
+      const QString name = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
+      if (ok && ::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0)
+        QFile::copy(first, name);
     }
   });
-  Result result{Outcome::stopped, QString(), int(frame_files.size())};
+  Result result{Outcome::stopped, QString(), numbered};
   if (finished) {
-    if (progress.note) progress.note(job.converter_hint);
+    result = Failed(output);
+    progress.Note(job.converter_hint);
     const int compression = WholeNumberOr(job.compress_text, 0);
-    run(job.program_folder + "bmp2avi",
-        AviArguments(output, job.compress, compression, rate, job.music), job.settings_folder);
-    DeleteFiles(frame_files);
-    result.outcome = Outcome::written;
-  } else {
-    DeleteFiles(frame_files);
+    if (saved > 0 && ConvertInPlaceOf(output, ".avi", [&](const QString& temp) {
+          return run(job.program_folder + "bmp2avi",
+                     AviArguments(temp, job.compress, compression, rate, job.music),
+                     frames->path());
+        }, IsWholeAvi))
+      result = {Outcome::written, QString(), numbered};
   }
-  if (progress.hide) progress.hide();
+  progress.Hide();
   return result;
 }
 

@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "slideshow/ui/creators/creation_progress.h"
+
 namespace animation_creation {
 
 struct Item {
@@ -22,12 +24,7 @@ struct Item {
   uint32_t back_color = 0;      // 0x00BBGGRR
 };
 
-struct Progress {
-  std::function<void(bool stoppable)> show;       // opens with the saving text
-  std::function<bool(const QString& step)> step;  // false: STOP was pressed
-  std::function<void(const QString& text)> note;  // shows a text while a converter runs
-  std::function<void()> hide;
-};
+using Progress = creation::Progress;
 
 struct AnimationJob {
   std::vector<Item> items;
@@ -75,18 +72,25 @@ QByteArray SwfHtmlPage(const QString& swf_file, const QString& width, const QStr
                        uint32_t back_color, bool loop);
 
 // Runs a program with arguments in a working folder and waits for it without a time limit;
-// false when it could not be started. Replaceable for tests.
+// true only when it started and ended by itself with exit code 0. Replaceable for tests.
 using Runner = std::function<bool(const QString& program, const QStringList& arguments,
                                   const QString& working_folder)>;
 bool RunAndWait(const QString& program, const QStringList& arguments,
                 const QString& working_folder);
 
 Result CreateGif(const QString& output, const AnimationJob& job, const Progress& progress);
-// Writes the frames, runs jpeg2swf and writes the HTML page beside the output (".htm").
+
+// Whether a file holds a whole SWF / AVI as the converters write them (the sizes in their
+// headers match the file).
+bool IsWholeSwf(const QString& path);
+bool IsWholeAvi(const QString& path);
+// Writes the frames, runs jpeg2swf and, once the SWF is in place, writes the HTML page beside it
+// (".htm"). A converter that fails, or leaves no whole SWF, fails the creation: no page then.
 Result CreateSwf(const QString& output, const AnimationJob& job, const Progress& progress,
                  const Runner& run = RunAndWait);
 // Writes the frames and runs bmp2avi. The caller has already set the size box the clip needs
-// (limit_size on, 800 × 600, proportions off).
+// (limit_size on, 800 × 600, proportions off). A picture shown for k seconds is written once
+// and linked k - 1 times.
 Result CreateAvi(const QString& output, const AnimationJob& job, const Progress& progress,
                  const Runner& run = RunAndWait);
 

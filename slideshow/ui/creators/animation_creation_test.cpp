@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QSet>
+#include <sys/stat.h>
+
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -73,6 +76,11 @@ TEST(AnimationTexts, HtmlPageHasItsFifteenLines) {
   const QByteArray quoted = SwfHtmlPage("/out/a\"b.swf", "800", "600", 0, false);
   EXPECT_TRUE(quoted.contains("VALUE=\"a&quot;b.swf\""));
   EXPECT_TRUE(quoted.contains("LOOP=\"false\""));
+}
+
+uint64_t ino(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? uint64_t(info.st_ino) : 0;
 }
 
 // A list of pictures in a folder of their own, with the creators' settings folder beside them.
@@ -201,6 +209,26 @@ TEST_F(Creators, GifStoppedOrFailedWritesNothing) {
   EXPECT_EQ(failed.message, "File error with: " + unwritable);
 }
 
+// What a converter that did its work leaves at the name it was given: a whole SWF / AVI.
+void WriteWholeSwf(const QString& path) {
+  QByteArray movie("FWS\x06", 4);
+  const uint32_t size = 21;
+  for (int i = 0; i < 4; ++i) movie.append(char((size >> (8 * i)) & 0xFF));
+  movie.append(QByteArray(int(size) - 8, '\0'));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(movie);
+}
+void WriteWholeAvi(const QString& path) {
+  QByteArray clip("RIFF");
+  const uint32_t size = 4;
+  for (int i = 0; i < 4; ++i) clip.append(char((size >> (8 * i)) & 0xFF));
+  clip.append("AVI ");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(clip);
+}
+
 TEST_F(Creators, SwfFramesAreNumberedOverThePicturesThatLoadedAndDeletedAfterwards) {
   MakeList(12, 2);
   std::vector<QStringList> runs;
@@ -208,6 +236,7 @@ TEST_F(Creators, SwfFramesAreNumberedOverThePicturesThatLoadedAndDeletedAfterwar
   const Runner runner = [&](const QString& program, const QStringList& args, const QString& folder) {
     runs.push_back(QStringList{program, folder} + args);
     seen_frames = QDir(folder).entryList(QDir::Files, QDir::Name);
+    WriteWholeSwf(args[1]);
     return true;
   };
   job_.time_text = "6000";
@@ -215,14 +244,103 @@ TEST_F(Creators, SwfFramesAreNumberedOverThePicturesThatLoadedAndDeletedAfterwar
   ASSERT_EQ(CreateSwf(out, job_, progress_, runner).outcome, Outcome::written);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0][0], job_.program_folder + "jpeg2swf");
-  EXPECT_EQ(runs[0][1], job_.settings_folder);
-  EXPECT_EQ(runs[0].mid(2, 4), (QStringList{"-o", out, "-r", "0.166666666666667"}));
+  // The frames lie in a folder of this creation's own inside the settings folder.
+  EXPECT_TRUE(runs[0][1].startsWith(job_.settings_folder + "frames-")) << runs[0][1].toStdString();
+  // The converter writes beside the output under another name, which then takes the output's.
+  EXPECT_EQ(runs[0][2], "-o");
+  EXPECT_TRUE(runs[0][3].startsWith(out + ".")) << runs[0][3].toStdString();
+  EXPECT_EQ(runs[0].mid(4, 2), (QStringList{"-r", "0.166666666666667"}));
   ASSERT_EQ(seen_frames.size(), 11);
   EXPECT_EQ(seen_frames.first(), "00000001.jpg");
   EXPECT_EQ(seen_frames.last(), "00000011.jpg");
   EXPECT_EQ(runs[0].last(), "00000011.jpg");
   EXPECT_TRUE(SettingsFiles().isEmpty());
+  EXPECT_TRUE(QDir(job_.settings_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_TRUE(IsWholeSwf(out));
+  EXPECT_FALSE(QFile::exists(runs[0][3]));
   EXPECT_TRUE(QFile::exists(dir_.filePath("show.htm")));
+}
+
+// Converters that fail in each way, for either kind of output, with or without an earlier file:
+// the earlier file (and page) stay as they were, no page is written, nothing is left beside them,
+// and the creation ends in the file error message.
+TEST_F(Creators, FailingConvertersLeaveEarlierFilesAndWriteNoPage) {
+  MakeList(2);
+  job_.time_text = "500";
+  const QString tools = dir_.filePath("tools/");
+  QDir().mkpath(tools);
+  job_.program_folder = tools;
+  struct Failure {
+    const char* name;
+    const char* script;  // nullptr: a converter that cannot be started
+  };
+  // The scripts find the output name after "-o" (bmp2avi adds ".avi" to it).
+  const char* kFindOutput =
+      "#!/bin/sh\nout=\"\"; prev=\"\"\nfor a in \"$@\"; do [ \"$prev\" = \"-o\" ] && out=\"$a\"; prev=\"$a\"; done\n"
+      "case \"$0\" in *bmp2avi) out=\"$out.avi\";; esac\n";
+  const Failure failures[] = {
+      {"exits 1 without output", "exit 1\n"},
+      {"writes part and crashes", "printf 'RIFF\\377\\377\\0\\0AVI FWS' > \"$out\"\nkill -SEGV $$\n"},
+      {"writes part and exits 0", "printf 'FWS\\6\\377\\377\\0\\0RIFF' > \"$out\"\nexit 0\n"},
+      {"cannot be started", nullptr},
+  };
+  for (const Failure& failure : failures) {
+    for (const char* program : {"jpeg2swf", "bmp2avi"}) {
+      QFile::remove(tools + program);
+      QFile script(tools + program);
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+      script.write(QByteArray(kFindOutput) + (failure.script ? failure.script : "exit 0\n"));
+      script.close();
+      if (failure.script)
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+      else
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner);  // not a program
+    }
+    for (bool earlier : {false, true}) {
+      for (const char* kind : {"swf", "avi"}) {
+        const QString label = QString("%1, %2, %3").arg(failure.name, kind, earlier ? "earlier file" : "no earlier file");
+        const QString sub = dir_.filePath(QString("out-%1-%2").arg(kind).arg(earlier));
+        QDir(sub).removeRecursively();
+        QDir().mkpath(sub);
+        const QString out = sub + "/clip." + kind;
+        const QString page = sub + "/clip.htm";
+        if (earlier) {
+          QFile f(out), p(page);
+          ASSERT_TRUE(f.open(QIODevice::WriteOnly) && p.open(QIODevice::WriteOnly));
+          f.write("earlier clip");
+          p.write("earlier page");
+        }
+        const Result result = QString(kind) == "swf" ? CreateSwf(out, job_, progress_) : CreateAvi(out, job_, progress_);
+        EXPECT_EQ(result.outcome, Outcome::failed) << label.toStdString();
+        EXPECT_EQ(result.message, "File error with: " + out) << label.toStdString();
+        const QStringList left = QDir(sub).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        if (earlier) {
+          QStringList expected{"clip." + QString(kind), "clip.htm"};
+          expected.sort();
+          EXPECT_EQ(left, expected) << label.toStdString();
+          QFile f(out), p(page);
+          ASSERT_TRUE(f.open(QIODevice::ReadOnly) && p.open(QIODevice::ReadOnly));
+          EXPECT_EQ(f.readAll(), "earlier clip") << label.toStdString();
+          EXPECT_EQ(p.readAll(), "earlier page") << label.toStdString();
+        } else {
+          EXPECT_TRUE(left.isEmpty()) << label.toStdString() << ": " << left.join(" ").toStdString();
+        }
+        EXPECT_TRUE(QDir(job_.settings_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << label.toStdString();
+      }
+    }
+  }
+}
+
+// Every frame failed to load: the converter is not started at all.
+TEST_F(Creators, NoFrameMeansNoConverterAndAFailure) {
+  job_.items.push_back({dir_.filePath("missing.png"), 1000, 0});
+  bool ran = false;
+  const Runner runner = [&](const QString&, const QStringList&, const QString&) { return ran = true; };
+  EXPECT_EQ(CreateSwf(dir_.filePath("x.swf"), job_, progress_, runner).outcome, Outcome::failed);
+  EXPECT_EQ(CreateAvi(dir_.filePath("x.avi"), job_, progress_, runner).outcome, Outcome::failed);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(QFile::exists(dir_.filePath("x.htm")));
 }
 
 TEST_F(Creators, SwfStoppedDuringTheFourthPictureLeavesNoFrameFiles) {
@@ -261,16 +379,23 @@ TEST_F(Creators, AviRepeatsPicturesForDisplayTimesOverASecond) {
     MakeList(3);
     job_.time_text = c.time;
     QStringList args, frames;
+    QSet<QString> files;  // the distinct files behind the frame names
     const Runner runner = [&](const QString&, const QStringList& a, const QString& folder) {
       args = a;
       frames = QDir(folder).entryList(QDir::Files, QDir::Name);
+      for (const QString& f : frames)
+        files << QString::number(ino(QDir(folder).filePath(f)));
+      WriteWholeAvi(a[3] + ".avi");
       return true;
     };
     ASSERT_EQ(CreateAvi(dir_.filePath("clip.avi"), job_, progress_, runner).outcome, Outcome::written);
     EXPECT_EQ(frames.size(), 3 * c.files_per_picture) << c.time;
+    EXPECT_EQ(files.size(), 3) << c.time;  // a picture's repeats are one file named again
     EXPECT_EQ(frames.value(0), "clp00001.bmp");
     EXPECT_EQ(args.mid(args.indexOf("-f"), 2), (QStringList{"-f", c.rate})) << c.time;
-    EXPECT_EQ(args.mid(0, 4), (QStringList{"-i", "clp", "-o", dir_.filePath("clip")}));
+    EXPECT_EQ(args.mid(0, 3), (QStringList{"-i", "clp", "-o"}));
+    EXPECT_TRUE(args[3].startsWith(dir_.filePath("clip.avi."))) << args[3].toStdString();
+    EXPECT_TRUE(IsWholeAvi(dir_.filePath("clip.avi")));
     EXPECT_TRUE(SettingsFiles().isEmpty()) << c.time;
   }
 }
@@ -283,6 +408,12 @@ TEST_F(Creators, SwfAndAviFromTheRealConverters) {
   job_.width_text = "64";
   job_.height_text = "48";
   job_.keep_aspect_ratio = false;
+  // Frames that an interrupted run left in the settings folder never reach a clip.
+  for (const char* stale : {"clp00004.bmp", "00000004.jpg"}) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(job_.settings_folder + stale));
+  }
   const QString swf = dir_.filePath("show.swf");
   ASSERT_EQ(CreateSwf(swf, job_, progress_).outcome, Outcome::written);
   QFile s(swf);
@@ -296,7 +427,12 @@ TEST_F(Creators, SwfAndAviFromTheRealConverters) {
   const QByteArray clip = a.readAll();
   EXPECT_EQ(clip.left(4), "RIFF");
   EXPECT_EQ(clip.mid(8, 4), "AVI ");
-  EXPECT_TRUE(SettingsFiles().isEmpty());
+  const int avih = clip.indexOf("avih");
+  ASSERT_GT(avih, 0);
+  EXPECT_EQ(uint8_t(clip[avih + 8 + 16]), 3);  // three frames, no stale one
+  const int after_rect = 8 + (5 + 4 * (uint8_t(movie[8]) >> 3) + 7) / 8;
+  EXPECT_EQ(uint8_t(movie[after_rect + 2]), 3);  // three SWF frames
+  EXPECT_EQ(SettingsFiles(), (QStringList{"00000004.jpg", "clp00004.bmp"}));
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include <memory>
+
 #include "slideshow/ui/creators/animation_creation.h"
+#include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/whole_file.h"
 #include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/creators/game_creation.h"
@@ -60,19 +64,26 @@ animation_creation::AnimationJob AnimationJobOf(TFrmLumivex* w) {
   return job;
 }
 
-template <typename ProgressT>
-ProgressT ProgressOf(TFrmLumivex* w) {
-  ProgressT progress;
-  progress.show = [w](bool stoppable) { w->ShowProgress(w->SavingText, stoppable ? 1 : 0); };
-  progress.step = [w](const QString& text) { return w->StepProgress(text); };
-  progress.hide = [w] { w->HideProgress(); };
-  return progress;
+// Runs one animation creator through the creation runner and reports its failure; then follows
+// (on the user interface thread) whatever the creator did.
+void RunAnimation(TFrmLumivex* w, const QString& output,
+                  std::function<animation_creation::Result(const QString&, const animation_creation::Progress&)> create,
+                  std::function<void()> then = {}) {
+  auto result = std::make_shared<animation_creation::Result>();
+  creation::Run(
+      w, [=](const creation::Progress& progress) { *result = create(output, progress); },
+      [=] {
+        if (result->outcome == animation_creation::Outcome::failed) w->ReportFailure(result->message);
+        if (then) then();
+      });
 }
 
-animation_creation::Progress AnimationProgress(TFrmLumivex* w) {
-  auto progress = ProgressOf<animation_creation::Progress>(w);
-  progress.note = [w](const QString& text) { w->StepProgress(text); };
-  return progress;
+void StartSwf(TFrmLumivex* w, const QString& output, std::function<void()> then) {
+  auto job = AnimationJobOf(w);
+  job.converter_hint = w->BtnSWF->toolTip();
+  RunAnimation(w, output, [job](const QString& out, const animation_creation::Progress& progress) {
+    return animation_creation::CreateSwf(out, job, progress);
+  }, std::move(then));
 }
 
 }  // namespace
@@ -80,36 +91,33 @@ animation_creation::Progress AnimationProgress(TFrmLumivex* w) {
 // ---- GIF, SWF, AVI ---------------------------------------------------------------------------
 
 void TFrmLumivex::MenCreateGIFClick() {
-  if (LisFiles->count() == 0) return;
+  if (LisFiles->count() == 0 || creation::Running()) return;
   const QString name = AskOutput(this, "(*.GIF)|*.gif", "gif");
   if (!name.isEmpty()) CreateGifAnimation(name);
 }
 
 void TFrmLumivex::MenCreateSWFClick() {
-  if (LisFiles->count() == 0 || !QFileInfo::exists(ProgramFolder + "jpeg2swf")) return;
+  if (LisFiles->count() == 0 || creation::Running() || !QFileInfo::exists(ProgramFolder + "jpeg2swf"))
+    return;
   const QString name = AskOutput(this, "(*.SWF)|*.swf", "swf");
   if (name.isEmpty()) return;
-  CreateSwfAnimation(name);
-  RunLocalContentUpdater(name);
+  StartSwf(this, name, [this, name] { RunLocalContentUpdater(name); });
 }
 
 void TFrmLumivex::MenCreateAVIClick() {
-  if (LisFiles->count() == 0 || !QFileInfo::exists(ProgramFolder + "bmp2avi")) return;
+  if (LisFiles->count() == 0 || creation::Running() || !QFileInfo::exists(ProgramFolder + "bmp2avi"))
+    return;
   const QString name = AskOutput(this, "(*.AVI)|*.avi", "avi");
   if (!name.isEmpty()) CreateAviClip(name);
 }
 
 void TFrmLumivex::CreateGifAnimation(const QString& outputPath) {
-  const auto result = animation_creation::CreateGif(outputPath, AnimationJobOf(this), AnimationProgress(this));
-  if (result.outcome == animation_creation::Outcome::failed) ReportFailure(result.message);
+  RunAnimation(this, outputPath, [job = AnimationJobOf(this)](const QString& out, const animation_creation::Progress& progress) {
+    return animation_creation::CreateGif(out, job, progress);
+  });
 }
 
-void TFrmLumivex::CreateSwfAnimation(const QString& outputPath) {
-  auto job = AnimationJobOf(this);
-  job.converter_hint = BtnSWF->toolTip();
-  const auto result = animation_creation::CreateSwf(outputPath, job, AnimationProgress(this));
-  if (result.outcome == animation_creation::Outcome::failed) ReportFailure(result.message);
-}
+void TFrmLumivex::CreateSwfAnimation(const QString& outputPath) { StartSwf(this, outputPath, {}); }
 
 void TFrmLumivex::CreateAviClip(const QString& outputPath) {
   // Every frame of a clip has one size: the box, without keeping proportions; the window keeps
@@ -123,17 +131,17 @@ void TFrmLumivex::CreateAviClip(const QString& outputPath) {
   ChkAspectRatio->setChecked(false);
   auto job = AnimationJobOf(this);
   job.converter_hint = BtnAVI->toolTip();
-  const auto result = animation_creation::CreateAvi(outputPath, job, AnimationProgress(this));
-  if (result.outcome == animation_creation::Outcome::failed) ReportFailure(result.message);
+  RunAnimation(this, outputPath, [job](const QString& out, const animation_creation::Progress& progress) {
+    return animation_creation::CreateAvi(out, job, progress);
+  });
 }
 
 void TFrmLumivex::WriteSwfHtmlPage(const QString& pageFile) {
-  QFile page(pageFile);
   const QByteArray text = animation_creation::SwfHtmlPage(
       pageFile.left(pageFile.size() - QFileInfo(pageFile).suffix().size()) + "swf",
       ChkSize->isChecked() ? EdtWidth->text() : "800", ChkSize->isChecked() ? EdtHeight->text() : "600",
       PnlColor->ColorValue(), ChkLoop->isChecked());
-  if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(text) != text.size())
+  if (!tavrolin::WriteWholeFile(pageFile, std::string_view(text.constData(), size_t(text.size()))))
     ReportFailure("File error with: " + pageFile);
 }
 
@@ -151,7 +159,7 @@ void TFrmLumivex::RunLocalContentUpdater(const QString& swfFile) {
 namespace {
 
 void CreateGameFromMenu(TFrmLumivex* w, const char* templateName, int (*pictures)(int)) {
-  if (w->LisFiles->count() == 0) return;
+  if (w->LisFiles->count() == 0 || creation::Running()) return;
   const QString templateFile = w->ProgramFolder + templateName;
   if (!QFileInfo(templateFile).isFile()) return;
   const QString name = AskOutput(w, "(*.EXE)|*.exe", "exe");
@@ -183,7 +191,13 @@ void TFrmLumivex::CreateGameExecutable(const QString& outputFile, const QString&
   job.keep_aspect_ratio = ChkAspectRatio->isChecked();
   job.temp_folder = SettingsFolder.endsWith('/') ? SettingsFolder : SettingsFolder + "/";
   job.library_folder = ProgramFolder;
-  const auto result = game_creation::CreateGame(outputFile, templateFile, count, job,
-                                                ProgressOf<game_creation::Progress>(this));
-  if (result.outcome == game_creation::Outcome::failed) ReportFailure(result.message);
+  auto result = std::make_shared<game_creation::Result>();
+  creation::Run(
+      this,
+      [=](const creation::Progress& progress) {
+        *result = game_creation::CreateGame(outputFile, templateFile, count, job, progress);
+      },
+      [this, result] {
+        if (result->outcome == game_creation::Outcome::failed) ReportFailure(result->message);
+      });
 }

@@ -1,6 +1,5 @@
 #include "slideshow/ui/creators/executable_creation.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,27 +86,26 @@ bool stored_unchanged(const QString& extension, const PictureOptions& options, b
 Result create_executable(const ShowCreation& creation, const QString& out,
                          const Progress& progress) {
   Result result;
-  slideshow::ExecutableWriter writer;
-  if (!writer.begin(file_system_name(creation.program_path), file_system_name(out))) {
+  const auto failed = [&] {
     result.outcome = Outcome::failed;
     result.message = "File error with: " + out;
     return result;
-  }
-  if (progress.show) progress.show(true);
-  auto hide = [&] {
-    if (progress.hide) progress.hide();
   };
+  slideshow::ExecutableWriter writer;
+  if (!writer.begin(file_system_name(creation.program_path), file_system_name(out))) return failed();
+  progress.Show();
 
   slideshow::class_table table;
   slideshow::start_show_table(table, creation.options, creation.language_text,
                               file_system_name(creation.music_path));
   std::unique_ptr<QTemporaryDir> folder;
   const int count = static_cast<int>(creation.items.size());
+  int stored = 0;
   for (int i = 0; i < count; ++i) {
     const Item& item = creation.items[static_cast<size_t>(i)];
-    if (progress.step && !progress.step(QString::number(i + 1) + " / " + QString::number(count))) {
+    if (!progress.Step(QString::number(i + 1) + " / " + QString::number(count))) {
       writer.abandon();
-      hide();
+      progress.Hide();
       result.outcome = Outcome::stopped;
       return result;
     }
@@ -118,22 +116,24 @@ Result create_executable(const ShowCreation& creation, const QString& out,
       turn = test.needs_exif_rotation(item.path) == 1;
     }
     if (stored_unchanged(ext, creation.picture, turn)) {
-      slideshow::add_picture_row(table, file_system_name(file_name_of(item.path)),
-                                 file_system_name(item.path), item.display_time, item.back_color);
+      stored += slideshow::add_picture_row(table, file_system_name(file_name_of(item.path)),
+                                           file_system_name(item.path), item.display_time,
+                                           item.back_color);
     } else {
       if (!folder) folder = conversion_folder(creation.temp_folder);
       const QString temp =
           folder ? convert_picture(item.path, folder->path(), creation) : QString();
-      slideshow::add_picture_row(table, file_system_name(converted_name(item.path)),
-                                 file_system_name(temp), item.display_time, item.back_color);
+      stored += slideshow::add_picture_row(table, file_system_name(converted_name(item.path)),
+                                           file_system_name(temp), item.display_time,
+                                           item.back_color);
       if (!temp.isEmpty()) QFile::remove(temp);
     }
-    QCoreApplication::processEvents();
   }
-  const bool written = writer.finish(table);
-  hide();
-  result.outcome = written ? Outcome::written : Outcome::failed;
-  if (!written) result.message = QString::fromLocal8Bit(writer.error().c_str());
+  // A show of which not one picture could be stored would play nothing.
+  const bool written = stored > 0 && writer.finish(table);
+  progress.Hide();
+  if (!written) return failed();
+  result.outcome = Outcome::written;
   return result;
 }
 

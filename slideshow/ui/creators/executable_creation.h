@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "slideshow/core/slideshow_rows.h"
+#include "slideshow/ui/creators/creation_progress.h"
 
 namespace show_creation {
 
@@ -35,12 +36,7 @@ struct PictureOptions {
   bool exif_rotation = true;
 };
 
-// Progress reporting: the window's progress operations, or nothing in the tests.
-struct Progress {
-  std::function<void(bool stoppable)> show;       // opens with the saving text
-  std::function<bool(const QString& step)> step;  // false: STOP was pressed
-  std::function<void()> hide;
-};
+using Progress = creation::Progress;
 
 struct ShowCreation {
   std::vector<Item> items;
@@ -71,7 +67,9 @@ bool stored_unchanged(const QString& extension, const PictureOptions& options, b
 // The lower-case extension with its dot ("" without one) of a path's file name.
 QString lower_extension(const QString& path);
 
-// Writes the slideshow executable out. An empty list writes nothing. STOP deletes the output.
+// Writes the slideshow executable out, replacing an earlier file only when the new one is whole.
+// A list of which no picture could be stored fails (a show with nothing to show); STOP leaves
+// an earlier output as it was.
 Result create_executable(const ShowCreation& creation, const QString& out, const Progress& progress);
 
 }  // namespace show_creation

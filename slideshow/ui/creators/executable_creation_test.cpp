@@ -265,16 +265,61 @@ TEST_F(ExecutableCreation, UnreadablePictureLeavesANameWithoutBytes) {
   const QString empty = path("empty.gif");
   write_file(empty, QByteArray());
   add(empty);
+  write_file(path("good.gif"), QByteArray("GIF89a"));
+  add(path("good.gif"));
   slideshow::class_table table;
   ASSERT_EQ(create(table).outcome, Outcome::written);
   const auto pictures = slideshow::show_pictures(table);
-  ASSERT_EQ(pictures.size(), 2u);
+  ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(pictures[0].name, "missing.jpg");
   EXPECT_EQ(pictures[1].name, "empty.gif");
   const QString out_folder = path("out/");
   QDir().mkpath(out_folder);
   EXPECT_EQ(slideshow::take_out_picture(table, 0, native(out_folder)), "");
   EXPECT_EQ(slideshow::take_out_picture(table, 1, native(out_folder)), "");
+  EXPECT_EQ(taken_out(table, 2), QByteArray("GIF89a"));
+}
+
+// A list of which no picture can be stored (empty, or every file missing or empty) makes no show:
+// the creation fails and an earlier show stays byte for byte.
+TEST_F(ExecutableCreation, NoUsablePictureFailsAndKeepsAnEarlierShow) {
+  write_file(path("good.gif"), QByteArray("GIF89a"));
+  add(path("good.gif"));
+  slideshow::class_table table;
+  ASSERT_EQ(create(table).outcome, Outcome::written);
+  const QByteArray earlier = read_file(path("show.exe"));
+  write_file(path("empty.gif"), QByteArray());
+  const std::vector<std::vector<QString>> lists = {
+      {}, {path("missing.png")}, {path("missing.gif"), path("empty.gif")}};
+  for (const auto& list : lists) {
+    creation_.items.clear();
+    for (const QString& file : list) add(file);
+    const Result result = create_executable(creation_, path("show.exe"), progress_);
+    EXPECT_EQ(result.outcome, Outcome::failed) << list.size();
+    EXPECT_EQ(result.message, "File error with: " + path("show.exe"));
+    EXPECT_EQ(read_file(path("show.exe")), earlier) << list.size();
+  }
+  EXPECT_EQ(QDir(dir_.path()).entryList(QStringList{"show.exe*"}, QDir::Files), QStringList{"show.exe"});
+}
+
+// A refused creation (a display time holding the table's own tag text) and a stopped one leave
+// an earlier show byte for byte.
+TEST_F(ExecutableCreation, RefusedOrStoppedCreationKeepsAnEarlierShow) {
+  write_file(path("good.gif"), QByteArray("GIF89a"));
+  add(path("good.gif"));
+  slideshow::class_table table;
+  ASSERT_EQ(create(table).outcome, Outcome::written);
+  const QByteArray earlier = read_file(path("show.exe"));
+  creation_.items[0].display_time = "6000</CLASS_TABLE_COLUMN>";
+  const Result refused = create_executable(creation_, path("show.exe"), progress_);
+  EXPECT_EQ(refused.outcome, Outcome::failed);
+  EXPECT_EQ(refused.message, "File error with: " + path("show.exe"));
+  EXPECT_EQ(read_file(path("show.exe")), earlier);
+  creation_.items[0].display_time = "6000";
+  progress_.step = [](const QString&) { return false; };
+  EXPECT_EQ(create_executable(creation_, path("show.exe"), progress_).outcome, Outcome::stopped);
+  EXPECT_EQ(read_file(path("show.exe")), earlier);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QStringList{"show.exe*"}, QDir::Files), QStringList{"show.exe"});
 }
 
 TEST_F(ExecutableCreation, StopDeletesTheOutputAndStepsCountThePictures) {

@@ -1,6 +1,5 @@
 #include "slideshow/ui/creators/game_creation.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 
 #include "slideshow/core/game_file.h"
 #include "slideshow/core/picture.h"
+#include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/animation_creation.h"
 
 namespace game_creation {
@@ -55,19 +55,17 @@ Result CreateGame(const QString& output, const QString& template_file, int count
       game_file::stamp_template(std::string_view(template_bytes.constData(), size_t(template_bytes.size())));
   if (stamped.empty()) return failed;
 
-  QFile out(output);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(stamped.data(), qint64(stamped.size())) != qint64(stamped.size()))
-    return failed;
+  // Written beside the output and put in its place only when whole: STOP, a failure or a kill
+  // leaves an earlier game as it was.
+  slideshow::ReplacingFile out;
+  if (!out.open(QFile::encodeName(output).toStdString()) || !out.write(stamped)) return failed;
 
-  if (progress.show) progress.show(true);
+  progress.Show();
   Result result{Outcome::written, QString(), 0};
   count = std::min<int>(count, int(job.paths.size()));
   for (int i = 0; i < count; ++i) {
-    if (progress.step && !progress.step(QString("%1 / %2").arg(i + 1).arg(count))) {
-      out.close();
-      out.remove();
-      if (progress.hide) progress.hide();
+    if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) {
+      progress.Hide();
       return {Outcome::stopped, QString(), result.records};
     }
     const QString& path = job.paths[i];
@@ -80,20 +78,17 @@ Result CreateGame(const QString& output, const QString& template_file, int count
     QFile data(data_file);
     if (!data_file.isEmpty() && data.open(QIODevice::ReadOnly)) {
       const QByteArray bytes = data.readAll();
-      const std::string head = game_file::record_head(uint64_t(bytes.size()));
-      if (data.error() != QFile::NoError || out.write(head.data(), qint64(head.size())) != qint64(head.size()) ||
-          out.write(bytes) != bytes.size() || out.write("\0", 1) != 1) {
+      if (data.error() != QFile::NoError || !out.write(game_file::record_head(uint64_t(bytes.size()))) ||
+          !out.write(bytes.constData(), size_t(bytes.size())) || !out.write("\0", 1)) {
         result = failed;
         break;
       }
       ++result.records;
     }
-    QCoreApplication::processEvents();
   }
-  if (!out.flush()) result = failed;
-  out.close();
-  out.setPermissions(out.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-  if (progress.hide) progress.hide();
+  // A game without one picture has nothing to play with.
+  if (result.outcome == Outcome::written && (result.records == 0 || !out.commit(0755))) result = failed;
+  progress.Hide();
   return result;
 }
 

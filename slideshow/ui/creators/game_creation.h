@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "slideshow/ui/creators/creation_progress.h"
+
 namespace game_creation {
 
 // The template files of the three games, in the program folder.
@@ -34,11 +36,7 @@ struct GameJob {
   QString library_folder;        // the picture holder's image-library folder
 };
 
-struct Progress {
-  std::function<void(bool stoppable)> show;
-  std::function<bool(const QString& step)> step;  // false: STOP was pressed
-  std::function<void()> hide;
-};
+using Progress = creation::Progress;
 
 enum class Outcome { written, stopped, failed };
 
@@ -49,7 +47,8 @@ struct Result {
 };
 
 // Writes the game file from the template and the first `count` pictures of the job. A picture
-// that cannot be read (or converted) is left out. The game file is made executable.
+// that cannot be read (or converted) is left out; when none is left, the creation fails. The game
+// file replaces an earlier one only when whole, and is made executable.
 Result CreateGame(const QString& output, const QString& template_file, int count,
                   const GameJob& job, const Progress& progress);
 

@@ -149,6 +149,24 @@ TEST_F(Games, StopAfterTwoPicturesLeavesNoGameFile) {
   EXPECT_EQ(hidden_, 1);
 }
 
+// No picture could be read: a game without pictures is no success, and a stopped or failed run
+// leaves an earlier game byte for byte.
+TEST_F(Games, NoPictureOrStopKeepsAnEarlierGame) {
+  const QString out = dir_.filePath("g.exe");
+  Write(out, "earlier game");
+  job_.paths << dir_.filePath("missing.png") << dir_.filePath("missing.jpg");
+  const Result none = CreateGame(out, template_, 2, job_, progress_);
+  EXPECT_EQ(none.outcome, Outcome::failed);
+  EXPECT_EQ(none.message, "File error with: " + out);
+  EXPECT_EQ(none.records, 0);
+  EXPECT_EQ(Read(out), "earlier game");
+  job_.paths = QStringList{Picture("p0.jpg", 8, 8, "JPEG"), Picture("p1.jpg", 8, 8, "JPEG")};
+  stop_at_ = 2;
+  EXPECT_EQ(CreateGame(out, template_, 2, job_, progress_).outcome, Outcome::stopped);
+  EXPECT_EQ(Read(out), "earlier game");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QStringList{"g.exe*"}, QDir::Files | QDir::Hidden), QStringList{"g.exe"});
+}
+
 TEST_F(Games, TemplateThatCannotServeIsAFileError) {
   job_.paths << Picture("p.jpg", 8, 8, "JPEG");
   const QString out = dir_.filePath("g.exe");

@@ -1,11 +1,9 @@
 // The progress window and the main window's three operations that drive it.
-#include <QCoreApplication>
 #include <QFont>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QThread>
 
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -97,18 +95,15 @@ void TFrmLumivex::ShowProgress(const QString& message, uint8_t stoppable) {
   else
     FrmProgress->HideStopButton();
   FrmProgress->show();
-  QCoreApplication::processEvents();
 }
 
+// Shows the step; the long work runs elsewhere (creation_runner), so nothing here waits or
+// handles events: STOP is taken by the event loop itself.
 bool TFrmLumivex::StepProgress(const QString& text) {
   if (!FrmProgress) return true;
   FrmProgress->LblState->setText(text);
-  FrmProgress->LblState->repaint();
-  QCoreApplication::processEvents();
   FrmProgress->show();
   FrmProgress->raise();
-  QThread::msleep(50);
-  QCoreApplication::processEvents();
   return !FrmProgress->StopPressed;
 }
 

@@ -51,6 +51,7 @@ class QToolBar;
 class QToolButton;
 
 class TFolderTree;       // folder_tree.h
+class TThumbnailPass;    // thumbnail_pass.h
 class TFileListBox;      // file_list_box.h (the folder's picture files under the list)
 class TFrmPicChild;      // picture window
 class TFrmPrintPreview;  // print preview
@@ -457,6 +458,14 @@ class TFrmLumivex : public QMainWindow {
   std::function<void(const QUrl&)> OpenDocument;
   // ---- end T1 ---------------------------------------------------------------------------------
   // ---- Added by T2 (picture list, folder tree) ------------------------------------------------
+  // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
+  // ThumbCursor is the first row that may still wait for its cell.
+  TThumbnailPass* ThumbPass = nullptr;
+  int ThumbCursor = 0;
+  void QueueThumbnail(QListWidgetItem* item);
+  void ApplyReadyThumbnails();
+  // The icon view's cell: a thumbnail with room for a two-line caption.
+  QSize ThumbnailGridSize() const;
   // ---- end T2 ---------------------------------------------------------------------------------
   // ---- Added by T3 (appended slideshow, player, picture windows, progress) -------------------
   // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.

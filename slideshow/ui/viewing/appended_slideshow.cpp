@@ -18,6 +18,7 @@
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
+#include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/creators/executable_creation.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -82,7 +83,7 @@ void TFrmLumivex::ChkSizeClick() {
 // ---- Writing ---------------------------------------------------------------------------------
 
 void TFrmLumivex::MenCreateEXEClick() {
-  if (LisFiles->count() == 0) return;
+  if (LisFiles->count() == 0 || creation::Running()) return;
   const QStringList filters = DialogFilters("(*.EXE)|*.exe|(*.SCR)|*.scr");
   SvdSave->setNameFilters(filters);
   SvdSave->selectNameFilter(filters.first());
@@ -143,12 +144,15 @@ void TFrmLumivex::CreateExecutable(const QString& outputPath) {
   creation.temp_folder = SettingsFolder;
   creation.library_folder = ProgramFolder;
 
-  show_creation::Progress progress;
-  progress.show = [this](bool stoppable) { ShowProgress(SavingText, stoppable ? 1 : 0); };
-  progress.step = [this](const QString& text) { return StepProgress(text); };
-  progress.hide = [this] { HideProgress(); };
-  const show_creation::Result result = show_creation::create_executable(creation, outputPath, progress);
-  if (result.outcome == show_creation::Outcome::failed) ReportFailure(result.message);
+  auto result = std::make_shared<show_creation::Result>();
+  creation::Run(
+      this,
+      [=](const creation::Progress& progress) {
+        *result = show_creation::create_executable(creation, outputPath, progress);
+      },
+      [this, result] {
+        if (result->outcome == show_creation::Outcome::failed) ReportFailure(result->message);
+      });
 }
 
 // ---- Reading ---------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // The full-screen player and the main window's slideshow commands.
+#include <QDeadlineTimer>
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QToolButton>
 
+#include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/core/executable_layout.h"
 
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -323,6 +325,10 @@ TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
     static_cast<QDialog*>(main.SvdSave)->accept();
   });
   main.MenCreateEXEClick();
+  // The creation runs off the user interface thread; its end arrives as an event.
+  for (QDeadlineTimer deadline(30000); creation::Running() && !deadline.hasExpired();)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(creation::Running());
   EXPECT_TRUE(main.ChkLoop->isChecked());
   EXPECT_TRUE(FrmFullscreen->LoopShow);
   slideshow::class_table table;

@@ -1,0 +1,75 @@
+#include "exercise/shared_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/runtime.h"
+
+namespace {
+
+const char* const kLockFile = "AUXFILES\\TULKO.LCK";
+constexpr int kWorkSets = 256;
+
+// The lock file, opened once and kept open: closing any descriptor of it would drop every
+// record lock this process holds on it.
+int LockDescriptor() {
+  static const int fd = [] {
+    const std::string path = con::native_path(kLockFile);
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  }();
+  return fd;
+}
+
+bool LockByte(int fd, off_t byte, short type, bool wait) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  for (;;) {
+    if (::fcntl(fd, wait ? F_SETLKW : F_SETLK, &lock) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// The first work-file set that no other running process holds; kept for the whole run.
+int WorkSet() {
+  static const int set = [] {
+    const int fd = LockDescriptor();
+    if (fd < 0) return 0;
+    for (int n = 0; n < kWorkSets; ++n) {
+      if (LockByte(fd, 1 + n, F_WRLCK, false)) return n;
+    }
+    return 0;
+  }();
+  return set;
+}
+
+// "AUXFILES\TEXT.TMP" for set 0, "AUXFILES\TEXT3.TMP" for set 3.
+std::string WorkFile(const char* base) {
+  const int set = WorkSet();
+  return std::string("AUXFILES\\") + base + (set == 0 ? "" : std::to_string(set)) + ".TMP";
+}
+
+}  // namespace
+
+std::string TextWorkFile() { return WorkFile("TEXT"); }
+std::string AnswersWorkFile() { return WorkFile("ANSWERS"); }
+std::string CommentsWorkFile() { return WorkFile("COMMENTS"); }
+std::string GiveUpRecordFile() { return WorkFile("TEMPINI"); }
+
+std::vector<std::string> LeftoverWorkFiles() {
+  return {GiveUpRecordFile(), WorkFile("RANDOM"), AnswersWorkFile(), TextWorkFile(),
+          CommentsWorkFile()};
+}
+
+ActivityLogTurn::ActivityLogTurn() {
+  const int fd = LockDescriptor();
+  held_ = fd >= 0 && LockByte(fd, 0, F_WRLCK, true);
+}
+
+ActivityLogTurn::~ActivityLogTurn() {
+  if (held_) LockByte(LockDescriptor(), 0, F_UNLCK, false);
+}

@@ -1,0 +1,35 @@
+// Several tulko processes may run on one program folder (students sharing a folder): each run
+// takes its own set of work files, and the writers of the shared activity log take turns.
+//
+// Both rest on record locks in the file AUXFILES\TULKO.LCK, which the system releases when a
+// process ends in any way: byte 0 is held while one process writes the log; byte 1 + n is held
+// for the whole run by the process that uses work-file set n. Set 0 has the plain names
+// (AUXFILES\TEXT.TMP ...), so a student who works alone sees the usual files; set n > 0 puts its
+// number before the extension (AUXFILES\TEXT1.TMP ...). When the lock file cannot be made (a
+// read-only folder), the run uses set 0 and writes the log without taking turns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The work files of this run (the set is chosen at the first call).
+std::string TextWorkFile();
+std::string AnswersWorkFile();
+std::string CommentsWorkFile();
+std::string GiveUpRecordFile();
+// The files the exit clean-up removes, in their order: the give-up record, RANDOM.TMP, the
+// answers, the text and the comments.
+std::vector<std::string> LeftoverWorkFiles();
+
+// Holds the activity log's turn from construction to destruction; waits while another process
+// holds it.
+class ActivityLogTurn {
+ public:
+  ActivityLogTurn();
+  ~ActivityLogTurn();
+  ActivityLogTurn(const ActivityLogTurn&) = delete;
+  ActivityLogTurn& operator=(const ActivityLogTurn&) = delete;
+
+ private:
+  bool held_ = false;
+};

@@ -1,0 +1,51 @@
+// Replacing a file only once its new content is complete: the new bytes go to a temporary file
+// beside the target (same folder, so the final rename is atomic), which is synced and renamed
+// over the target at commit. Until then, and whenever anything fails, the earlier file stays as
+// it was; a temporary file that was not committed is removed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace slideshow {
+
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  // Removes the temporary file when it was not committed.
+  ~ReplacingFile();
+
+  // Creates a new temporary file beside target (false when target names something other than
+  // a file, such as a device, which is never replaced), "target.XXXXXX" with suffix after the random
+  // part (the suffix lets another program that adds its own extension be handed the name).
+  bool open(const std::string& target, std::string_view suffix = {});
+  // Writes all bytes; false (and the file is then spoilt) when they do not all reach it.
+  bool write(const void* bytes, size_t count);
+  bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+  // Overwrites bytes already written (a header whose counts are known only at the end).
+  bool write_at(uint64_t offset, std::string_view bytes);
+  // Closes the descriptor and keeps the name, for a program that writes the file itself.
+  bool close_for_writer();
+  // Syncs, gives the file mode (a negative mode: the earlier target's mode, or 0644 when there
+  // is none), and renames it over the target.
+  bool commit(int mode = -1);
+  // Removes the temporary file.
+  void abandon();
+
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& temp_path() const { return temp_; }
+  const std::string& target() const { return target_; }
+
+ private:
+  int fd_ = -1;
+  std::string target_;
+  std::string temp_;
+};
+
+}  // namespace slideshow
