@@ -1,6 +1,7 @@
 // Reads any bytes as a slideshow executable: the layout found in memory must stay inside the
-// file, and reading the same bytes from a file must find the same table text.
-// fuzz-sources: slideshow/core/executable_layout.cpp slideshow/core/table.cpp slideshow/core/hex_text.cpp slideshow/core/text_number.cpp
+// file, reading the same bytes from a file must find the same table text, and the table read in
+// place from the mapped file must be the table read from a copy of that text.
+// fuzz-sources: slideshow/core/executable_layout.cpp slideshow/core/replacing_file.cpp slideshow/core/table.cpp slideshow/core/hex_text.cpp slideshow/core/text_number.cpp
 #include <unistd.h>
 
 #include <cstdint>
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view expected = bytes.substr(span.table_offset, span.table_length);
     expected = expected.substr(0, expected.find('\0'));
     if (text != expected) std::abort();
-    slideshow::class_table table;
+    slideshow::class_table table, mapped;
     table.parse_xml(text);
+    if (slideshow::load_appended_slideshow(path, mapped) != slideshow::AppendedState::present) std::abort();
+    if (mapped.to_xml() != table.to_xml()) std::abort();
   }
   std::remove(path.c_str());
   return 0;

@@ -1,9 +1,11 @@
 // Reads any bytes as a slideshow table text, decodes every cell as a byte cell into a buffer of
 // exactly the announced size, and checks that a table read from any text writes a text that
-// reads back to the same table.
+// reads back to the same table, and that reading in place reads what reading a copy reads.
 // fuzz-sources: slideshow/core/table.cpp slideshow/core/hex_text.cpp slideshow/core/text_number.cpp
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (announced != needed) std::abort();
       }
     }
+  }
+
+  // Reading in place (cells pointing into the text, which ends at its first NUL) reads what a
+  // copy of the text cut at that NUL reads.
+  {
+    const std::string_view cut = text.substr(0, std::min(text.find('\0'), text.size()));
+    slideshow::class_table copy, in_place;
+    const int copied = copy.parse_xml(cut);
+    if (in_place.parse_xml_in_place(text, std::make_shared<slideshow::TextBacking>()) != copied)
+      std::abort();
+    if (in_place.to_xml() != copy.to_xml()) std::abort();
   }
 
   const std::string written = table.to_xml();

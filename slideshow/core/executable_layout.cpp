@@ -1,10 +1,13 @@
 #include "slideshow/core/executable_layout.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -145,11 +148,87 @@ AppendedState read_appended_text(const std::string& path, std::string& text) {
   return state;
 }
 
+namespace {
+
+// The table text of a show file, mapped rather than read: the table's cells point into it, and
+// only the picture that is shown is decoded. Pages that a read has passed are let go again, so a
+// large show costs its process no more memory than a small one.
+class MappedTableText : public TextBacking {
+ public:
+  static std::shared_ptr<MappedTableText> map(int fd, uint64_t offset, uint64_t length) {
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const uint64_t start = offset / page * page;
+    const uint64_t skip = offset - start;
+    if (length == 0 || length > SIZE_MAX - skip) return nullptr;
+    void* base = mmap(nullptr, static_cast<size_t>(skip + length), PROT_READ, MAP_PRIVATE, fd,
+                      static_cast<off_t>(start));
+    if (base == MAP_FAILED) return nullptr;
+    return std::shared_ptr<MappedTableText>(
+        new MappedTableText(static_cast<char*>(base), static_cast<size_t>(skip + length), skip, page));
+  }
+  ~MappedTableText() override { munmap(base_, size_); }
+
+  std::string_view text() const { return std::string_view(base_ + skip_, size_ - skip_); }
+
+  void passed(std::string_view text, size_t upto) const override {
+    constexpr size_t kStep = size_t{32} << 20;
+    const char* end = text.data() + upto;
+    if (end - (base_ + released_) >= static_cast<ptrdiff_t>(kStep)) {
+      release(base_ + released_, end);
+      released_ = static_cast<size_t>(end - base_) / page_ * page_;
+    }
+  }
+  void done_with(std::string_view cell) const override {
+    release(cell.data(), cell.data() + cell.size());
+  }
+
+ private:
+  MappedTableText(char* base, size_t size, size_t skip, uint64_t page)
+      : base_(base), size_(size), skip_(skip), page_(static_cast<size_t>(page)) {}
+
+  // Lets go of the whole pages inside [from, to): they are read from the file again if needed.
+  void release(const char* from, const char* to) const {
+    const size_t first = (static_cast<size_t>(from - base_) + page_ - 1) / page_ * page_;
+    const size_t last = static_cast<size_t>(to - base_) / page_ * page_;
+    if (last > first) madvise(base_ + first, last - first, MADV_DONTNEED);
+  }
+
+  char* base_;
+  size_t size_;
+  size_t skip_;
+  size_t page_;
+  mutable size_t released_ = 0;
+};
+
+}  // namespace
+
 AppendedState load_appended_slideshow(const std::string& path, class_table& table) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return AppendedState::unreadable;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    return AppendedState::unreadable;
+  }
+  SlideshowSpan span;
+  AppendedState state = AppendedState::unreadable;
+  std::shared_ptr<MappedTableText> mapped;
+  if (layout_of(file, span)) {
+    state = span.present ? AppendedState::present : AppendedState::none;
+    if (span.present) mapped = MappedTableText::map(fd, span.table_offset, span.table_length);
+  }
+  std::fclose(file);  // the mapping stays
+  if (state != AppendedState::present) return state;
+  if (mapped) {
+    const std::string_view text = mapped->text();
+    table.parse_xml_in_place(text, std::move(mapped));
+    return state;
+  }
+  // A file that cannot be mapped is read as a whole.
   std::string text;
-  const AppendedState state = read_appended_text(path, text);
-  if (state == AppendedState::present) table.parse_xml(text);
-  return state;
+  const AppendedState read = read_appended_text(path, text);
+  if (read == AppendedState::present) table.parse_xml(text);
+  return read;
 }
 
 std::string running_executable_path() {

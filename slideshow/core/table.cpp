@@ -1,6 +1,7 @@
 #include "slideshow/core/table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -77,6 +78,7 @@ int class_table::clear() {
   if (!lock(2)) return 0;
   rows_.clear();
   rows_.shrink_to_fit();
+  backings_.clear();
   last_row_ = -1;
   last_column_ = -1;
   sized_ = false;
@@ -125,19 +127,40 @@ int32_t class_table::row_count() const { return sized_ ? last_row_ + 1 : 0; }
 
 int32_t class_table::column_count() const { return sized_ ? last_column_ + 1 : 0; }
 
-int class_table::set_cell(int32_t column, int32_t row, tab_value text) {
-  if (column < 0 || row < 0) return 0;
+class_table::Cell* class_table::cell_slot(int32_t column, int32_t row) {
+  if (column < 0 || row < 0) return nullptr;
   try {
     size_t width = static_cast<size_t>(column) + 1;
     while (rows_.size() <= static_cast<size_t>(row)) rows_.emplace_back(width);
-    t_vector& cells = rows_[static_cast<size_t>(row)];
+    std::vector<Cell>& cells = rows_[static_cast<size_t>(row)];
     if (cells.size() < width) cells.resize(width);
-    cells[static_cast<size_t>(column)] = std::move(text);
+    return &cells[static_cast<size_t>(column)];
   } catch (const std::bad_alloc&) {
-    return 0;
+    return nullptr;
   } catch (const std::length_error&) {
-    return 0;
+    return nullptr;
   }
+}
+
+int class_table::set_cell(int32_t column, int32_t row, tab_value text) {
+  Cell* cell = cell_slot(column, row);
+  if (cell == nullptr) return 0;
+  cell->owned = std::move(text);
+  cell->view = {};
+  cell->backing = nullptr;
+  cell->external = false;
+  return 1;
+}
+
+int class_table::set_cell_view(int32_t column, int32_t row, std::string_view text,
+                               const TextBacking* backing) {
+  Cell* cell = cell_slot(column, row);
+  if (cell == nullptr) return 0;
+  cell->owned.clear();
+  cell->owned.shrink_to_fit();
+  cell->view = text;
+  cell->backing = backing;
+  cell->external = true;
   return 1;
 }
 
@@ -190,29 +213,29 @@ int64_t class_table::set_cell_from_file(int32_t column, int32_t row, const std::
   return size;
 }
 
-const tab_value* class_table::find_cell(int32_t column, int32_t row) const {
-  if (row < 0 || column < 0 || row >= row_count() || column >= column_count()) return nullptr;
-  if (static_cast<size_t>(row) >= rows_.size()) return nullptr;
-  const t_vector& cells = rows_[static_cast<size_t>(row)];
-  if (static_cast<size_t>(column) >= cells.size()) return nullptr;
-  return &cells[static_cast<size_t>(column)];
+std::optional<std::string_view> class_table::find_cell(int32_t column, int32_t row) const {
+  if (row < 0 || column < 0 || row >= row_count() || column >= column_count()) return std::nullopt;
+  if (static_cast<size_t>(row) >= rows_.size()) return std::nullopt;
+  const std::vector<Cell>& cells = rows_[static_cast<size_t>(row)];
+  if (static_cast<size_t>(column) >= cells.size()) return std::nullopt;
+  return cells[static_cast<size_t>(column)].text();
 }
 
 std::string class_table::cell_text(int32_t column, int32_t row) const {
-  const tab_value* cell = find_cell(column, row);
-  return cell ? *cell : std::string();
+  const auto cell = find_cell(column, row);
+  return cell ? std::string(*cell) : std::string();
 }
 
 int64_t class_table::cell_length(int32_t column, int32_t row) const {
-  const tab_value* cell = find_cell(column, row);
+  const auto cell = find_cell(column, row);
   return cell ? static_cast<int64_t>(cell->size()) : -1;
 }
 
 int class_table::get_cell_text(int32_t column, int32_t row, char* buffer, int64_t size) {
   if (!lock(1)) return 0;
   if (buffer != nullptr && size > 0) {
-    const tab_value* cell = find_cell(column, row);
-    std::string_view text = cell ? std::string_view(*cell) : std::string_view();
+    const auto cell = find_cell(column, row);
+    std::string_view text = cell ? *cell : std::string_view();
     if (static_cast<int64_t>(text.size()) < size) {
       std::copy(text.begin(), text.end(), buffer);
       buffer[text.size()] = '\0';
@@ -237,20 +260,20 @@ std::string class_table::get_string(int32_t column, int32_t row) {
 }
 
 int32_t class_table::get_int(int32_t column, int32_t row) const {
-  const tab_value* cell = find_cell(column, row);
-  if (cell == nullptr || cell->empty()) return 0;
+  const auto cell = find_cell(column, row);
+  if (!cell || cell->empty()) return 0;
   return leading_int32(*cell);
 }
 
 int class_table::get_bool(int32_t column, int32_t row) const {
-  const tab_value* cell = find_cell(column, row);
-  return (cell != nullptr && !cell->empty() && (*cell)[0] == '1') ? 1 : 0;
+  const auto cell = find_cell(column, row);
+  return (cell && !cell->empty() && (*cell)[0] == '1') ? 1 : 0;
 }
 
 int class_table::get_cell_stream(int32_t column, int32_t row, uint8_t* buffer,
                                  Ref<int64_t> size) {
-  const tab_value* cell = find_cell(column, row);
-  if (cell == nullptr) return 0;
+  const auto cell = find_cell(column, row);
+  if (!cell) return 0;
   // The cell is read under a read lock, as a copy of it would be.
   if (!lock(1)) return 0;
   const std::string_view text(*cell);
@@ -293,6 +316,12 @@ int class_table::write_cell_to_file(int32_t column, int32_t row, const std::stri
     } catch (const std::bad_alloc&) {
       result = 0;
     }
+    // The hex text of a picture is read again only when the picture is shown again.
+    const Cell* cell = static_cast<size_t>(row) < rows_.size() &&
+                               static_cast<size_t>(column) < rows_[static_cast<size_t>(row)].size()
+                           ? &rows_[static_cast<size_t>(row)][static_cast<size_t>(column)]
+                           : nullptr;
+    if (cell != nullptr && cell->external && cell->backing != nullptr) cell->backing->done_with(cell->view);
   }
   // A file whose bytes did not all reach the disk is a failure, not a success.
   if (std::fclose(file) != 0) result = 0;
@@ -309,8 +338,8 @@ bool class_table::write_xml(const std::function<bool(std::string_view)>& sink) {
   for (int32_t r = 0; ok && r < row_count(); ++r) {
     ok = sink(kRowOpen) && sink(kCrLf);
     for (int32_t c = 0; ok && c < column_count(); ++c) {
-      const tab_value* cell = readable ? find_cell(c, r) : nullptr;
-      ok = sink(kCellOpen) && sink(cell ? std::string_view(*cell) : std::string_view()) &&
+      const auto cell = readable ? find_cell(c, r) : std::nullopt;
+      ok = sink(kCellOpen) && sink(cell ? *cell : std::string_view()) &&
            sink(kCellClose) && sink(kCrLf);
     }
     ok = ok && sink(kRowClose) && sink(kCrLf);
@@ -354,35 +383,91 @@ int class_table::get_xml_buffer(Ref<std::vector<char>> buffer, Ref<int64_t> leng
   return 1;
 }
 
-int class_table::parse_xml(std::string_view text) {
+namespace {
+
+// Plain substring searches over the table text. When the text ends at its first NUL, every
+// stretch a search has looked at is checked for a NUL right after (while it is still in the
+// cache), and the text is cut there: the same answers as searching the text cut beforehand,
+// without a pass of its own over the whole text.
+class TextSearch {
+ public:
+  TextSearch(std::string_view text, bool ends_at_nul) : text_(text), ends_at_nul_(ends_at_nul) {}
+
+  size_t find(std::string_view needle, size_t from) {
+    for (;;) {
+      const size_t at = text_.find(needle, from);
+      if (checked(at == std::string_view::npos ? text_.size() : at + needle.size())) return at;
+    }
+  }
+  size_t find(char c, size_t from) {
+    for (;;) {
+      const size_t at = text_.find(c, from);
+      if (checked(at == std::string_view::npos ? text_.size() : at + 1)) return at;
+    }
+  }
+  std::string_view text() const { return text_; }
+
+ private:
+  // Checks text_[checked_, end) for a NUL; false when the text was cut (search again).
+  bool checked(size_t end) {
+    if (!ends_at_nul_ || end <= checked_) return true;
+    const void* nul = std::memchr(text_.data() + checked_, '\0', end - checked_);
+    if (nul == nullptr) {
+      checked_ = end;
+      return true;
+    }
+    text_ = text_.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text_.data()));
+    checked_ = text_.size();
+    return false;
+  }
+
+  std::string_view text_;
+  bool ends_at_nul_;
+  size_t checked_ = 0;
+};
+
+}  // namespace
+
+int class_table::parse_xml(std::string_view text) { return parse(text, false, nullptr); }
+
+int class_table::parse_xml_in_place(std::string_view text,
+                                    std::shared_ptr<const TextBacking> backing) {
+  const TextBacking* keeper = backing.get();
+  backings_.push_back(std::move(backing));
+  return parse(text, true, keeper);
+}
+
+int class_table::parse(std::string_view whole, bool in_place, const TextBacking* backing) {
   constexpr auto npos = std::string_view::npos;
-  const size_t rs = text.find(kRowsOpen);
-  const size_t re = text.find(kRowsClose);
+  TextSearch search(whole, in_place);
+  const size_t rs = search.find(kRowsOpen, 0);
+  const size_t re = search.find(kRowsClose, 0);
   if (rs == npos || re == npos) return 0;
   const size_t rows_start = rs + kRowsOpen.size();
   const int32_t rows =
-      re > rows_start ? leading_int32(text.substr(rows_start, re - rows_start)) : 0;
+      re > rows_start ? leading_int32(search.text().substr(rows_start, re - rows_start)) : 0;
 
-  const size_t cs = text.find(kColumnsOpen, re + 1);
+  const size_t cs = search.find(kColumnsOpen, re + 1);
   if (cs == npos) return 0;
-  const size_t ce = text.find(kColumnsClose, cs);
+  const size_t ce = search.find(kColumnsClose, cs);
   if (ce == npos) return 0;
   const size_t columns_start = cs + kColumnsOpen.size();
   const int32_t columns =
-      ce > columns_start ? leading_int32(text.substr(columns_start, ce - columns_start)) : 0;
+      ce > columns_start ? leading_int32(search.text().substr(columns_start, ce - columns_start)) : 0;
 
   resize(columns, rows);  // a refusal leaves the declared size as it was
 
   size_t pos = ce + 1;
   for (int32_t r = 0; r < rows; ++r) {
-    pos = text.find(kRowTag, pos);
+    if (backing != nullptr) backing->passed(whole, pos);
+    pos = search.find(kRowTag, pos);
     if (pos == npos) {
       resize(columns, r);
       return 1;
     }
     pos += kRowTag.size();
     for (int32_t c = 0; c < columns; ++c) {
-      pos = text.find(kCellTag, pos);
+      pos = search.find(kCellTag, pos);
       if (pos == npos) {
         resize(columns, r);
         return 0;
@@ -391,18 +476,19 @@ int class_table::parse_xml(std::string_view text) {
       // Usually the cell holds no "<" at all (byte cells never do): then its end tag is the
       // first "<" after it and no tag can start inside it, so the next search may begin at its
       // end instead of reading the cell a second time.
-      size_t e = text.find('<', pos);
+      size_t e = search.find('<', pos);
       size_t next = pos;
-      if (e != npos && text.compare(e, kCellClose.size(), kCellClose) == 0) {
+      if (e != npos && search.text().compare(e, kCellClose.size(), kCellClose) == 0) {
         next = e;
       } else {
-        e = text.find(kCellClose, pos);
+        e = search.find(kCellClose, pos);
       }
       if (e == npos) {
         resize(columns, r);
         return 0;
       }
-      if (set_cell(c, r, tab_value(text.substr(pos, e - pos))) != 1) {
+      const std::string_view cell = search.text().substr(pos, e - pos);
+      if ((in_place ? set_cell_view(c, r, cell, backing) : set_cell(c, r, tab_value(cell))) != 1) {
         resize(columns, r);
         return 0;
       }
@@ -424,15 +510,16 @@ std::FILE* class_table::open_file(const std::string& path, bool read) {
 std::optional<std::pair<int32_t, int32_t>> find_cell_breaking_text(const class_table& table) {
   for (int32_t r = 0; r < table.row_count(); ++r) {
     for (int32_t c = 0; c < table.column_count(); ++c) {
-      const tab_value* cell = table.find_cell(c, r);
-      if (cell == nullptr) continue;
-      if (cell->find('\0') != std::string::npos) return std::make_pair(c, r);
+      const auto found = table.find_cell(c, r);
+      if (!found) continue;
+      const std::string_view cell = *found;
+      if (cell.find('\0') != std::string_view::npos) return std::make_pair(c, r);
       // Every tag text starts with "<CLASS_TABLE_" or "</CLASS_TABLE_": look only there.
-      for (size_t at = cell->find("CLASS_TABLE_"); at != std::string::npos;
-           at = cell->find("CLASS_TABLE_", at + 1)) {
+      for (size_t at = cell.find("CLASS_TABLE_"); at != std::string_view::npos;
+           at = cell.find("CLASS_TABLE_", at + 1)) {
         for (std::string_view tag : kTagTexts) {
           size_t open = tag[1] == '/' ? 2 : 1;
-          if (at >= open && std::string_view(*cell).substr(at - open, tag.size()) == tag) {
+          if (at >= open && cell.substr(at - open, tag.size()) == tag) {
             return std::make_pair(c, r);
           }
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,18 @@ using t_vector = std::vector<tab_value>;
 
 // Marker that opens a byte cell; two lowercase hex digits per byte follow it.
 inline constexpr std::string_view kStreamMarker = "<CT_STREAM>";
+
+// Text kept outside the table (a mapped file) that cells may point into instead of holding copies.
+// The table tells it how far a read has got and when a cell's bytes have been used, so that it
+// may let go of the memory behind them; the text stays readable all the same.
+class TextBacking {
+ public:
+  virtual ~TextBacking() = default;
+  // The read has passed text[0, upto).
+  virtual void passed(std::string_view /*text*/, size_t /*upto*/) const {}
+  // The cell's bytes have been decoded and are not needed for now.
+  virtual void done_with(std::string_view /*cell*/) const {}
+};
 
 class class_table {
  public:
@@ -79,16 +92,33 @@ class class_table {
   // The table text with a terminating NUL; length counts the NUL.
   int get_xml_buffer(Ref<std::vector<char>> buffer, Ref<int64_t> length);
   int parse_xml(std::string_view text);
+  // parse_xml of text up to its first NUL, without copying the cells: they point into text,
+  // which backing keeps alive as long as the table holds them.
+  int parse_xml_in_place(std::string_view text, std::shared_ptr<const TextBacking> backing);
   // 0 when text is absent; otherwise parse_xml of the text up to its first NUL.
   int load_xml_text(const char* text);
   // A file opened as raw bytes: "rb" when read, else "wb+". nullptr when it cannot be opened.
   static std::FILE* open_file(const std::string& path, bool read);
 
-  // The stored cell inside the declared size, or nullptr.
-  const tab_value* find_cell(int32_t column, int32_t row) const;
+  // The text of the stored cell inside the declared size, or nothing.
+  std::optional<std::string_view> find_cell(int32_t column, int32_t row) const;
 
  private:
-  std::vector<t_vector> rows_;
+  // A cell holds its text, or points into the backing text.
+  struct Cell {
+    std::string owned;
+    std::string_view view;
+    const TextBacking* backing = nullptr;  // what view points into
+    bool external = false;
+    std::string_view text() const { return external ? view : std::string_view(owned); }
+  };
+  int set_cell_view(int32_t column, int32_t row, std::string_view text, const TextBacking* backing);
+  Cell* cell_slot(int32_t column, int32_t row);
+  int parse(std::string_view text, bool in_place, const TextBacking* backing);
+
+  std::vector<std::vector<Cell>> rows_;
+  // Every text that cells may point into (a second in-place read may leave cells of the first).
+  std::vector<std::shared_ptr<const TextBacking>> backings_;
   uint8_t lock_state_ = 0;
   bool sized_ = false;
   int32_t lock_count_ = 0;

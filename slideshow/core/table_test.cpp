@@ -1,6 +1,9 @@
 #include "slideshow/core/table.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -450,6 +453,53 @@ TEST(TableParse, LoadXmlTextStopsAtNulAndRefusesNoText) {
   EXPECT_EQ(whole.load_xml_text(kTwoByOneText.c_str()), 1);
   EXPECT_EQ(whole.cell_text(0, 0), "0");
   EXPECT_EQ(whole.cell_length(1, 0), 0);
+}
+
+// Reading in place (cells pointing into the text, the text ending at its first NUL) gives what
+// reading a copy of the text cut at its first NUL gives, wherever the NUL stands; the backing is
+// told where the read has got and which cell was decoded.
+TEST(TableParse, InPlaceReadMatchesACopyCutAtTheFirstNul) {
+  struct Recorder : TextBacking {
+    mutable size_t furthest = 0;
+    mutable std::vector<std::string> decoded;
+    void passed(std::string_view, size_t upto) const override { furthest = std::max(furthest, upto); }
+    void done_with(std::string_view cell) const override { decoded.emplace_back(cell); }
+  };
+  class_table source;
+  source.set_size(2, 3);
+  source.set_cell_text(0, 0, "name.gif");
+  const uint8_t bytes[] = {0x47, 0x49, 0x46, 0x00, 0xff};
+  source.set_cell_stream(1, 0, bytes, 5);
+  source.set_cell_text(0, 1, "a <b> c");
+  source.set_cell_text(1, 2, "6000");
+  const std::string text = source.to_xml();
+  std::vector<std::string> texts = {text, text + std::string(1, '\0') + "<CLASS_TABLE_ROW>junk"};
+  // A NUL at every place of interest: in the counts, in a tag, in a cell, between rows.
+  for (const char* at : {"3</CLASS_TABLE_ROWS>", "_COLUMNS>", "CT_STREAM>4", "a <b", "</CLASS_TABLE_ROW>", "6000"}) {
+    std::string cut = text;
+    cut[cut.find(at) + 2] = '\0';
+    texts.push_back(cut);
+  }
+  for (const std::string& t : texts) {
+    class_table copy, in_place;
+    const int copied = copy.parse_xml(std::string_view(t.c_str()));
+    auto backing = std::make_shared<Recorder>();
+    EXPECT_EQ(in_place.parse_xml_in_place(t, backing), copied) << t;
+    EXPECT_EQ(in_place.to_xml(), copy.to_xml()) << t;
+    EXPECT_LE(backing->furthest, t.size());
+  }
+  class_table table;
+  auto backing = std::make_shared<Recorder>();
+  ASSERT_EQ(table.parse_xml_in_place(text, backing), 1);
+  TempDir dir;
+  ASSERT_EQ(table.write_cell_to_file(1, 0, dir.file("out.bin")), 1);
+  EXPECT_EQ(read_file(dir.file("out.bin")), std::string("GIF\0\xff", 5));
+  ASSERT_EQ(backing->decoded.size(), 1u);
+  EXPECT_EQ(backing->decoded[0], table.cell_text(1, 0));
+  // A cell written over is the table's own again; the others still point into the text.
+  table.set_cell_text(0, 0, "other.gif");
+  EXPECT_EQ(table.cell_text(0, 0), "other.gif");
+  EXPECT_EQ(table.cell_text(1, 2), "6000");
 }
 
 TEST(TableParse, CellsBreakingTheTextAreFound) {
