@@ -288,16 +288,17 @@ TEST(KeyComposer, KeysWithoutDeadKeysTypeAsBefore) {
   });
 }
 
-TEST(KeyComposer, NoDeadKeyPairGivesTheAccentSignsLatin1Byte) {
+TEST(KeyComposer, NoDeadKeyPairGivesAByteReadAsAnotherCharacter) {
   // Byte 180 is ┤ and byte 168 is ¿ in code page 437: neither may come from an accent,
-  // whatever key follows it.
+  // whatever key follows it. Nor may a joined letter arrive as one of the ISO 8859-1 bytes
+  // the key reader takes for É, Ñ, Ü and ñ.
   for (unsigned long dead : {XK_dead_acute, XK_dead_diaeresis, XK_dead_grave,
                              XK_dead_circumflex, XK_dead_tilde}) {
     for (unsigned long key = 0x20; key <= 0xFF; ++key) {
       if ((key > 0x7E && key < 0xA0) || key == 0xBF) continue;  // ¿ is byte 168 itself
       for (const std::string& text : typed({{dead}, {key}})) {
-        EXPECT_NE(text, byte(180)) << dead << " " << key;
-        EXPECT_NE(text, byte(168)) << dead << " " << key;
+        for (int wrong : {180, 168, 0xC9, 0xD1, 0xDC, 0xF1})
+          EXPECT_NE(text, byte(wrong)) << "dead key " << dead << ", key " << key;
       }
     }
   }
