@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -38,6 +39,8 @@ constexpr int kRounds = 2;
 
 struct ListRound {
   double ms = 0;
+  double change_ms = 0;   // the folder change itself (the list rebuilt, thumbnails asked for)
+  double longest_stall_ms = 0;  // the longest the event loop went unserved afterwards
   int items = 0;
   int applied = 0;
   int decoded_once = 0;
@@ -58,11 +61,21 @@ ListRound list_round(const QString& folder, const QString& scratch) {
     apply();
     if (window.ThumbPass->Outstanding() == 0) loop.quit();
   };
+  ListRound round;
+  // A 5 ms timer tells how long the window could not answer while the thumbnails came in.
+  QTimer ticks;
+  QElapsedTimer since_tick;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    round.longest_stall_ms = std::max(round.longest_stall_ms, since_tick.nsecsElapsed() / 1e6);
+    since_tick.restart();
+  });
   QElapsedTimer timer;
   timer.start();
   window.FldTree->SetDirectory(folder);
+  round.change_ms = timer.nsecsElapsed() / 1e6;
+  ticks.start(5);
+  since_tick.start();
   if (window.ThumbPass->Outstanding() > 0) loop.exec();
-  ListRound round;
   round.ms = timer.nsecsElapsed() / 1e6;
   round.items = window.LisFiles->count();
   round.applied = static_cast<int>(window.ImlThumbs.Images.size());
@@ -167,6 +180,8 @@ int main(int argc, char** argv) {
   }
   std::printf("picture list, folder opened to last thumbnail: %8.1f ms (%d items, %d thumbnails)\n",
               best.ms, best.items, best.applied);
+  std::printf("of which the folder change itself: %.1f ms; longest wait of the event loop after it: "
+              "%.1f ms\n", best.change_ms, best.longest_stall_ms);
   std::printf("files decoded once: %d, more than once: %d\n", best.decoded_once, best.decoded_more);
   std::printf("peak memory of the list process: %.1f MB (%.1f MB before a folder was opened)\n",
               peak_mb(), base_mb);

@@ -262,6 +262,43 @@ TEST_F(TavrolinBatchTest, AnOutputCutByAFileSizeLimitFailsAndKeepsTheOldFile) {
   }
 }
 
+// The SWF's stage is the size box its page declares, whatever the pictures' shapes.
+TEST_F(TavrolinBatchTest, TheSwfStageIsThePagesSizeBox) {
+  if (!folder.exists("jpeg2swf")) GTEST_SKIP() << "jpeg2swf is not built";
+  folder.write_file("pics/portrait.bmp", Bmp(300, 400, 0, 0, 255));
+  folder.write_file("pics/landscape.bmp", Bmp(400, 300, 0, 255, 0));
+  folder.write_file("shapes.lvfl", folder.path("pics/portrait.bmp").string() + "\r\n" +
+                                       folder.path("pics/landscape.bmp").string() + "\r\n");
+  struct Case {
+    std::vector<std::string> values;  // time, colour, width, height, compression
+    int width, height;
+  };
+  const Case cases[] = {{{"3000", "0", "640", "480", "0"}, 640, 480}, {{"3000", "0", "0", "0", "0"}, 800, 600}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {folder.path("shapes.lvfl").string()};
+    args.insert(args.end(), c.values.begin(), c.values.end());
+    args.push_back(folder.path("stage.swf").string());
+    const headless::Result r = Run(args);
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    const std::string swf = folder.read_file("stage.swf");
+    ASSERT_GT(swf.size(), 17u);
+    const int nbits = uint8_t(swf[8]) >> 3;
+    auto field = [&](int index) {
+      uint32_t v = 0;
+      for (int i = 0; i < nbits; ++i) {
+        const int bit = 5 + index * nbits + i;
+        v = v << 1 | ((uint8_t(swf[8 + bit / 8]) >> (7 - bit % 8)) & 1);
+      }
+      return int(v) / 20;
+    };
+    EXPECT_EQ(field(1), c.width);
+    EXPECT_EQ(field(3), c.height);
+    const std::string page = folder.read_file("stage.htm");
+    EXPECT_NE(page.find("WIDTH=\"" + std::to_string(c.width) + "\" HEIGHT=\"" + std::to_string(c.height) + "\""),
+              std::string::npos);
+  }
+}
+
 TEST_F(TavrolinBatchTest, TheSingleInstanceSwitchEndsASecondStartAtOnce) {
   // Another instance: it holds the per-user lock in the runtime folder.
   const std::string lock = folder.path("runtime").string() + "/Tavrolin-" + std::to_string(getuid()) + ".lock";

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -126,8 +128,10 @@ TEST_F(Converters, Jpeg2SwfStageAndQuality) {
     QStringList options;
     int stage_w, stage_h;
   };
-  // Without -f the stage holds the largest frame; with -f it is the first frame's size.
-  for (const Case& c : {Case{{}, 60, 30}, Case{{"-f"}, 40, 30}}) {
+  // Without -f the stage holds the largest frame; with -f it is the first frame's size; -X and
+  // -Y give it outright.
+  for (const Case& c : {Case{{}, 60, 30}, Case{{"-f"}, 40, 30}, Case{{"-X", "64", "-Y", "48"}, 64, 48},
+                        Case{{"-f", "-X", "64", "-Y", "48"}, 64, 48}, Case{{"-X", "30", "-Y", "30"}, 30, 30}}) {
     ASSERT_EQ(run("jpeg2swf", QStringList{"-o", path("s.swf"), "-r", "1"} + c.options +
                                   QStringList{"00000001.jpg", "00000002.jpg"}),
               0);
@@ -152,6 +156,40 @@ TEST_F(Converters, Jpeg2SwfStageAndQuality) {
       EXPECT_TRUE(swf::jpeg_size(t.body.mid(2).toStdString(), w, h));
       EXPECT_EQ(w, 40);
     }
+}
+
+// A SWF RECT at byte offset at: xmin, xmax, ymin, ymax in pixels (twips / 20).
+std::array<int, 4> rect_at(const QByteArray& bytes, qsizetype at) {
+  const int nbits = uint8_t(bytes[at]) >> 3;
+  std::array<int, 4> out{};
+  for (int index = 0; index < 4; ++index) {
+    int32_t v = 0;
+    for (int i = 0; i < nbits; ++i) {
+      const int bit = 5 + index * nbits + i;
+      v = v << 1 | ((uint8_t(bytes[at + bit / 8]) >> (7 - bit % 8)) & 1);
+    }
+    if (nbits > 0 && (v >> (nbits - 1)) & 1) v -= int32_t(1) << nbits;  // signed
+    out[size_t(index)] = v / 20;
+  }
+  return out;
+}
+
+TEST(SwfWriter, FramesLargerThanAGivenStageShrinkIntoItCentred) {
+  const QByteArray red = jpeg(picture(60, 20, qRgb(255, 0, 0)), 90);
+  const QByteArray small = jpeg(picture(10, 10, qRgb(0, 0, 255)), 90);
+  std::vector<swf::Frame> frames(2);
+  frames[0] = {red.toStdString(), 60, 20};
+  frames[1] = {small.toStdString(), 10, 10};
+  swf::MovieOptions options;
+  options.stage_width = 30;
+  options.stage_height = 30;
+  const QByteArray movie = QByteArray::fromStdString(swf::build_movie(frames, options));
+  std::vector<std::array<int, 4>> shapes;
+  for (const Tag& t : swf_tags(movie))
+    if (t.code == 2) shapes.push_back(rect_at(t.body, 2));  // after the shape id
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0], (std::array<int, 4>{0, 30, 10, 20}));   // 60 × 20 → 30 × 10, centred
+  EXPECT_EQ(shapes[1], (std::array<int, 4>{10, 20, 10, 20}));  // smaller: own size, centred
 }
 
 TEST_F(Converters, Jpeg2SwfRefusesMissingOptionsOrFrames) {

@@ -1,10 +1,12 @@
 // jpeg2swf: an SWF movie from JPEG frame files.
 //
-//   jpeg2swf -o OUTPUT [-q QUALITY] -r RATE [-f] FRAME...
+//   jpeg2swf -o OUTPUT [-q QUALITY] -r RATE [-f] [-X WIDTH -Y HEIGHT] FRAME...
 //
 // -q re-encodes every frame at that JPEG quality (1-100); -r is the frame rate in frames per
-// second ("." decimal point); -f stretches every frame to the stage, which is the first frame's
-// size (without -f the stage is the largest frame and each frame keeps its size, centred).
+// second ("." decimal point); -X and -Y give the stage's size (else -f makes it the first
+// frame's size, and without -f it is the largest frame); -f stretches every frame to the stage,
+// without it each frame keeps its size, centred, shrunk with its proportions kept only when it
+// is larger than a given stage.
 // Frames that cannot be read are left out with a message. Exit code 0 when the movie was written;
 // an earlier OUTPUT stays as it was when it was not.
 #include <QBuffer>
@@ -24,7 +26,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: jpeg2swf -o OUTPUT [-q QUALITY] -r RATE [-f] FRAME...\n");
+  std::fprintf(stderr, "usage: jpeg2swf -o OUTPUT [-q QUALITY] -r RATE [-f] [-X WIDTH -Y HEIGHT] FRAME...\n");
   return 1;
 }
 
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
       rate_given = true;
     } else if (arg == "-f") {
       options.fit = true;
+    } else if ((arg == "-X" || arg == "-Y") && i + 1 < argc) {
+      double v = 0;
+      if (!parse_number(argv[++i], v) || !(v >= 1) || v > 65535) return usage();
+      (arg == "-X" ? options.stage_width : options.stage_height) = int(v);
     } else if (!arg.empty() && arg[0] == '-') {
       return usage();
     } else {
@@ -100,8 +106,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.fit) {
-    options.stage_width = frames.front().width;
-    options.stage_height = frames.front().height;
+    if (options.stage_width <= 0) options.stage_width = frames.front().width;
+    if (options.stage_height <= 0) options.stage_height = frames.front().height;
   }
   const std::string movie = swf::build_movie(frames, options);
   // Written beside the output and renamed over it once whole: a failure keeps an earlier file.

@@ -214,10 +214,24 @@ std::string build_movie(const std::vector<Frame>& frames, const MovieOptions& op
       sx = int32_t(std::llround(double(stage_w) * kTwips * 65536.0 / fw));
       sy = int32_t(std::llround(double(stage_h) * kTwips * 65536.0 / fh));
     } else {
-      w = fw * kTwips;
-      h = fh * kTwips;
-      x = (stage_w - fw) / 2 * kTwips;
-      y = (stage_h - fh) / 2 * kTwips;
+      // A frame larger than the stage is shrunk to the largest size with its proportions that
+      // fits; a smaller one keeps its size. Either is centred.
+      int64_t dw = fw, dh = fh;
+      if (dw > stage_w || dh > stage_h) {
+        if (dw * stage_h > dh * stage_w) {
+          dh = std::max<int64_t>(1, dh * stage_w / dw);
+          dw = stage_w;
+        } else {
+          dw = std::max<int64_t>(1, dw * stage_h / dh);
+          dh = stage_h;
+        }
+        sx = int32_t(std::llround(double(dw) * kTwips * 65536.0 / fw));
+        sy = int32_t(std::llround(double(dh) * kTwips * 65536.0 / fh));
+      }
+      w = int32_t(dw) * kTwips;
+      h = int32_t(dh) * kTwips;
+      x = (stage_w - int32_t(dw)) / 2 * kTwips;
+      y = (stage_h - int32_t(dh)) / 2 * kTwips;
     }
     tag(tags, 2, define_shape(shape_id, bitmap_id, x, y, w, h, sx, sy));
     tag(tags, 26, place_object(shape_id, previous_shape != 0));

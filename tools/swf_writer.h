@@ -17,8 +17,9 @@ struct Frame {
 struct MovieOptions {
   double frame_rate = 1.0;  // frames per second (stored as 8.8 fixed point, at least 1/256)
   bool fit = false;         // stretch every frame to the stage; else its own size, centred
+                            // (shrunk with its proportions kept when larger than the stage)
   int stage_width = 0;      // 0: the largest frame's width
-  int stage_height = 0;
+  int stage_height = 0;     // 0: the largest frame's height
 };
 
 // Uncompressed SWF ("FWS", version 6): background black, then per frame the JPEG bitmap, a

@@ -1,8 +1,10 @@
 #include "console/window/key_map.h"
 
 #include <GL/freeglut.h>
+#include <X11/keysym.h>
 
 #include <cctype>
+#include <cstring>
 
 namespace con::window {
 namespace {
@@ -46,6 +48,105 @@ int pick(const ScanSet& s, int modifiers) {
   if (modifiers & kAlt) return s.alt;
   if (modifiers & kShift) return s.shift;
   return s.plain;
+}
+
+// The capital for Alt+capital vowel: the accented capital the key reader's Alt+vowel names
+// in small form. 0 for other keys.
+uint8_t acute_capital(unsigned char ch) {
+  switch (ch) {
+    case 'A': return 181;
+    case 'E': return 144;
+    case 'I': return 214;
+    case 'O': return 224;
+    case 'U': return 233;
+    default: return 0;
+  }
+}
+
+// The GLUT special key of an X key symbol, as FreeGLUT maps them, or -1.
+int glut_special_key(unsigned long keysym) {
+  if (keysym >= XK_F1 && keysym <= XK_F12) return GLUT_KEY_F1 + int(keysym - XK_F1);
+  switch (keysym) {
+    case XK_Left: case XK_KP_Left: return GLUT_KEY_LEFT;
+    case XK_Right: case XK_KP_Right: return GLUT_KEY_RIGHT;
+    case XK_Up: case XK_KP_Up: return GLUT_KEY_UP;
+    case XK_Down: case XK_KP_Down: return GLUT_KEY_DOWN;
+    case XK_Prior: case XK_KP_Prior: return GLUT_KEY_PAGE_UP;
+    case XK_Next: case XK_KP_Next: return GLUT_KEY_PAGE_DOWN;
+    case XK_Home: case XK_KP_Home: return GLUT_KEY_HOME;
+    case XK_End: case XK_KP_End: return GLUT_KEY_END;
+    case XK_Insert: case XK_KP_Insert: return GLUT_KEY_INSERT;
+    case XK_KP_Delete: return GLUT_KEY_DELETE;
+    default: return -1;
+  }
+}
+
+// The ISO 8859-1 character of a key symbol, the one Xlib's XLookupString gives (Ctrl turns
+// letters into control bytes), or -1.
+int latin1_char(unsigned long keysym, int modifiers) {
+  int c = -1;
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) {
+    c = int(keysym);
+  } else if (keysym >= 0x10000A0 && keysym <= 0x10000FF) {
+    c = int(keysym - 0x1000000);  // a layout may give a Latin-1 letter by its Unicode symbol
+  } else if ((keysym >= XK_BackSpace && keysym <= XK_Clear) || keysym == XK_Return ||
+             keysym == XK_Escape || keysym == XK_Delete || keysym == XK_KP_Tab ||
+             keysym == XK_KP_Enter || keysym == XK_KP_Equal ||
+             (keysym >= XK_KP_Multiply && keysym <= XK_KP_9)) {
+    c = int(keysym & 0x7F);
+  } else if (keysym == XK_KP_Space) {
+    c = ' ';
+  } else if (keysym == XK_ISO_Left_Tab) {
+    c = '\t';  // Shift+Tab
+  }
+  if (c >= 0 && (modifiers & kCtrl)) {
+    if ((c >= '@' && c < 127) || c == ' ') c &= 0x1F;
+    else if (c == '2') c = 0;
+    else if (c >= '3' && c <= '7') c -= '3' - 27;
+    else if (c == '8') c = 127;
+    else if (c == '/') c = '_' & 0x1F;
+  }
+  return c;
+}
+
+bool is_modifier_key(unsigned long keysym) {
+  return (keysym >= XK_Shift_L && keysym <= XK_Hyper_R) ||
+         (keysym >= XK_ISO_Lock && keysym <= XK_ISO_Level5_Lock) || keysym == XK_Mode_switch ||
+         keysym == XK_Num_Lock;
+}
+
+bool is_dead_key(unsigned long keysym) { return keysym >= 0xFE50 && keysym <= 0xFE9F; }
+
+// A dead key the composer joins: its own character, and the ISO 8859-1 letter it makes of
+// each base letter (code page 437 lacks some of them: those don't join).
+struct DeadKey {
+  unsigned long keysym;
+  char own;
+  const char* bases;
+  const char* letters;
+};
+
+constexpr DeadKey kDeadKeys[] = {
+    {XK_dead_acute, '\'', "aeiouAEIOU", "\xE1\xE9\xED\xF3\xFA\xC1\xC9\xCD\xD3\xDA"},
+    {XK_dead_grave, '`', "aeiouAEIOU", "\xE0\xE8\xEC\xF2\xF9\xC0\xC8\xCC\xD2\xD9"},
+    {XK_dead_circumflex, '^', "aeiouAEIOU", "\xE2\xEA\xEE\xF4\xFB\xC2\xCA\xCE\xD4\xDB"},
+    {XK_dead_diaeresis, '"', "aeiouAEIOU", "\xE4\xEB\xEF\xF6\xFC\xC4\xCB\xCF\xD6\xDC"},
+    {XK_dead_tilde, '~', "aonAON", "\xE3\xF5\xF1\xC3\xD5\xD1"},
+};
+
+const DeadKey* find_dead_key(unsigned long keysym) {
+  for (const DeadKey& d : kDeadKeys) {
+    if (d.keysym == keysym) return &d;
+  }
+  return nullptr;
+}
+
+// The code page 437 byte of the dead key's letter on this base, or 0 when they don't join.
+uint8_t compose(const DeadKey& dead, unsigned long keysym) {
+  if (keysym == 0 || keysym > 0x7F) return 0;
+  const char* base = std::strchr(dead.bases, int(keysym));
+  if (!base) return 0;
+  return latin1_to_cp437(uint8_t(dead.letters[base - dead.bases]));
 }
 
 }  // namespace
@@ -116,7 +217,9 @@ uint8_t latin1_to_cp437(uint8_t ch) {
 
 std::string key_text_from_char(unsigned char ch, int modifiers) {
   if (modifiers & kAlt) {
-    // Alt+letter and Alt+digit are special keys on a PC keyboard.
+    // Alt+letter and Alt+digit are special keys on a PC keyboard. The key reader takes Alt+vowel
+    // for the accented small letter; with Shift (or Caps Lock) it gives the capital.
+    if (uint8_t capital = acute_capital(ch)) return std::string(1, char(capital));
     if (std::isalpha(ch) && ch < 128) return scan(kAltLetterScan[std::tolower(ch) - 'a']);
     if (ch >= '1' && ch <= '9') return scan(120 + (ch - '1'));
     if (ch == '0') return scan(129);
@@ -124,8 +227,10 @@ std::string key_text_from_char(unsigned char ch, int modifiers) {
   if (ch == 127) return scan((modifiers & kCtrl) ? 147 : 83);  // Delete
   if (ch == 9 && (modifiers & kShift)) return scan(15);        // Shift+Tab
   if (ch < 128) return std::string(1, char(ch));
-  // The acute accent alone stays byte 180: the log viewer treats it as a dead key.
-  if (ch == 0xB4) return std::string(1, char(ch));
+  // Code page 437 has no acute accent or diaeresis sign (its bytes 180 and 168 are other
+  // glyphs): they type the apostrophe and the double quote, as their dead keys do.
+  if (ch == 0xB4) return "'";
+  if (ch == 0xA8) return "\"";
   uint8_t cp = latin1_to_cp437(ch);
   if (cp == 0) return {};
   return std::string(1, char(cp));
@@ -135,6 +240,35 @@ std::string key_text_from_special(int key, int modifiers) {
   ScanSet s;
   if (!special_scan(key, s)) return {};
   return scan(pick(s, modifiers));
+}
+
+std::string key_text_from_keysym(unsigned long keysym, int modifiers) {
+  if (int key = glut_special_key(keysym); key >= 0) return key_text_from_special(key, modifiers);
+  int ch = latin1_char(keysym, modifiers);
+  if (ch < 0) return {};
+  return key_text_from_char(uint8_t(ch), modifiers);
+}
+
+std::vector<std::string> KeyComposer::press(unsigned long keysym, int modifiers) {
+  if (keysym == 0 || is_modifier_key(keysym)) return {};  // Shift for a capital, say
+  std::vector<std::string> texts;
+  if (const DeadKey* waiting = find_dead_key(dead_key_)) {
+    dead_key_ = 0;
+    if (!(modifiers & (kCtrl | kAlt))) {
+      if (uint8_t letter = compose(*waiting, keysym)) return {std::string(1, char(letter))};
+    }
+    texts.push_back(std::string(1, waiting->own));
+    if (keysym == waiting->keysym || keysym == XK_space) return texts;
+  }
+  if (find_dead_key(keysym)) {
+    dead_key_ = keysym;
+  } else if (!is_dead_key(keysym)) {
+    // Other dead keys (cedilla, ring, macron, ...) join nothing code page 437 holds here and
+    // type nothing.
+    if (std::string text = key_text_from_keysym(keysym, modifiers); !text.empty())
+      texts.push_back(text);
+  }
+  return texts;
 }
 
 }  // namespace con::window

@@ -1,7 +1,9 @@
 // A small program for the window smoke test: it shows a prompt, waits for one key with key_wait,
-// then polls for keys the way the key reader does until Esc, and writes each key text as
-// hexadecimal bytes, one key a line, to the file named by WINDOW_SMOKE_OUT. Then it raises a runtime error, whose dialog the test answers with C, and
-// writes "continued" once the dialog let it go on.
+// then polls for keys until Esc, and writes each key text as hexadecimal bytes, one key a line,
+// to the file named by WINDOW_SMOKE_OUT. Then it raises a runtime error, whose dialog the test
+// answers with C, and writes "continued" once the dialog let it go on.
+// With WINDOW_SMOKE_READER set it only reads keys as the key reader does until Esc: first it
+// throws away the keys waiting, then writes "waiting" and polls for the next key.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,10 +28,26 @@ std::string poll_for_key() {
   }
 }
 
+void read_like_the_key_reader() {
+  for (std::string key; key != "\x1b";) {
+    while (!con::key_poll().empty()) {
+    }
+    std::fputs("waiting\n", out);
+    std::fflush(out);
+    record(key = poll_for_key());
+  }
+}
+
 void program() {
   const char* path = std::getenv("WINDOW_SMOKE_OUT");
   out = std::fopen(path ? path : "/dev/null", "w");
   if (!out) return;
+  if (std::getenv("WINDOW_SMOKE_READER")) {
+    std::fputs("ready\n", out);
+    read_like_the_key_reader();
+    std::fclose(out);
+    return;
+  }
   con::screen_color(14, 1);
   con::screen_clear();
   con::screen_print("Window smoke test: press keys");

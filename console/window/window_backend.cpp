@@ -1,4 +1,5 @@
-// The window backend: FreeGLUT owns the main thread (window, keyboard, redraws); the
+// The window backend: FreeGLUT owns the main thread (window, redraws), which also reads the
+// window's key presses from the X server (x_key_source.h) and joins dead keys; the
 // program runs on a thread of its own and talks to the window only through the runtime's screen
 // model and key buffer and the few flags below. Every GLUT call happens on the main thread.
 #include "console/window/window_backend.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "console/window/text_renderer.h"
 #include "console/window/tone_player.h"
 #include "console/window/vga_font.h"
+#include "console/window/x_key_source.h"
 
 extern char** environ;
 
@@ -59,13 +62,15 @@ class WindowBackend final : public Backend {
 
   void await_key(bool blocking) override {
     std::unique_lock lock(mutex_);
-    auto key_ready = [] { return detail::key_waiting(); };
+    auto key_ready = [this] { return detail::key_waiting() || !held_keys_.empty(); };
     if (blocking) key_arrived_.wait(lock, key_ready);
     else key_arrived_.wait_for(lock, kPollWait, key_ready);
+    hand_over_held_key();
   }
 
   void pause(std::optional<double> seconds) override {
     std::unique_lock lock(mutex_);
+    hand_over_held_key();
     auto key_ready = [] { return detail::key_waiting(); };
     if (!seconds) {
       key_arrived_.wait(lock, key_ready);
@@ -122,22 +127,31 @@ class WindowBackend final : public Backend {
   bool finished() const { return finished_; }
 
   // ---- GLUT thread ----
-  void key(const std::string& text) {
+  // The key texts of one key press. The first goes into the key buffer at once. A second one
+  // (the key after an accent it could not join) is held until the program next waits for a
+  // key: both arrive together, and the key reader's type-ahead flush before its next key would
+  // throw the second away. Keys typed while one is held queue behind it, keeping their order.
+  void keys(const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) key(texts[i], i > 0);
+  }
+
+  void key(const std::string& text, bool hold = false) {
     if (text.empty()) return;
-    {
-      std::lock_guard lock(mutex_);
-      if (dialog_open_) {
-        // The dialog takes the keys typed while it shows; they never reach the program.
-        window::ErrorChoice choice = window::error_choice_for_key(text);
-        if (choice != window::ErrorChoice::Undecided && dialog_choice_ == window::ErrorChoice::Undecided) {
-          dialog_choice_ = choice;
-          dialog_answered_.notify_all();
-        }
-        return;
-      }
-    }
-    detail::push_key(text);
     std::lock_guard lock(mutex_);
+    if (dialog_open_) {
+      // The dialog takes the keys typed while it shows; they never reach the program.
+      window::ErrorChoice choice = window::error_choice_for_key(text);
+      if (choice != window::ErrorChoice::Undecided && dialog_choice_ == window::ErrorChoice::Undecided) {
+        dialog_choice_ = choice;
+        dialog_answered_.notify_all();
+      }
+      return;
+    }
+    if (hold || !held_keys_.empty()) {
+      if (held_keys_.size() < kMaxHeldKeys) held_keys_.push_back(text);
+    } else {
+      detail::push_key(text);
+    }
     key_arrived_.notify_all();
   }
 
@@ -222,9 +236,12 @@ class WindowBackend final : public Backend {
   // wakes the loop through an eventfd) or a blink is due, so a program waiting for a key costs
   // next to nothing.
   // Call once the window exists and before the program starts.
-  void prepare_loop() {
+  // True when the window's key presses are read from X directly (the window's GL drawable is
+  // its X window); otherwise the caller takes them from FreeGLUT, without dead keys.
+  bool prepare_loop() {
     display_ = glXGetCurrentDisplay();
     wake_fd_ = display_ ? eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC) : -1;
+    return wake_fd_ >= 0 && x_keys_.open(glXGetCurrentDrawable());
   }
 
   void run_loop() {
@@ -234,9 +251,14 @@ class WindowBackend final : public Backend {
       glutMainLoop();
       return;
     }
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd_, POLLIN, 0},
+                     {x_keys_.fd(), POLLIN, 0}};
+    const nfds_t fd_count = x_keys_.fd() >= 0 ? 3 : 2;
     for (;;) {
       glutMainLoopEvent();  // X events, then the redraw if one was asked for
+      x_keys_.read([this](unsigned long keysym, int modifiers) {
+        keys(composer_.press(keysym, modifiers));
+      });
       if (finished_) return;
       Clock::time_point wake_at = Clock::time_point::max();
       if (check_redraw(wake_at)) continue;
@@ -246,7 +268,7 @@ class WindowBackend final : public Backend {
         auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake_at - Clock::now());
         timeout = int(std::clamp<long long>(wait.count(), 0, 60'000));
       }
-      poll(fds, 2, timeout);
+      poll(fds, fd_count, timeout);
       uint64_t count;
       if (read(wake_fd_, &count, sizeof count) < 0) {
         // nothing to take: the wake-up came from X or the time
@@ -266,8 +288,17 @@ class WindowBackend final : public Backend {
 
  private:
   static constexpr int kTextureWidth = 1024, kTextureHeight = 512;
+  // As many as the key buffer holds.
+  static constexpr size_t kMaxHeldKeys = 15;
 
   static void on_timer(int);
+
+  // Caller holds mutex_. Moves the oldest held key into the empty key buffer.
+  void hand_over_held_key() {
+    if (held_keys_.empty() || detail::key_waiting()) return;
+    detail::push_key(held_keys_.front());
+    held_keys_.pop_front();
+  }
 
   void mark_dirty() {
     if (!dirty_.exchange(true)) wake_window();
@@ -321,6 +352,7 @@ class WindowBackend final : public Backend {
   int dialog_number_ = 0;
   std::string dialog_message_;
   window::ErrorChoice dialog_choice_ = window::ErrorChoice::Undecided;
+  std::deque<std::string> held_keys_;
 
   std::atomic<bool> dirty_ = true;
   std::atomic<bool> finished_ = false;
@@ -337,6 +369,8 @@ class WindowBackend final : public Backend {
   Clock::time_point last_frame_;
   int wake_fd_ = -1;
   Display* display_ = nullptr;
+  window::XKeySource x_keys_;
+  window::KeyComposer composer_;
   Clock::time_point next_full_refresh_ = Clock::now();
   GLuint texture_ = 0;
 };
@@ -386,11 +420,11 @@ int run_window_program(void (*program)()) {
   glutCreateWindow("Untitled");
   backend.setup_gl();
   glutDisplayFunc(on_display);
-  glutKeyboardFunc(on_keyboard);
-  glutSpecialFunc(on_special);
   glutCloseFunc(on_close);
-
-  backend.prepare_loop();
+  if (!backend.prepare_loop()) {
+    glutKeyboardFunc(on_keyboard);
+    glutSpecialFunc(on_special);
+  }
   std::thread program_thread([program] {
     program();
     g_backend->program_finished();

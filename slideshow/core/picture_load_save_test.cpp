@@ -6,6 +6,14 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
 #include <array>
 #include <cstdio>
 
@@ -362,6 +370,73 @@ TEST_F(PictureFiles, FailedSaveKeepsTheExistingFile) {
       EXPECT_EQ(messages.messages[0], "Could not save '" + path("keep.jpg") + "'");
     }
   }
+}
+
+// A picture of noise, which no format packs small.
+QImage noise(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  unsigned seed = 7;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      image.setPixel(x, y, qRgb(int(seed >> 24), int((seed >> 16) & 0xFF), int((seed >> 8) & 0xFF)));
+    }
+  return image;
+}
+
+// Saves in a child process whose files may not grow past limit bytes (SIGXFSZ ignored, so a
+// write beyond it fails as on a full disk); the save's result is the child's exit code.
+int save_with_file_size_limit(class_picture& holder, const QString& target, rlim_t limit) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit l {};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+    _exit(holder.save(target));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PictureFiles, ASaveCutByAFileSizeLimitFailsAndKeepsTheExistingFile) {
+  const QByteArray old_content("the picture that was here");
+  std::vector<QString> folders = {folder_without_devil()};
+  if (devil_installed()) folders.push_back(folder_with_system_devil());
+  for (const QString& folder : folders) {
+    for (const char* name : {"keep.jpg", "keep.png", "keep.bmp"}) {
+      SCOPED_TRACE(folder.toStdString() + " " + name);
+      ASSERT_TRUE(write_file(path(name), old_content));
+      class_picture holder(folder);
+      holder.take_graphic(noise(200, 150));
+      EXPECT_EQ(save_with_file_size_limit(holder, path(name), 4096), 0);
+      EXPECT_EQ(read_file(path(name)), old_content);
+      // Nothing stays behind beside it.
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+      // Without the limit the same save goes through.
+      EXPECT_EQ(save_with_file_size_limit(holder, path(name), RLIM_INFINITY), 1);
+      EXPECT_NE(read_file(path(name)), old_content);
+      QFile::remove(path(name));
+    }
+  }
+}
+
+TEST_F(PictureFiles, AJpegQualityOutsideOneToHundredIsTakenAsTheNearest) {
+  if (!devil_installed()) GTEST_SKIP() << "DevIL is not installed";
+  const QImage picture = noise(120, 90);
+  auto saved = [&](int quality, const QString& name) {
+    class_picture holder(folder_with_system_devil());
+    holder.take_graphic(picture);
+    holder.set_quality(quality);
+    EXPECT_EQ(holder.save(path(name)), 1);
+    return read_file(path(name));
+  };
+  const QByteArray lowest = saved(1, "q1.jpg");
+  saved(90, "q90.jpg");  // an earlier save's quality must not carry over
+  EXPECT_EQ(saved(-20, "below.jpg"), lowest);
+  EXPECT_EQ(saved(0, "zero.jpg"), lowest);
 }
 
 TEST_F(PictureFiles, SaveReplacesAnExistingFileAndKeepsItsMode) {

@@ -309,6 +309,7 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
     result.stderr_text = "cannot start " + exe.string();
     return result;
   }
+  if (options.on_start) options.on_start(int(pid));
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::duration<double>(options.time_limit_seconds);
   int status = 0;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,6 +78,9 @@ struct RunOptions {
   double time_limit_seconds = 60;
   std::string working_directory;  // empty: the program folder; else a folder relative to it
   long long file_size_limit = -1;  // RLIMIT_FSIZE of the child in bytes (SIGXFSZ ignored); -1 none
+  // Called with the child's process id once it has started, before the run is waited for
+  // (to send it a signal, for instance).
+  std::function<void(int pid)> on_start;
 };
 
 class ProgramFolder {

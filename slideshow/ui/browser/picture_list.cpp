@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
@@ -154,6 +155,51 @@ QStringList RunDialog(QFileDialog* dialog, const QString& filter, const QString&
   return chosen;
 }
 
+// A thumbnail of the list before a rebuild: the job still making it, or the finished cell, with
+// the file facts it was made from.
+struct CarriedThumbnail {
+  QString date, size;
+  quint64 job = 0;
+  QPixmap cell;
+  int width = 0, height = 0;
+  bool Matches(const QListWidgetItem* item) const {
+    return ListSubItem(item, colDate) == date && ListSubItem(item, colSizeKB) == size;
+  }
+  picture_list_thumbnail::result Made() const {
+    picture_list_thumbnail::result made;
+    made.cell = cell.toImage();
+    made.width = width;
+    made.height = height;
+    return made;
+  }
+};
+
+QHash<QString, CarriedThumbnail> CarriedThumbnails(QListWidget* list, const TImageList& images,
+                                                   const TThumbnailPass* pass) {
+  QHash<QString, CarriedThumbnail> carried;
+  for (int i = 0; i < list->count(); ++i) {
+    const QListWidgetItem* item = list->item(i);
+    CarriedThumbnail c;
+    c.date = ListSubItem(item, colDate);
+    c.size = ListSubItem(item, colSizeKB);
+    const QVariant job = item->data(kRoleThumbJob);
+    const int index = item->data(kRoleImageIndex).toInt();
+    if (job.isValid() && pass->Wanted(job.toULongLong())) {
+      c.job = job.toULongLong();
+    } else if (!job.isValid() && index >= 0 && index < images.Images.size()) {
+      const QStringList measured = ListSubItem(item, colMeasurements).split(QStringLiteral(" * "));
+      if (measured.size() != 2) continue;
+      c.cell = images.Images[index];
+      c.height = measured[0].toInt();
+      c.width = measured[1].toInt();
+    } else {
+      continue;
+    }
+    carried.insert(ListSubItem(item, colPath), std::move(c));
+  }
+  return carried;
+}
+
 }  // namespace
 
 // ---- Controls --------------------------------------------------------------------------------
@@ -275,6 +321,10 @@ void TFrmLumivex::ApplyReadyThumbnails() {
     QListWidgetItem* item = LisFiles->item(ThumbCursor);
     const QVariant job = item->data(kRoleThumbJob);
     if (!job.isValid()) continue;
+    if (!ThumbPass->Wanted(job.toULongLong())) {
+      item->setData(kRoleThumbJob, QVariant());  // abandoned: the item goes without a cell
+      continue;
+    }
     std::optional<picture_list_thumbnail::result> made = ThumbPass->Take(job.toULongLong());
     if (!made) break;
     item->setData(kRoleThumbJob, QVariant());
@@ -331,22 +381,53 @@ void TFrmLumivex::FlbBackChange() {
     return;
   }
   CurrentIndex = 0;
-  BtnClearClick();
+  // Thumbnails of files listed again unchanged (the same folder read again) are kept, made or
+  // still being made: a rebuild decodes only what is new or changed.
+  QHash<QString, CarriedThumbnail> carried;
+  if (ThumbnailsShown) carried = CarriedThumbnails(LisFiles, ImlThumbs, ThumbPass);
+  LisFiles->clear();
+  ImlThumbs.Images.clear();
+  ThumbCursor = 0;
   // The box's own folder: it is the tree's folder after a folder change, and the picture's
   // folder when the box was pointed at a picture from the command line.
   const QString folder = FlbBack->Directory();
   const QString selectedFile = FlbBack->FileName();
-  for (const QString& entry : FlbBack->Entries()) {
-    const QString path = rules::JoinFolderEntry(folder, entry);
-    const int before = LisFiles->count();
-    AddFileToList(path, false);
-    if (LisFiles->count() > before && path == selectedFile) CurrentIndex = LisFiles->count() - 1;
+  {
+    // The items are filled first; their thumbnails are asked for below.
+    const QScopedValueRollback<bool> noThumbnails(ThumbnailsShown, false);
+    for (const QString& entry : FlbBack->Entries()) {
+      const QString path = rules::JoinFolderEntry(folder, entry);
+      const int before = LisFiles->count();
+      AddFileToList(path, false);
+      if (LisFiles->count() > before && path == selectedFile) CurrentIndex = LisFiles->count() - 1;
+    }
   }
   ClearListSelection();
   if (LisFiles->count() > 0) {
     if (CurrentIndex < 0 || CurrentIndex >= LisFiles->count()) CurrentIndex = 0;
     LisFiles->item(CurrentIndex)->setSelected(true);
   }
+  if (!ThumbnailsShown) {
+    ThumbPass->Restart();
+    return;
+  }
+  // Earlier jobs of unchanged files go on; every other earlier job is abandoned.
+  QSet<quint64> keep;
+  std::vector<const CarriedThumbnail*> reused(LisFiles->count(), nullptr);
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    auto found = carried.constFind(ListSubItem(LisFiles->item(i), colPath));
+    if (found == carried.constEnd() || !found->Matches(LisFiles->item(i))) continue;
+    reused[i] = &found.value();
+    if (found->job != 0) keep.insert(found->job);
+  }
+  ThumbPass->Restart(keep);
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    QListWidgetItem* item = LisFiles->item(i);
+    if (!reused[i]) QueueThumbnail(item);
+    else if (reused[i]->job != 0) item->setData(kRoleThumbJob, reused[i]->job);
+    else item->setData(kRoleThumbJob, ThumbPass->Offer(reused[i]->Made()));
+  }
+  ApplyReadyThumbnails();
 }
 
 void TFrmLumivex::FldTreeChange() {

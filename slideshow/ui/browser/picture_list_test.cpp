@@ -1,6 +1,7 @@
 // The picture list of the main window, on the offscreen platform.
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -413,6 +414,39 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
     EXPECT_EQ(decodes.value(ListSubItem(list_->item(i), colPath)), 1) << i;
   for (auto it = decodes.begin(); it != decodes.end(); ++it) EXPECT_LE(it.value(), 1) << it.key().toStdString();
   EXPECT_TRUE(shown_.isEmpty());
+}
+
+TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
+  const QString folder = dir_.path() + "/home/again";
+  QDir().mkpath(folder);
+  auto name = [&](int i) { return QString("%1/p%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')); };
+  for (int i = 0; i < 10; ++i) Photo(name(i), i);
+  window_->BtnThumbsClick();
+  window_->ThumbPass->CountDecodes(true);
+  ASSERT_TRUE(window_->PointFileBoxAt(folder));
+  // Read again at once, in the middle of the pass (as at start-up with a folder argument).
+  window_->FlbBack->Reread();
+  WaitForThumbnails();
+  ASSERT_EQ(window_->ImlThumbs.Images.size(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(window_->ThumbPass->DecodeCounts().value(name(i)), 1) << i;
+
+  // One picture changes, one goes: only the changed one is decoded again.
+  Photo(name(3), 3, 320, 240);
+  QFile changed(name(3));
+  ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  changed.close();
+  ASSERT_TRUE(QFile::remove(name(9)));
+  window_->FlbBack->Reread();
+  WaitForThumbnails();
+  ASSERT_EQ(list_->count(), 9);
+  ASSERT_EQ(window_->ImlThumbs.Images.size(), 9);
+  const QHash<QString, int> decodes = window_->ThumbPass->DecodeCounts();
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(decodes.value(name(i)), i == 3 ? 2 : 1) << i;
+    EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), i == 3 ? "240 * 320" : "480 * 640") << i;
+    EXPECT_FALSE(list_->item(i)->icon().isNull()) << i;
+  }
 }
 
 TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {

@@ -8,13 +8,21 @@
 #include <algorithm>
 #include <utility>
 
-// What the workers share with the pass: the generation they must still belong to, and the
-// decode counts.
+// What the workers share with the pass: the jobs still wanted (a copy of waiting_ that the
+// workers may read), and the decode counts.
 struct TThumbnailPass::Shared {
-  std::atomic<quint64> generation{1};
-  std::atomic<bool> counting{false};
   mutable QMutex mutex;
+  QSet<quint64> wanted;
+  bool counting = false;  // guarded by the mutex, as the rest
   QHash<QString, int> decodes;
+
+  // Called by a worker before it decodes: false for an abandoned job.
+  bool Start(quint64 job, const QString& path) {
+    QMutexLocker lock(&mutex);
+    if (!wanted.contains(job)) return false;
+    if (counting) ++decodes[path];
+    return true;
+  }
 };
 
 TThumbnailPass::TThumbnailPass(QObject* parent)
@@ -23,47 +31,56 @@ TThumbnailPass::TThumbnailPass(QObject* parent)
 }
 
 TThumbnailPass::~TThumbnailPass() {
-  shared_->generation.store(0);
+  {
+    QMutexLocker lock(&shared_->mutex);
+    shared_->wanted.clear();
+  }
   pool_.clear();
   pool_.waitForDone();
 }
 
 quint64 TThumbnailPass::Add(const picture_list_thumbnail::request& request) {
   const quint64 job = ++next_job_;
-  const quint64 generation = generation_;
-  ++outstanding_;
+  waiting_.insert(job);
+  {
+    QMutexLocker lock(&shared_->mutex);
+    shared_->wanted.insert(job);
+  }
   std::shared_ptr<Shared> shared = shared_;
-  pool_.start([this, shared, generation, job, request] {
-    // A job of an abandoned generation does no work; its (empty) result is thrown away.
-    picture_list_thumbnail::result made;
-    if (shared->generation.load() == generation) {
-      if (shared->counting.load()) {
-        QMutexLocker lock(&shared->mutex);
-        ++shared->decodes[request.path];
-      }
-      made = picture_list_thumbnail::make(request);
-    }
+  pool_.start([this, shared, job, request] {
+    // An abandoned job does no work and sends nothing.
+    if (!shared->Start(job, request.path)) return;
+    picture_list_thumbnail::result made = picture_list_thumbnail::make(request);
     // The pass outlives its workers (its destructor waits for them), so it can be posted to.
     QMetaObject::invokeMethod(
-        this, [this, generation, job, made = std::move(made)]() mutable {
-          Arrived(generation, job, std::move(made));
-        },
+        this, [this, job, made = std::move(made)]() mutable { Arrived(job, std::move(made)); },
         Qt::QueuedConnection);
   });
   return job;
 }
 
-void TThumbnailPass::Restart() {
-  ++generation_;
-  shared_->generation.store(generation_);
-  pool_.clear();
-  outstanding_ = 0;
-  results_.clear();
+quint64 TThumbnailPass::Offer(picture_list_thumbnail::result made) {
+  const quint64 job = ++next_job_;
+  results_.insert(job, std::move(made));
+  return job;
 }
 
-void TThumbnailPass::Arrived(quint64 generation, quint64 job, picture_list_thumbnail::result made) {
-  if (generation != generation_) return;
-  --outstanding_;
+void TThumbnailPass::Restart(const QSet<quint64>& keep) {
+  waiting_.intersect(keep);
+  for (auto it = results_.begin(); it != results_.end();) {
+    if (keep.contains(it.key())) ++it;
+    else it = results_.erase(it);
+  }
+  QMutexLocker lock(&shared_->mutex);
+  shared_->wanted = waiting_;
+}
+
+void TThumbnailPass::Arrived(quint64 job, picture_list_thumbnail::result made) {
+  if (!waiting_.remove(job)) return;  // abandoned while it was being made
+  {
+    QMutexLocker lock(&shared_->mutex);
+    shared_->wanted.remove(job);
+  }
   results_.insert(job, std::move(made));
   if (OnReady) OnReady();
 }
@@ -77,12 +94,12 @@ std::optional<picture_list_thumbnail::result> TThumbnailPass::Take(quint64 job) 
 }
 
 void TThumbnailPass::DropUnclaimed() {
-  if (outstanding_ == 0) results_.clear();
+  if (waiting_.isEmpty()) results_.clear();
 }
 
 void TThumbnailPass::CountDecodes(bool on) {
   QMutexLocker lock(&shared_->mutex);
-  shared_->counting.store(on);
+  shared_->counting = on;
   shared_->decodes.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QUrl>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -120,11 +121,14 @@ QString ColorToHtml(uint32_t colour) {
 QString RateText(double rate) { return QString::number(rate, 'g', 15); }
 
 QStringList SwfArguments(const QString& output, bool compress, int compression, double rate,
-                         bool limit_size, bool keep_aspect_ratio, const QStringList& frame_names) {
+                         bool limit_size, bool keep_aspect_ratio, const QStringList& frame_names,
+                         QSize stage) {
   QStringList args{"-o", output};
   if (compress) args << "-q" << QString::number(100 - compression);
   args << "-r" << RateText(rate);
   if (limit_size && !keep_aspect_ratio) args << "-f";
+  if (stage.width() > 0 && stage.height() > 0)
+    args << "-X" << QString::number(stage.width()) << "-Y" << QString::number(stage.height());
   for (const QString& name : frame_names) args << QFileInfo(name).fileName();
   return args;
 }
@@ -143,9 +147,19 @@ QStringList AviArguments(const QString& output, bool compress, int compression, 
 
 QStringList UpdaterArguments(const QString& swf_file) { return {"-a", swf_file}; }
 
+// The size box of the SWF page: the size fields when the size is limited, else 800 × 600; a
+// field that is no positive whole number takes its default.
+QSize SwfStage(const AnimationJob& job) {
+  const int w = job.limit_size ? WholeNumberOr(job.width_text, 800) : 800;
+  const int h = job.limit_size ? WholeNumberOr(job.height_text, 600) : 600;
+  return QSize(w > 0 ? w : 800, h > 0 ? h : 600);
+}
+
 QByteArray SwfHtmlPage(const QString& swf_file, const QString& width, const QString& height,
                        uint32_t back_color, bool loop) {
-  const QString name = HtmlText(QFileInfo(swf_file).fileName());
+  // The file name is a relative address here: "#", "?", "%" and the like are percent-encoded
+  // so the browser asks for the file of that name.
+  const QString name = HtmlText(QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(swf_file).fileName())));
   const QString w = HtmlText(width), h = HtmlText(height);
   const QString looping = loop ? "true" : "false";
   const QStringList lines{
@@ -251,7 +265,7 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
     const bool converted = saved > 0 && ConvertInPlaceOf(output, ".swf", [&](const QString& temp) {
       return run(job.program_folder + "jpeg2swf",
                  SwfArguments(temp, job.compress, compression, rate, job.limit_size,
-                              job.keep_aspect_ratio, frame_files),
+                              job.keep_aspect_ratio, frame_files, SwfStage(job)),
                  frames->path());
     }, IsWholeSwf);
     const QString page_file = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + ".htm";

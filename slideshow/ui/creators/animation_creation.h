@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -61,8 +62,11 @@ QString ColorToHtml(uint32_t colour);
 QString RateText(double rate);
 
 // Command lines of the converters (argument lists, in the order of their fixed command texts).
+// stage: the size box the HTML page declares, given to jpeg2swf as "-X w -Y h" so the movie's
+// stage is that box (empty: jpeg2swf chooses).
 QStringList SwfArguments(const QString& output, bool compress, int compression, double rate,
-                         bool limit_size, bool keep_aspect_ratio, const QStringList& frame_names);
+                         bool limit_size, bool keep_aspect_ratio, const QStringList& frame_names,
+                         QSize stage = QSize());
 QStringList AviArguments(const QString& output, bool compress, int compression, double rate,
                          const QString& music);
 QStringList UpdaterArguments(const QString& swf_file);

@@ -44,6 +44,10 @@ TEST(AnimationTexts, ConverterCommandLines) {
   EXPECT_EQ(SwfArguments("/o/show.swf", true, 30, 1.0 / 6, true, false, frames),
             (QStringList{"-o", "/o/show.swf", "-q", "70", "-r", "0.166666666666667", "-f",
                          "00000001.jpg", "00000002.jpg"}));
+  // The page's size box becomes the stage.
+  EXPECT_EQ(SwfArguments("/o/show.swf", false, 0, 1, true, true, frames, QSize(640, 480)),
+            (QStringList{"-o", "/o/show.swf", "-r", "1", "-X", "640", "-Y", "480", "00000001.jpg",
+                         "00000002.jpg"}));
   // Size limited but proportions kept: no -f.
   EXPECT_FALSE(SwfArguments("/o/s.swf", false, 0, 1, true, true, frames).contains("-f"));
 
@@ -66,16 +70,26 @@ TEST(AnimationTexts, HtmlPageHasItsFifteenLines) {
   EXPECT_EQ(lines[1], "<head><title>/out/my show.swf</title></head>\r");
   EXPECT_EQ(lines[4], "    WIDTH=\"640\" HEIGHT=\"480\" \r");
   EXPECT_TRUE(lines[5].startsWith("    CODEBASE=\"") && lines[5].contains("version=5,0,0,0"));
-  EXPECT_EQ(lines[6], "  <PARAM NAME=\"MOVIE\" VALUE=\"my show.swf\">\r");
+  EXPECT_EQ(lines[6], "  <PARAM NAME=\"MOVIE\" VALUE=\"my%20show.swf\">\r");
   EXPECT_EQ(lines[9], "  <PARAM NAME=\"BGCOLOR\" VALUE=\"#0080FF\">\r");
   EXPECT_EQ(lines[10], "  <PARAM NAME=\"LOOP\" VALUE=\"true\">\r");
-  EXPECT_TRUE(lines[11].startsWith("<EMBED SRC=\"my show.swf\" WIDTH=\"640\" HEIGHT=\"480\" LOOP=\"true\" QUALITY=\"high\" PLUGINSPAGE=\""));
+  EXPECT_TRUE(lines[11].startsWith("<EMBED SRC=\"my%20show.swf\" WIDTH=\"640\" HEIGHT=\"480\" LOOP=\"true\" QUALITY=\"high\" PLUGINSPAGE=\""));
   EXPECT_TRUE(lines[11].endsWith("\" TYPE=\"application/x-shockwave-flash\"></EMBED>\r"));
   EXPECT_EQ(lines[14], "</html>\r");
-  // A name that would end the attribute early is written as text.
-  const QByteArray quoted = SwfHtmlPage("/out/a\"b.swf", "800", "600", 0, false);
-  EXPECT_TRUE(quoted.contains("VALUE=\"a&quot;b.swf\""));
-  EXPECT_TRUE(quoted.contains("LOOP=\"false\""));
+  // The file name is an address: characters that would end the attribute or change what the
+  // address names are percent-encoded; the title shows the name as text.
+  struct Case {
+    const char* file;
+    const char* address;
+  };
+  for (const Case& c : {Case{"/out/a\"b.swf", "a%22b.swf"}, Case{"/out/#1?.swf", "%231%3F.swf"},
+                        Case{"/out/100%.swf", "100%25.swf"}, Case{"/out/<&>.swf", "%3C%26%3E.swf"}}) {
+    const QByteArray quoted = SwfHtmlPage(c.file, "800", "600", 0, false);
+    EXPECT_TRUE(quoted.contains(QByteArray("VALUE=\"") + c.address + "\"")) << c.file;
+    EXPECT_TRUE(quoted.contains(QByteArray("SRC=\"") + c.address + "\"")) << c.file;
+    EXPECT_TRUE(quoted.contains("LOOP=\"false\""));
+  }
+  EXPECT_TRUE(SwfHtmlPage("/out/a\"b.swf", "800", "600", 0, false).contains("<title>/out/a&quot;b.swf</title>"));
 }
 
 uint64_t ino(const QString& path) {

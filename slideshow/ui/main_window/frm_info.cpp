@@ -61,6 +61,14 @@ QLineEdit* LinkBox(QWidget* parent, const char* name, const QString& text) {
   return box;
 }
 
+// A box as wide as its whole text in its font, shown from its first character: the layout
+// would otherwise squeeze it and show only the end of a name and address.
+void FitToText(QLineEdit* box) {
+  const QMargins m = box->textMargins();
+  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->text()) + m.left() + m.right() + 8);
+  box->setCursorPosition(0);
+}
+
 }  // namespace
 
 TFrmInfo* NewFrmInfo(TFrmLumivex* main) { return new TFrmInfo(main); }
@@ -135,7 +143,10 @@ TFrmInfo::TFrmInfo(TFrmLumivex* main) : QDialog(main), main_(main) {
     }
   }
 
-  for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+  for (QLineEdit* box : findChildren<QLineEdit*>()) {
+    box->installEventFilter(this);
+    FitToText(box);
+  }
 
   BtnOk = new QPushButton("OK", this);
   BtnOk->setObjectName("BtnOk");
@@ -185,6 +196,7 @@ void TFrmInfo::ApplyMainFont(const QFont& font) {
       other->setFont(EdtOpenIl->font());
       other->setPalette(EdtOpenIl->palette());
     }
+  for (QLineEdit* box : findChildren<QLineEdit*>()) FitToText(box);
 }
 
 QString TFrmInfo::LinkOf(const QLineEdit* box) const {

@@ -334,6 +334,7 @@ class TFrmLumivex : public QMainWindow {
   void CbbFolderDblClick();
   void TimInitTimer();
   void ApplyFont(const QFont& font);
+  void FitOptionPages();
   // The all-users data folder holding Installation.ini (ends with "/"); created when missing.
   QString InstallationFolder() const;
 

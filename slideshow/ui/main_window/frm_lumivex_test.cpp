@@ -1,9 +1,11 @@
 // The main window's construction, scaling, help links and the single-instance lock.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
@@ -209,6 +212,44 @@ TEST_F(FrmLumivexTest, TheInformationBoxLinksOpenWhatTheirBoxShows) {
   for (QLineEdit* box : info.findChildren<QLineEdit*>()) EXPECT_TRUE(box->isReadOnly());
 }
 
+TEST_F(FrmLumivexTest, TheInformationBoxShowsEveryContactWhole) {
+  Make();
+  TFrmInfo info(window.get());
+  for (const QFont& font : {window->font(), QFont("DejaVu Sans", 16)}) {
+    info.ApplyMainFont(font);
+    info.show();
+    QApplication::processEvents();
+    for (QLineEdit* box : info.findChildren<QLineEdit*>()) {
+      const int needed = box->fontMetrics().horizontalAdvance(box->text());
+      EXPECT_GE(box->width(), needed) << box->objectName().toStdString() << " at " << font.pointSize();
+    }
+    info.hide();
+  }
+}
+
+TEST_F(FrmLumivexTest, TheOptionPagesGrowWithALargeFontAndKeepTheirHeightOtherwise) {
+  Make();
+  window->resize(1001, 900);
+  window->show();
+  QFont small = window->font();
+  small.setPixelSize(6);
+  window->ApplyFont(small);
+  QApplication::processEvents();
+  EXPECT_EQ(window->PgcMain->height(), 163);
+  QFont large = window->font();
+  large.setPixelSize(30);
+  window->ApplyFont(large);
+  QApplication::processEvents();
+  EXPECT_GT(window->PgcMain->height(), 163);
+  for (QWidget* page : {window->TabSlideshowOptions, window->TabPictureOptions}) {
+    SCOPED_TRACE(page->objectName().toStdString());
+    window->PgcMain->setCurrentWidget(page);
+    QApplication::processEvents();
+    EXPECT_GE(page->height(), page->layout()->minimumSize().height());
+  }
+  window->hide();
+}
+
 TEST_F(FrmLumivexTest, AllowMultipleFlipsItsCheckMark) {
   Make();
   EXPECT_FALSE(window->MenAllowMultiple->isChecked());
@@ -274,6 +315,9 @@ TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
   window->TimInitTimer();
   EXPECT_TRUE(window->StartFolder.isEmpty());
   EXPECT_FALSE(window->TimInit->isActive());
+  // The tree has moved there.
+  ASSERT_NE(window->FldTree, nullptr);
+  EXPECT_EQ(QDir::cleanPath(window->FldTree->GetDirectory()), QDir::cleanPath(root + "pics"));
 }
 
 TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) {

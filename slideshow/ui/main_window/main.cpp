@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     TStartInfo start;
     start.Arguments = startArguments;
     main = new TFrmLumivex(start);
+    // The picture holder's own messages ("Could not open '...'") reach the user: a message box,
+    // or standard error in an unattended run.
+    picture_messages::set_sink([main](const QString& message) { main->ReportMessage(message); });
     FrmPrintPreview = NewFrmPrintPreview(main);
     FrmFullscreen = NewFrmFullscreen(main);
     FrmProgress = NewFrmProgress(main);
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
       QMessageBox::critical(nullptr, "Tavrolin", QString::fromLocal8Bit(e.what()));
     }
   }
+  picture_messages::set_sink({});
   delete main;
   return code;
 }

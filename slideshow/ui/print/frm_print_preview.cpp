@@ -12,12 +12,25 @@
 #include <QVBoxLayout>
 
 #include "slideshow/core/picture.h"
+#include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 
 // ---- The system's printer ----------------------------------------------------------------------
 
-bool SystemPrinter::installed() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+namespace {
+
+// The file the user chose in the printer dialog ("Print to File (PDF)"); empty for a printer.
+QString ChosenFile(const QPrinter* printer) {
+  return printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+}
+
+}  // namespace
+
+// A file chosen as the output needs no print queue.
+bool SystemPrinter::installed() const {
+  return !ChosenFile(printer_).isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 QSize SystemPrinter::page_size() const {
   return printer_->pageLayout().paintRectPixels(printer_->resolution()).size();
@@ -30,7 +43,10 @@ QPaintDevice* SystemPrinter::begin_document(const QString& title) {
 
 bool SystemPrinter::end_document() { return printer_->printerState() != QPrinter::Error; }
 
-QString SystemPrinter::name() const { return printer_->printerName(); }
+QString SystemPrinter::name() const {
+  const QString file = ChosenFile(printer_);
+  return file.isEmpty() ? printer_->printerName() : file;
+}
 
 bool SystemPrinter::choose(QWidget* parent) {
   QPrintDialog dialog(printer_, parent);
@@ -142,8 +158,8 @@ TFrmPrintPreview::TFrmPrintPreview(TFrmLumivex* main) : QDialog(main), main_(mai
 
   system_printer_ = std::make_unique<SystemPrinter>(main->PrdPrint);
   printer_ = system_printer_.get();
-  // The preview image gets a drawing surface; the first alignment is chosen.
-  ImgPreview->setPixmap(QPixmap(1, 1));
+  // The preview stays empty until a page is rendered; the first alignment is chosen.
+  ImgPreview->clear();
   ApplyPreviewCaptions();
   CbbAlignment->setCurrentIndex(0);
   RestoringPlace = false;
@@ -251,11 +267,19 @@ void TFrmPrintPreview::RenderPreview() {
 }
 
 void TFrmPrintPreview::BtnPrintClick() {
-  if (TFrmPicChild* window = main_->ActivePicture) {
-    class_picture holder(main_->ProgramFolder);
-    holder.take_graphic(window->ImgMain->Picture());
-    holder.print_picture(Zoom(), Alignment(),
-                         "Tavrolin - " + QFileInfo(window->PictureFile).fileName(), *printer_);
+  TFrmPicChild* window = main_->ActivePicture;
+  if (window == nullptr) {
+    reject();
+    return;
+  }
+  class_picture holder(main_->ProgramFolder);
+  holder.take_graphic(window->ImgMain->Picture());
+  const int printed = holder.print_picture(Zoom(), Alignment(),
+                                           "Tavrolin - " + QFileInfo(window->PictureFile).fileName(), *printer_);
+  if (printed != 1) {
+    // Nothing went to a printer: said so, and the preview stays open for another choice.
+    picture_messages::show("Could not print '" + window->PictureFile + "'");
+    return;
   }
   accept();
 }

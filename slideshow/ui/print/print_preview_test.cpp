@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,11 +29,12 @@ class FakePrinter : public PreviewPrinter {
     page.fill(Qt::white);
     return &page;
   }
-  bool end_document() override { return true; }
+  bool end_document() override { return prints; }
   QString name() const override { return "Test printer"; }
   bool choose(QWidget*) override { return ++chosen, true; }
 
   bool present = true;
+  bool prints = true;  // false: the job fails at its end
   QStringList titles;
   QImage page;
   int chosen = 0;
@@ -44,7 +47,7 @@ class PrintPreview : public testing::Test {
     saved_home_ = qgetenv("HOME");
     qputenv("HOME", (dir_.path() + "/home").toLocal8Bit());
     QDir().mkpath(dir_.path() + "/home");
-    messages_ = picture_messages::set_sink([](const QString&) {});
+    messages_ = picture_messages::set_sink([this](const QString& m) { shown_ << m; });
     TStartInfo start;
     start.ExecutablePath = dir_.path() + "/prog/Tavrolin";
     main_ = std::make_unique<TFrmLumivex>(start);
@@ -82,6 +85,7 @@ class PrintPreview : public testing::Test {
   QTemporaryDir dir_;
   QByteArray saved_home_;
   picture_messages::sink messages_;
+  QStringList shown_;
   std::unique_ptr<TFrmLumivex> main_;
   TFrmPicChild* child_ = nullptr;
   std::unique_ptr<TFrmPrintPreview> preview_;
@@ -168,13 +172,44 @@ TEST_F(PrintPreview, WithoutAPrinterThePreviewStaysEmpty) {
   preview_->LblPrinter->setText("before");
   Show();
   EXPECT_EQ(preview_->LblPrinter->text(), "before");
-  EXPECT_LE(Preview().width(), 1);
+  EXPECT_TRUE(preview_->ImgPreview->pixmap().isNull());  // nothing at all, not even a dot
   EXPECT_TRUE(preview_->isVisible());
   // The printer dialog confirmed: the preview is rendered again.
   printer_.present = true;
   preview_->BtnPrinter->click();
   EXPECT_EQ(printer_.chosen, 1);
   EXPECT_EQ(preview_->LblPrinter->text(), "Test printer [4961 * 7016]");
+}
+
+TEST_F(PrintPreview, AFailedPrintIsReportedAndThePreviewStaysOpen) {
+  printer_.prints = false;
+  Show();
+  preview_->BtnPrint->click();
+  EXPECT_TRUE(preview_->isVisible());
+  EXPECT_NE(preview_->result(), QDialog::Accepted);
+  EXPECT_EQ(shown_, QStringList{"Could not print '" + child_->PictureFile + "'"});
+  preview_->hide();
+}
+
+// "Print to File (PDF)" chosen in the printer dialog: printing works without any print queue,
+// and the label names the file.
+TEST_F(PrintPreview, AChosenPdfFileIsPrintedWithoutAPrintQueue) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = dir_.path() + "/out.pdf";
+  printer.setOutputFileName(pdf);
+  SystemPrinter system(&printer);
+  EXPECT_TRUE(system.installed());
+  EXPECT_EQ(system.name(), pdf);
+  preview_->SetPrinter(&system);
+  Show();
+  EXPECT_TRUE(preview_->LblPrinter->text().startsWith(pdf + " ["));
+  preview_->BtnPrint->click();
+  EXPECT_EQ(preview_->result(), QDialog::Accepted);
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5) == "%PDF-");
+  EXPECT_TRUE(shown_.isEmpty());
 }
 
 }  // namespace

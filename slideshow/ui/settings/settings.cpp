@@ -1,5 +1,7 @@
 // What the program remembers between runs and where: the settings folder, "Tavrolin.ini", the
 // installation record, the recent-folder box, the first folder shown and the window's font.
+#include <QTabWidget>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -285,6 +287,17 @@ void TFrmLumivex::ApplyFont(const QFont& source) {
   tavrolin::SetFontHeight(f, height);
   setFont(f);
   FontPitch = source.fixedPitch() ? 2 : (FontPitch == 2 ? 0 : FontPitch);
+  FitOptionPages();
+}
+
+// The option pages keep their designed height of 163 pixels unless their controls need more in
+// the applied font: a large font would otherwise clip them and lay them over each other.
+void TFrmLumivex::FitOptionPages() {
+  if (!PgcMain) return;
+  PgcMain->setMinimumHeight(0);
+  PgcMain->setMaximumHeight(QWIDGETSIZE_MAX);
+  const int needed = PgcMain->minimumSizeHint().height();
+  PgcMain->setFixedHeight(std::max(163, needed));
 }
 
 void TFrmLumivex::SetBrowserSizes(int browserWidth, int topHeight) {

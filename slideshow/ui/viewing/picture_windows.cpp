@@ -112,7 +112,9 @@ void TFrmPicChild::HandOverActive() {
   }
 }
 
-QSize TFrmPicChild::ClientSize() const { return Scroller->viewport()->size(); }
+// The area a fitted picture may fill: the viewport without the scroll bars that only a picture
+// larger than the window brings, so a fit is the same whether they show at the moment or not.
+QSize TFrmPicChild::ClientSize() const { return Scroller->maximumViewportSize(); }
 
 void TFrmPicChild::ApplyMainFont(const QFont& font) { setFont(TakeMainFont(this->font(), font)); }
 

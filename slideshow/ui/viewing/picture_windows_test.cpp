@@ -1,4 +1,5 @@
 // Picture windows, the status bar and the progress window.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -83,12 +84,15 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   EXPECT_LE(window->ImgMain->height(), client.height());
   EXPECT_NEAR(double(window->ImgMain->width()) / window->ImgMain->height(), 2.0, 0.05);
 
+  const QSize first_fit = window->ImgMain->size();
   main.MenNoZoomClick();
   EXPECT_TRUE(window->ImgMain->AutoSize());
   EXPECT_EQ(window->ImgMain->size(), QSize(4000, 2000));
+  QApplication::processEvents();  // the scroll bars of the full size are up now
   main.MenNoZoomClick();
   EXPECT_FALSE(window->ImgMain->AutoSize());
   EXPECT_LT(window->ImgMain->width(), client.width());
+  EXPECT_EQ(window->ImgMain->size(), first_fit);  // off, on, off: the first fit again
 }
 
 TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {

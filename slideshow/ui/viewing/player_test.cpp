@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScreen>
 #include <QFileDialog>
 #include <QEventLoop>
 #include <QToolButton>
@@ -80,6 +81,49 @@ TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
   EXPECT_GE(open, 190);
   EXPECT_LT(open, 5000);
   EXPECT_FALSE(main.Closed());  // not an appended slideshow: the main window stays
+}
+
+// The colour on the screen at the player's top left corner, outside any small picture.
+QColor ShownCorner() {
+  const QPixmap shot = FrmFullscreen->screen()->grabWindow(FrmFullscreen->winId());
+  return shot.isNull() ? QColor() : shot.toImage().pixelColor(2, 2);
+}
+
+TEST_F(Player, EachPictureRepaintsTheWholeScreenInItsOwnBackground) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 10, 10), "6000", QString::number(0x0000FF));  // red (0x00BBGGRR)
+  AddItem(Picture("b.png", 10, 10), "6000", QString::number(0xFF0000));  // blue
+  main.ChkPlaySlideshow->setChecked(false);
+  main.ChkPlaySlideshowClick();
+  QColor first, second;
+  QRect covered;
+  QTimer::singleShot(200, FrmFullscreen, [&] {
+    first = ShownCorner();
+    covered = FrmFullscreen->geometry();
+    FrmFullscreen->MenNextClick();
+    QTimer::singleShot(200, FrmFullscreen, [&] {
+      second = ShownCorner();
+      FrmFullscreen->Close();
+    });
+  });
+  RunShow();
+  EXPECT_EQ(first, QColor(255, 0, 0));
+  EXPECT_EQ(second, QColor(0, 0, 255));
+  // The player covers the screen by itself, with or without a window manager.
+  EXPECT_EQ(covered, main.screen()->geometry());
+}
+
+TEST_F(Player, ADisplayTimeOfZeroStartsNoTimerAndTheShowStays) {
+  TFrmLumivex& main = MakeWithPictures(4, "0");
+  QTimer::singleShot(300, FrmFullscreen, [&] {
+    EXPECT_TRUE(FrmFullscreen->isVisible());
+    EXPECT_FALSE(FrmFullscreen->TimNext->isActive());
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(FrmFullscreen->Picture.width(), 10);
+    FrmFullscreen->Close();
+  });
+  RunShow();
+  EXPECT_FALSE(main.Closed());
 }
 
 TEST_F(Player, ALoopingShowGoesFromTheLastPictureToTheFirst) {

@@ -1,0 +1,106 @@
+// Tavrolin asked to end from outside (SIGTERM from `kill` or a logout): the run ends as a close
+// by the user would end it, with the settings written and the private folder of an appended
+// slideshow removed.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 24-bit BMP of w × h pixels in one grey.
+std::string GreyBmp(int w, int h, unsigned char v) {
+  const int row = ((w * 3) + 3) / 4 * 4;
+  std::string out;
+  auto u16 = [&out](unsigned x) { out += char(x & 0xFF); out += char((x >> 8) & 0xFF); };
+  auto u32 = [&u16](unsigned x) { u16(x & 0xFFFF); u16(x >> 16); };
+  out += "BM";
+  u32(54 + row * h); u16(0); u16(0); u32(54);
+  u32(40); u32(w); u32(h); u16(1); u16(24); u32(0); u32(row * h); u32(2835); u32(2835); u32(0); u32(0);
+  out.append(size_t(row * h), char(v));
+  return out;
+}
+
+class TavrolinTermination : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(headless::suite_dir() / "Tavrolin")) GTEST_SKIP() << "Tavrolin is not built";
+    folder.copy_program("Tavrolin");
+    for (const char* sub : {"home", "runtime", "tmp"}) folder.make_folder(sub);
+    fs::permissions(folder.path("runtime"), fs::perms::owner_all, fs::perm_options::replace);
+  }
+
+  headless::RunOptions Options() const {
+    headless::RunOptions options;
+    options.clock.clear();
+    options.time_limit_seconds = 60;
+    options.environment = {
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"HOME", folder.path("home").string()},
+        {"XDG_CONFIG_HOME", folder.path("home/config").string()},
+        {"XDG_DATA_HOME", folder.path("home/data").string()},
+        {"XDG_RUNTIME_DIR", folder.path("runtime").string()},
+        {"TMPDIR", folder.path("tmp").string()},
+    };
+    return options;
+  }
+
+  // Sends SIGTERM once ready() holds (checked every few milliseconds; the run's time limit
+  // ends a run that never gets there).
+  static std::function<void(int)> TerminateWhen(std::function<bool()> ready) {
+    return [ready](int pid) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!ready() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ::kill(pid, SIGTERM);
+    };
+  }
+
+  static bool AnyEntry(const fs::path& dir) {
+    std::error_code ec;
+    return fs::exists(dir, ec) && !fs::is_empty(dir, ec);
+  }
+
+  headless::ProgramFolder folder;
+};
+
+TEST_F(TavrolinTermination, TheEditorWritesItsSettingsAndEnds) {
+  headless::RunOptions options = Options();
+  // The settings folder exists once the window is made; the signal is handled after start-up.
+  const fs::path settings = folder.path("home/data/Korvana/Tavrolin");
+  options.on_start = TerminateWhen([settings] { return fs::exists(settings); });
+  const headless::Result r = folder.run("Tavrolin", {}, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(fs::exists(settings / "Tavrolin.ini"));
+}
+
+TEST_F(TavrolinTermination, APlayingAppendedSlideshowRemovesItsPrivateFolder) {
+  folder.write_file("a.bmp", GreyBmp(40, 30, 60));
+  folder.write_file("b.bmp", GreyBmp(40, 30, 200));
+  folder.write_file("show.lvfl", folder.path("a.bmp").string() + "\r\n" + folder.path("b.bmp").string() + "\r\n");
+  headless::RunOptions make = Options();
+  make.arguments = {folder.path("show.lvfl").string(), "30000", "0", "0", "0", "0",
+                    folder.path("show.exe").string()};
+  const headless::Result made = folder.run("Tavrolin", {}, make);
+  ASSERT_EQ(made.exit_code, 0) << made.stderr_text;
+
+  headless::RunOptions play = Options();
+  const fs::path tmp = folder.path("tmp");
+  play.on_start = TerminateWhen([tmp] { return AnyEntry(tmp); });
+  const headless::Result r = folder.run("show.exe", {}, play);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_FALSE(AnyEntry(tmp));
+}
+
+}  // namespace
