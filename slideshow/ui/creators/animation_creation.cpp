@@ -222,7 +222,9 @@ Result CreateGif(const QString& output, const AnimationJob& job, const Progress&
   std::vector<gif_animation::Frame> frames;
   const bool finished = ForEachPicture(job, progress, [&](const Item& item, class_picture& holder) {
     gif_animation::Frame frame;
-    holder.copy_to_bitmap(frame.image);
+    QImage picture;
+    holder.copy_to_bitmap(picture);
+    gif_animation::Quantise(picture, frame);
     frame.delay = item.display_time / 10;
     frame.transparent = job.transparent;
     frame.transparent_color = item.back_color;

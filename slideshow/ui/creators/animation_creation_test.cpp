@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/core/picture_messages.h"
+#include "slideshow/ui/creators/gif_animation.h"
 
 namespace animation_creation {
 namespace {
@@ -25,6 +26,29 @@ TEST(AnimationTexts, ColorToHtmlGivesRedGreenBlue) {
   for (const Case& c : {Case{0x00FF8000, "#0080FF"}, Case{0, "#000000"}, Case{255, "#FF0000"},
                         Case{0x00123456, "#563412"}, Case{0xFFFFFFFF, "#FFFFFF"}})
     EXPECT_EQ(ColorToHtml(c.colour), c.html) << c.colour;
+}
+
+// The frames are kept as palette indices: every colour maps to its nearest web palette entry,
+// exactly as the per-pixel rule gives it.
+TEST(GifFrames, QuantisingFollowsTheNearestWebColour) {
+  QImage image(256, 3, QImage::Format_RGB32);
+  for (int x = 0; x < 256; ++x) {
+    image.setPixel(x, 0, qRgb(x, 255 - x, (x * 7) % 256));
+    image.setPixel(x, 1, qRgb(x, x, x));
+    image.setPixel(x, 2, qRgb((x * 13) % 256, (x * 29) % 256, 255 - x));
+  }
+  gif_animation::Frame frame;
+  gif_animation::Quantise(image, frame);
+  ASSERT_EQ(frame.width, 256);
+  ASSERT_EQ(frame.height, 3);
+  ASSERT_EQ(frame.indices.size(), 768u);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const QRgb c = image.pixel(x, y);
+      EXPECT_EQ(frame.indices[size_t(y * 256 + x)], gif_animation::WebPaletteIndex(qRed(c), qGreen(c), qBlue(c)));
+    }
+  EXPECT_EQ(gif_animation::WebPaletteIndex(255, 255, 255), 215);
+  EXPECT_EQ(gif_animation::WebPaletteIndex(26, 25, 0), 36);
 }
 
 TEST(AnimationTexts, RatesAndNumbers) {

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace gif_animation {
@@ -21,12 +22,35 @@ int WebPaletteIndex(int red, int green, int blue) {
   return Level(red) * 36 + Level(green) * 6 + Level(blue);
 }
 
+void Quantise(const QImage& picture, Frame& frame) {
+  // Each channel's level times its weight in the index, looked up once per value.
+  static const auto kWeighted = [] {
+    std::array<std::array<uint8_t, 256>, 3> t{};
+    for (int v = 0; v < 256; ++v) {
+      t[0][size_t(v)] = uint8_t(Level(v) * 36);
+      t[1][size_t(v)] = uint8_t(Level(v) * 6);
+      t[2][size_t(v)] = uint8_t(Level(v));
+    }
+    return t;
+  }();
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  frame.width = image.width();
+  frame.height = image.height();
+  frame.indices.resize(size_t(frame.width) * size_t(frame.height));
+  for (int y = 0; y < frame.height; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uint8_t* out = frame.indices.data() + size_t(y) * size_t(frame.width);
+    for (int x = 0; x < frame.width; ++x)
+      out[x] = uint8_t(kWeighted[0][qRed(row[x])] + kWeighted[1][qGreen(row[x])] + kWeighted[2][qBlue(row[x])]);
+  }
+}
+
 QByteArray Encode(const std::vector<Frame>& frames, bool loop) {
   if (frames.empty()) return {};
   int width = 1, height = 1;
   for (const Frame& f : frames) {
-    width = std::max(width, f.image.width());
-    height = std::max(height, f.image.height());
+    width = std::max(width, f.width);
+    height = std::max(height, f.height);
   }
   if (width > 65535 || height > 65535) return {};
 
@@ -52,11 +76,9 @@ QByteArray Encode(const std::vector<Frame>& frames, bool loop) {
          EGifPutExtensionBlock(gif, 3, kLoopForever) == GIF_OK &&
          EGifPutExtensionTrailer(gif) == GIF_OK;
   }
-  std::vector<GifPixelType> line;
   for (const Frame& f : frames) {
     if (!ok) break;
-    const QImage image = f.image.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull()) continue;
+    if (f.width <= 0 || f.height <= 0 || f.indices.size() != size_t(f.width) * size_t(f.height)) continue;
     GraphicsControlBlock gcb;
     gcb.DisposalMode = DISPOSE_BACKGROUND;
     gcb.UserInputFlag = false;
@@ -69,13 +91,10 @@ QByteArray Encode(const std::vector<Frame>& frames, bool loop) {
     GifByteType extension[4];
     EGifGCBToExtension(&gcb, extension);
     ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-         EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
-    line.resize(size_t(image.width()));
-    for (int y = 0; ok && y < image.height(); ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        line[size_t(x)] = GifPixelType(WebPaletteIndex(qRed(row[x]), qGreen(row[x]), qBlue(row[x])));
-      ok = EGifPutLine(gif, line.data(), image.width()) == GIF_OK;
+         EGifPutImageDesc(gif, 0, 0, f.width, f.height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < f.height; ++y) {
+      GifPixelType* row = const_cast<GifPixelType*>(f.indices.data() + size_t(y) * size_t(f.width));
+      ok = EGifPutLine(gif, row, f.width) == GIF_OK;
     }
   }
   if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;

@@ -12,7 +12,11 @@
 namespace gif_animation {
 
 struct Frame {
-  QImage image;
+  // The picture as web palette indices, one byte a pixel, rows top down (a quarter of the memory
+  // of the picture itself, so a long animation is held in little space until it is written).
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indices;
   int delay = 0;              // hundredths of a second; clamped to 0..65535
   bool transparent = false;
   uint32_t transparent_color = 0;  // 0x00BBGGRR; its nearest palette entry becomes transparent
@@ -20,6 +24,9 @@ struct Frame {
 
 // The web palette index nearest to an RGB colour.
 int WebPaletteIndex(int red, int green, int blue);
+
+// A picture reduced to the web palette (nearest colour, no dithering) into frame.
+void Quantise(const QImage& image, Frame& frame);
 
 // The whole GIF file; empty when giflib fails or there is no frame.
 QByteArray Encode(const std::vector<Frame>& frames, bool loop);
