@@ -1,13 +1,17 @@
 // Speed of the slideshow table text with large byte cells: a table holding TABLE_TEXT_MB
 // megabytes (200 by default) of picture bytes, in cells of 2 MB, is encoded and written to table
 // text and parsed and decoded back; beside it, a plain hex encode of the same bytes into one text
-// and a plain decode of that text back into one buffer are the floor. Goal: each table step
-// within 3 x its floor.
+// and a plain decode of that text back into one buffer are the floor; an honest fast decoder,
+// one lookup per pair of digits in a 64K table, is the decoding floor. Goals: each table step
+// within 3 x its plain floor; reading the table text in place (as a show reads its file) and
+// decoding every byte cell within 2 x the pair-table decode (BM_TableInPlaceParseAndDecode
+// against BM_FloorPairTableDecode).
 //
 //   build-C/bench/table_text_bench --benchmark_min_time=1 --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,6 +66,23 @@ std::vector<uint8_t> floor_decode(const std::string& text) {
     bytes[i] = static_cast<uint8_t>(values[static_cast<uint8_t>(text[2 * i])] << 4 |
                                     values[static_cast<uint8_t>(text[2 * i + 1])]);
   }
+  return bytes;
+}
+
+// One lookup per pair of digits: a table of 65,536 entries indexed by the two characters.
+std::vector<uint8_t> pair_table_decode(const std::string& text) {
+  static const std::vector<uint8_t> pairs = [] {
+    std::vector<uint8_t> t(65536, 0);
+    auto value = [](int c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    const char digits[] = "0123456789abcdef";
+    for (int h = 0; h < 16; ++h)
+      for (int l = 0; l < 16; ++l)
+        t[uint8_t(digits[h]) | uint8_t(digits[l]) << 8] = uint8_t(value(digits[h]) * 16 + value(digits[l]));
+    return t;
+  }();
+  std::vector<uint8_t> bytes(text.size() / 2);
+  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = pairs[in[2 * i] | in[2 * i + 1] << 8];
   return bytes;
 }
 
@@ -142,6 +163,32 @@ void BM_TableParseAndDecode(benchmark::State& state) {
   set_bytes(state);
 }
 
+void BM_FloorPairTableDecode(benchmark::State& state) {
+  const auto& bytes = picture_bytes();
+  const std::string text = floor_encode(bytes.data(), bytes.size());
+  for (auto _ : state) {
+    std::vector<uint8_t> out = pair_table_decode(text);
+    benchmark::DoNotOptimize(out.data());
+  }
+  set_bytes(state);
+}
+
+void BM_TableInPlaceParseAndDecode(benchmark::State& state) {
+  const std::string& text = table_text();
+  for (auto _ : state) {
+    slideshow::class_table table;
+    if (table.parse_xml_in_place(text, std::make_shared<slideshow::TextBacking>()) != 1)
+      state.SkipWithError("table text did not parse");
+    std::vector<uint8_t> out(picture_bytes().size() + 1);
+    for (int32_t i = 0; i < cell_count(); ++i) {
+      int64_t size = static_cast<int64_t>(kCellBytes + 1);
+      table.get_cell_stream(1, 7 + i, out.data() + i * kCellBytes, size);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  set_bytes(state);
+}
+
 void BM_TableParseOnly(benchmark::State& state) {
   const std::string& text = table_text();
   for (auto _ : state) {
@@ -158,6 +205,8 @@ BENCHMARK(BM_TableWriteTextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorHexDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableParseAndDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableParseOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorPairTableDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableInPlaceParseAndDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "slideshow/core/hex_text.h"
 
 namespace slideshow {
 
@@ -253,6 +256,7 @@ bool ExecutableWriter::fail() {
 // Small pieces (the table text comes in many) are gathered before they reach the file.
 bool ExecutableWriter::put(std::string_view bytes) {
   constexpr size_t kChunk = size_t{1} << 20;
+  text_length_ += bytes.size();
   if (buffer_.size() + bytes.size() > kChunk && !flush()) return false;
   if (bytes.size() >= kChunk) return file_->write(bytes);
   buffer_.append(bytes);
@@ -263,6 +267,94 @@ bool ExecutableWriter::flush() {
   const bool ok = file_->write(buffer_);
   buffer_.clear();
   return ok;
+}
+
+int ExecutableWriter::file_cell(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size <= 0) {
+    ::close(fd);
+    return 0;
+  }
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::vector<uint8_t> bytes(kPiece);
+  std::string text(2 * kPiece, '\0');
+  uint64_t left = static_cast<uint64_t>(info.st_size);
+  bool ok = put(kStreamMarker);
+  while (ok && left > 0) {
+    const ssize_t n = ::read(fd, bytes.data(), static_cast<size_t>(std::min<uint64_t>(left, kPiece)));
+    if (n < 0 && errno == EINTR) continue;
+    // A file that shrank or failed while being read cannot be stored as if it were whole.
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    hex_encode(bytes.data(), static_cast<size_t>(n), text.data());
+    ok = put(std::string_view(text.data(), 2 * static_cast<size_t>(n)));
+    left -= static_cast<uint64_t>(n);
+  }
+  ::close(fd);
+  return ok ? 1 : -1;
+}
+
+bool ExecutableWriter::begin_table(int32_t columns, int32_t rows) {
+  if (!file_ || !file_->is_open()) return fail();
+  text_length_ = 0;
+  columns_ = columns;
+  rows_left_ = rows;
+  TableTextSink text([this](std::string_view piece) { return put(piece); });
+  return text.head(columns, rows) || fail();
+}
+
+bool ExecutableWriter::add_row(const std::vector<RowCell>& cells, std::vector<bool>* stored) {
+  if (!file_ || rows_left_ <= 0 || static_cast<int32_t>(cells.size()) != columns_) return fail();
+  // A text that would read back as other cells would damage the show silently: refused.
+  for (const RowCell& cell : cells)
+    if (cell.file == nullptr && breaks_table_text(cell.text)) return fail();
+  TableTextSink text([this](std::string_view piece) { return put(piece); });
+  if (stored) stored->clear();
+  bool ok = text.row_open();
+  for (const RowCell& cell : cells) {
+    if (!ok) break;
+    if (cell.file == nullptr) {
+      ok = text.cell(cell.text);
+      continue;
+    }
+    const int got = text.cell_open() ? file_cell(*cell.file) : -1;
+    if (stored) stored->push_back(got == 1);
+    ok = got >= 0 && text.cell_close();
+  }
+  if (!ok || !text.row_close()) return fail();
+  --rows_left_;
+  return true;
+}
+
+bool ExecutableWriter::add_table_rows(const class_table& table) {
+  std::vector<RowCell> cells(static_cast<size_t>(table.column_count()));
+  for (int32_t r = 0; r < table.row_count(); ++r) {
+    for (int32_t c = 0; c < table.column_count(); ++c)
+      cells[static_cast<size_t>(c)].text = table.find_cell(c, r).value_or(std::string_view());
+    if (!add_row(cells)) return false;
+  }
+  return true;
+}
+
+bool ExecutableWriter::finish_table() {
+  if (!file_ || !file_->is_open() || rows_left_ != 0) return fail();
+  TableTextSink text([this](std::string_view piece) { return put(piece); });
+  if (!text.tail() || !put(std::string_view("\0", 1))) return fail();
+  const uint64_t text_length = text_length_;
+  if (!put(layout_trailer(program_length_, text_length)) || !flush()) return fail();
+  // The file must read back as this program part and this table text before it replaces
+  // anything.
+  SlideshowSpan span;
+  if (read_layout(file_->temp_path(), span) != AppendedState::present ||
+      span.program_length != program_length_ || span.table_length != text_length)
+    return fail();
+  if (!file_->commit(0755)) return fail();
+  file_.reset();
+  return true;
 }
 
 bool ExecutableWriter::begin(const std::string& program, const std::string& out) {
@@ -293,27 +385,12 @@ bool ExecutableWriter::begin(const std::string& program, const std::string& out)
 }
 
 bool ExecutableWriter::finish(class_table& table) {
-  if (!file_ || !file_->is_open()) return fail();
   // A cell holding the table's own tag texts (or a NUL) would read back as other cells: the
-  // slideshow would come out silently damaged, so it is refused instead.
-  if (find_cell_breaking_text(table)) return fail();
-  uint64_t text_length = 0;
-  const bool written = table.write_xml([&](std::string_view piece) {
-    text_length += piece.size();
-    return put(piece);
-  });
-  if (!written || !put(std::string_view("\0", 1))) return fail();
-  ++text_length;
-  if (!put(layout_trailer(program_length_, text_length)) || !flush()) return fail();
-  // The file must read back as this program part and this table text before it replaces
-  // anything.
-  SlideshowSpan span;
-  if (read_layout(file_->temp_path(), span) != AppendedState::present ||
-      span.program_length != program_length_ || span.table_length != text_length)
-    return fail();
-  if (!file_->commit(0755)) return fail();
-  file_.reset();
-  return true;
+  // slideshow would come out silently damaged, so add_row refuses it.
+  if (!table.lock(1)) return fail();
+  const bool ok = begin_table(table.column_count(), table.row_count()) && add_table_rows(table);
+  table.lock(0);
+  return ok && finish_table();
 }
 
 void ExecutableWriter::abandon() {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/core/table.h"
@@ -79,6 +80,21 @@ class ExecutableWriter {
   // output with mode 0755. A table with a cell that would not come back from its table text is
   // refused before anything of it is written.
   bool finish(class_table& table);
+
+  // The table text written row by row as a creation goes, instead of finish(table): the head
+  // with the declared size, exactly that many rows, then finish_table. A cell is a text, or the
+  // bytes of a file, read and encoded piece by piece (so no picture is ever held whole); a file
+  // that cannot be read or is empty gives an empty cell. A text that would not come back from
+  // the table text refuses the creation.
+  struct RowCell {
+    std::string_view text;
+    const std::string* file = nullptr;  // when set: a byte cell of this file's bytes
+  };
+  bool begin_table(int32_t columns, int32_t rows);
+  // stored (optional): whether each file cell got its bytes.
+  bool add_row(const std::vector<RowCell>& cells, std::vector<bool>* stored = nullptr);
+  bool add_table_rows(const class_table& table);
+  bool finish_table();
   // Drops what was written so far; the output stays as it was.
   void abandon();
 
@@ -88,11 +104,16 @@ class ExecutableWriter {
   bool fail();
   bool put(std::string_view bytes);
   bool flush();
+  // 1 stored, 0 left empty, -1 failed.
+  int file_cell(const std::string& path);
 
   std::unique_ptr<ReplacingFile> file_;
   std::string buffer_;
   std::string out_path_;
   uint64_t program_length_ = 0;
+  uint64_t text_length_ = 0;
+  int32_t columns_ = 0;
+  int32_t rows_left_ = 0;
   std::string error_;
 };
 

@@ -328,23 +328,33 @@ int class_table::write_cell_to_file(int32_t column, int32_t row, const std::stri
   return result;
 }
 
+bool TableTextSink::head(int32_t columns, int32_t rows) {
+  const std::string row_text = std::to_string(rows);
+  const std::string column_text = std::to_string(columns);
+  return put(kDeclaration) && put(kCrLf) && put(kRootOpen) && put(kCrLf) && put(kRowsOpen) &&
+         put(row_text) && put(kRowsClose) && put(kCrLf) && put(kColumnsOpen) && put(column_text) &&
+         put(kColumnsClose) && put(kCrLf);
+}
+
+bool TableTextSink::row_open() { return put(kRowOpen) && put(kCrLf); }
+bool TableTextSink::row_close() { return put(kRowClose) && put(kCrLf); }
+bool TableTextSink::cell_open() { return put(kCellOpen); }
+bool TableTextSink::cell_close() { return put(kCellClose) && put(kCrLf); }
+bool TableTextSink::tail() { return put(kRootClose) && put(kCrLf); }
+
 bool class_table::write_xml(const std::function<bool(std::string_view)>& sink) {
-  const std::string rows = std::to_string(row_count());
-  const std::string columns = std::to_string(column_count());
+  TableTextSink text(sink);
   const bool readable = lock(1) == 1;
-  bool ok = sink(kDeclaration) && sink(kCrLf) && sink(kRootOpen) && sink(kCrLf) &&
-            sink(kRowsOpen) && sink(rows) && sink(kRowsClose) && sink(kCrLf) &&
-            sink(kColumnsOpen) && sink(columns) && sink(kColumnsClose) && sink(kCrLf);
+  bool ok = text.head(column_count(), row_count());
   for (int32_t r = 0; ok && r < row_count(); ++r) {
-    ok = sink(kRowOpen) && sink(kCrLf);
+    ok = text.row_open();
     for (int32_t c = 0; ok && c < column_count(); ++c) {
       const auto cell = readable ? find_cell(c, r) : std::nullopt;
-      ok = sink(kCellOpen) && sink(cell ? *cell : std::string_view()) &&
-           sink(kCellClose) && sink(kCrLf);
+      ok = text.cell(cell ? *cell : std::string_view());
     }
-    ok = ok && sink(kRowClose) && sink(kCrLf);
+    ok = ok && text.row_close();
   }
-  ok = ok && sink(kRootClose) && sink(kCrLf);
+  ok = ok && text.tail();
   if (readable) lock(0);
   return ok;
 }
@@ -507,23 +517,24 @@ std::FILE* class_table::open_file(const std::string& path, bool read) {
   return std::fopen(path.c_str(), read ? "rb" : "wb+");
 }
 
+bool breaks_table_text(std::string_view cell) {
+  if (cell.find('\0') != std::string_view::npos) return true;
+  // Every tag text starts with "<CLASS_TABLE_" or "</CLASS_TABLE_": look only there.
+  for (size_t at = cell.find("CLASS_TABLE_"); at != std::string_view::npos;
+       at = cell.find("CLASS_TABLE_", at + 1)) {
+    for (std::string_view tag : kTagTexts) {
+      size_t open = tag[1] == '/' ? 2 : 1;
+      if (at >= open && cell.substr(at - open, tag.size()) == tag) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::pair<int32_t, int32_t>> find_cell_breaking_text(const class_table& table) {
   for (int32_t r = 0; r < table.row_count(); ++r) {
     for (int32_t c = 0; c < table.column_count(); ++c) {
       const auto found = table.find_cell(c, r);
-      if (!found) continue;
-      const std::string_view cell = *found;
-      if (cell.find('\0') != std::string_view::npos) return std::make_pair(c, r);
-      // Every tag text starts with "<CLASS_TABLE_" or "</CLASS_TABLE_": look only there.
-      for (size_t at = cell.find("CLASS_TABLE_"); at != std::string_view::npos;
-           at = cell.find("CLASS_TABLE_", at + 1)) {
-        for (std::string_view tag : kTagTexts) {
-          size_t open = tag[1] == '/' ? 2 : 1;
-          if (at >= open && cell.substr(at - open, tag.size()) == tag) {
-            return std::make_pair(c, r);
-          }
-        }
-      }
+      if (found && breaks_table_text(*found)) return std::make_pair(c, r);
     }
   }
   return std::nullopt;

@@ -129,5 +129,26 @@ class class_table {
 // The first cell inside the declared size whose text would not come back unchanged from the
 // table text: one holding a tag text of the table text or a NUL byte.
 std::optional<std::pair<int32_t, int32_t>> find_cell_breaking_text(const class_table& table);
+// Whether one cell's text would not come back unchanged from the table text.
+bool breaks_table_text(std::string_view cell);
+
+// The table text written piece by piece, for a writer that produces its rows as it goes: the
+// head with the declared size, then each row (its cells' texts may come in pieces), then the
+// tail. The writer is trusted to give exactly the declared rows and columns.
+class TableTextSink {
+ public:
+  explicit TableTextSink(std::function<bool(std::string_view)> sink) : sink_(std::move(sink)) {}
+  bool head(int32_t columns, int32_t rows);
+  bool row_open();
+  bool row_close();
+  bool cell_open();
+  bool put(std::string_view piece) { return sink_(piece); }
+  bool cell_close();
+  bool cell(std::string_view text) { return cell_open() && put(text) && cell_close(); }
+  bool tail();
+
+ private:
+  std::function<bool(std::string_view)> sink_;
+};
 
 }  // namespace slideshow

@@ -411,7 +411,7 @@ void TFrmLumivex::FlbBackChange() {
     ThumbPass->Restart();
     return;
   }
-  // Which earlier jobs go on, then the new ones; every older job else is abandoned.
+  // Earlier jobs of unchanged files go on; every other earlier job is abandoned.
   QSet<quint64> keep;
   std::vector<const CarriedThumbnail*> reused(LisFiles->count(), nullptr);
   for (int i = 0; i < LisFiles->count(); ++i) {

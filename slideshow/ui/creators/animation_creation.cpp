@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QUrl>
 #include <QLocale>
 #include <QProcess>
@@ -86,7 +87,9 @@ bool ForEachPicture(const AnimationJob& job, const Progress& progress,
     class_picture holder(job.library_folder);
     const Item& item = job.items[size_t(i)];
     if (holder.load(item.path)) {
-      if (job.limit_size) holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
+      // A picture that already has the box's size would come out of the scaling as it went in.
+      const bool fits = int64_t(holder.width) == box_width && int64_t(holder.height) == box_height;
+      if (job.limit_size && !fits) holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
       take(item, holder);
     }
   }
@@ -294,7 +297,11 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
   int numbered = 0, saved = 0;
   const bool finished = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
     const QString first = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
-    const bool ok = holder.save(first) == 1;
+    // A frame lives only until the converter has read it: it is written plainly, as the
+    // uncompressed bitmap the clip takes its rows from, not staged and synced as a user's file.
+    QImage frame;
+    holder.copy_to_bitmap(frame);
+    const bool ok = frame.convertToFormat(QImage::Format_RGB32).save(first, "BMP");
     saved += ok;
     // The repeats of one picture are the same file named again: decoded and encoded once.
     for (int k = 1; k < copies; ++k) {

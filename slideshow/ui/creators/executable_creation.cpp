@@ -91,16 +91,22 @@ Result create_executable(const ShowCreation& creation, const QString& out,
     result.message = "File error with: " + out;
     return result;
   };
+  // The table text goes to the file as the pictures come: the head with every row counted, the
+  // settings rows, then one row per picture with its bytes encoded straight from its file.
+  slideshow::class_table settings;
+  slideshow::start_show_table(settings, creation.options, creation.language_text,
+                              file_system_name(creation.music_path));
+  const int count = static_cast<int>(creation.items.size());
   slideshow::ExecutableWriter writer;
-  if (!writer.begin(file_system_name(creation.program_path), file_system_name(out))) return failed();
+  if (!writer.begin(file_system_name(creation.program_path), file_system_name(out)) ||
+      !writer.begin_table(settings.column_count(), settings.row_count() + count) ||
+      !writer.add_table_rows(settings))
+    return failed();
   progress.Show();
 
-  slideshow::class_table table;
-  slideshow::start_show_table(table, creation.options, creation.language_text,
-                              file_system_name(creation.music_path));
   std::unique_ptr<QTemporaryDir> folder;
-  const int count = static_cast<int>(creation.items.size());
   int stored = 0;
+  std::vector<bool> got;
   for (int i = 0; i < count; ++i) {
     const Item& item = creation.items[static_cast<size_t>(i)];
     if (!progress.Step(QString::number(i + 1) + " / " + QString::number(count))) {
@@ -115,22 +121,27 @@ Result create_executable(const ShowCreation& creation, const QString& out,
       class_picture test(creation.library_folder);
       turn = test.needs_exif_rotation(item.path) == 1;
     }
+    std::string name, file;
+    QString temp;
     if (stored_unchanged(ext, creation.picture, turn)) {
-      stored += slideshow::add_picture_row(table, file_system_name(file_name_of(item.path)),
-                                           file_system_name(item.path), item.display_time,
-                                           item.back_color);
+      name = file_system_name(file_name_of(item.path));
+      file = file_system_name(item.path);
     } else {
       if (!folder) folder = conversion_folder(creation.temp_folder);
-      const QString temp =
-          folder ? convert_picture(item.path, folder->path(), creation) : QString();
-      stored += slideshow::add_picture_row(table, file_system_name(converted_name(item.path)),
-                                           file_system_name(temp), item.display_time,
-                                           item.back_color);
-      if (!temp.isEmpty()) QFile::remove(temp);
+      temp = folder ? convert_picture(item.path, folder->path(), creation) : QString();
+      name = file_system_name(converted_name(item.path));
+      file = file_system_name(temp);
     }
+    const bool written = writer.add_row({{name}, {{}, &file}, {item.display_time}, {item.back_color}}, &got);
+    if (!temp.isEmpty()) QFile::remove(temp);
+    if (!written) {
+      progress.Hide();
+      return failed();
+    }
+    stored += !got.empty() && got[0] ? 1 : 0;
   }
   // A show of which not one picture could be stored would play nothing.
-  const bool written = stored > 0 && writer.finish(table);
+  const bool written = stored > 0 && writer.finish_table();
   progress.Hide();
   if (!written) return failed();
   result.outcome = Outcome::written;

@@ -1,0 +1,130 @@
+// Small helpers of the benchmarks that run whole programs: start one with arguments and extra
+// environment, wait for it (or for a file to appear), and read its time and peak memory.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+struct Run {
+  bool started = false;
+  int exit_code = -1;
+  double seconds = 0;
+  double peak_mb = 0;  // the largest resident size of the program or of one it ran and waited for
+};
+
+inline double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+inline pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                   const std::string& out_file = "/dev/null") {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  environment.insert(environment.end(), env.begin(), env.end());
+  std::vector<char*> argv, envp;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Runs a command to its end.
+inline Run run(const std::vector<std::string>& command, const std::vector<std::string>& env = {},
+               const std::string& out_file = "/dev/null") {
+  Run r;
+  const double start = now();
+  const pid_t pid = spawn(command, env, out_file);
+  if (pid < 0) return r;
+  r.started = true;
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  r.seconds = now() - start;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.peak_mb = double(usage.ru_maxrss) / 1024.0;
+  return r;
+}
+
+// Peak resident size of a running process, from its status.
+inline double peak_mb_of(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+// Runs a command until `ready` answers true (polled every half millisecond), then ends it.
+inline Run run_until(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                     const std::function<bool()>& ready, double limit_seconds = 60) {
+  Run r;
+  const double start = now();
+  const pid_t pid = spawn(command, env);
+  if (pid < 0) return r;
+  r.started = true;
+  for (;;) {
+    if (ready()) {
+      r.seconds = now() - start;
+      r.peak_mb = peak_mb_of(pid);
+      r.exit_code = 0;
+      break;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid || now() - start > limit_seconds) {
+      r.exit_code = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return r;
+}
+
+inline bool have(const std::string& program) {
+  return run({"sh", "-c", "command -v " + program}).exit_code == 0;
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The best of n runs (the file cache warm after the first).
+inline Run best_of(int n, const std::function<Run()>& once) {
+  Run best;
+  for (int i = 0; i < n; ++i) {
+    const Run r = once();
+    if (i == 0 || (r.exit_code == 0 && r.seconds < best.seconds)) best = r;
+  }
+  return best;
+}
+
+}  // namespace bench
