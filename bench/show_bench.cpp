@@ -88,9 +88,18 @@ int main(int argc, char** argv) {
   const bench::Run cp = bench::best_of(3, [&] {
     return bench::run({"cp", (work / "big.exe").string(), (work / "copy.exe").string()});
   });
+  // The creation puts its file on disk before it replaces the earlier one; cp does not. For
+  // comparison: cp followed by `sync` of the copy (an fsync of it).
+  const bench::Run cp_sync = bench::best_of(3, [&] {
+    return bench::run({"sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", (work / "big.exe").string(),
+                       (work / "copy.exe").string()});
+  });
   fs::remove(work / "copy.exe");
-  std::printf("creating a show of %.0f MB (%zu pictures):  %.3f s  peak %.0f MB   |  cp of it: %.3f s  (%.2f x)\n",
+  const bench::Run small_again = bench::best_of(3, [&] { return create("small.lvfl", "small.exe"); });
+  std::printf("creating a show of %.0f MB (%zu pictures):  %.3f s  peak %.0f MB   |  cp of it: %.3f s  (%.2f x; goal <= 2 x)\n",
               show_size, pictures + 1, big.seconds, big.peak_mb, cp.seconds, big.seconds / cp.seconds);
+  std::printf("  cp and sync of it: %.3f s  (%.2f x);  creating the one-picture show (program start, no data): %.3f s\n",
+              cp_sync.seconds, big.seconds / cp_sync.seconds, small_again.seconds);
 
   // Starting.
   auto start = [&](const char* show) {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
+
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -320,6 +322,41 @@ TEST_F(Converters, Bmp2AviWithoutFramesWritesNothing) {
   EXPECT_EQ(run("bmp2avi", {"-i", "clp", "-o", path("clip"), "-k", "10", "-f", "1"}), 1);
   EXPECT_FALSE(QFile::exists(path("clip.avi")));
   EXPECT_EQ(run("bmp2avi", {"-i", "clp", "-o", path("clip"), "-f"}), 1);  // value missing
+}
+
+// A conversion that fails keeps an earlier output byte for byte and leaves nothing beside it.
+TEST_F(Converters, FailuresKeepTheEarlierOutput) {
+  write("clip.avi", "earlier clip");
+  write("movie.swf", "earlier movie");
+  picture(32, 24, qRgb(0, 200, 0)).save(path("clp00001.bmp"));
+  write("clp00002.bmp", "not a picture");
+  EXPECT_EQ(run("bmp2avi", {"-i", "clp", "-o", path("clip"), "-k", "10", "-f", "1"}), 1);
+  EXPECT_EQ(run("jpeg2swf", {"-o", path("movie.swf"), "-r", "1", "clp00002.bmp"}), 1);
+  EXPECT_EQ(read("clip.avi"), "earlier clip");
+  EXPECT_EQ(read("movie.swf"), "earlier movie");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QStringList{"clip*", "movie*"}, QDir::Files | QDir::Hidden),
+            (QStringList{"clip.avi", "movie.swf"}));
+}
+
+// A picture shown for several frames is one file named again (a hard link): each of its frames
+// is the same chunk, and the clip is as long as the names.
+TEST_F(Converters, Bmp2AviTakesLinkedFramesAsTheSameFrame) {
+  picture(32, 24, qRgb(200, 0, 0)).save(path("clp00001.bmp"));
+  for (const char* name : {"clp00002.bmp", "clp00003.bmp"})
+    ASSERT_EQ(::link(QFile::encodeName(path("clp00001.bmp")).constData(), QFile::encodeName(path(name)).constData()), 0);
+  picture(32, 24, qRgb(0, 0, 200)).save(path("clp00004.bmp"));
+  for (const char* quality : {"", "200"}) {
+    QStringList args{"-i", "clp", "-o", path("clip"), "-f", "1"};
+    if (*quality) args << "-q" << quality;
+    ASSERT_EQ(run("bmp2avi", args), 0) << quality;
+    const QByteArray avi = read("clip.avi");
+    const AviSummary s = summarise(avi);
+    EXPECT_EQ(s.total_frames, 4u);
+    ASSERT_EQ(s.movi.size(), 4u);
+    EXPECT_EQ(avi.mid(s.movi[1].body, s.movi[1].size), avi.mid(s.movi[0].body, s.movi[0].size));
+    EXPECT_EQ(avi.mid(s.movi[2].body, s.movi[2].size), avi.mid(s.movi[0].body, s.movi[0].size));
+    EXPECT_NE(avi.mid(s.movi[3].body, s.movi[3].size), avi.mid(s.movi[0].body, s.movi[0].size));
+  }
 }
 
 TEST(WavReading, PcmOnlyAndCutShortFilesKeepWhatTheyHave) {

@@ -1,0 +1,68 @@
+// Creations started from the window run off the user interface thread: the command returns at
+// once, the progress window shows the steps, STOP ends the work between pictures, and an earlier
+// output stays as it was.
+#include "slideshow/ui/creators/creation_runner.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "slideshow/ui/viewing/show_test_fixture.h"
+
+namespace {
+
+class CreationRunner : public ShowWindowTest {
+ protected:
+  // Lets the event loop run until the creation has ended (or a time limit).
+  static void WaitForTheCreation() {
+    for (QDeadlineTimer deadline(30000); creation::Running() && !deadline.hasExpired();)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+};
+
+TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
+  TFrmLumivex& main = MakeShown();
+  for (int i = 0; i < 40; ++i) AddItem(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
+  const QString out = root + "show.gif";
+  {
+    QFile earlier(out);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier gif");
+  }
+  main.CreateGifAnimation(out);
+  // The command came back while the work goes on; the progress window offers STOP.
+  EXPECT_TRUE(creation::Running());
+  EXPECT_TRUE(FrmProgress->isVisible());
+  EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
+  // A second creation is not started meanwhile.
+  main.CreateGifAnimation(root + "second.gif");
+  // Steps arrive as events; then STOP.
+  for (QDeadlineTimer deadline(10000); FrmProgress->LblState->text().isEmpty() && !deadline.hasExpired();)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(FrmProgress->LblState->text().endsWith(" / 40")) << FrmProgress->LblState->text().toStdString();
+  FrmProgress->BtnStop->click();
+  WaitForTheCreation();
+  EXPECT_FALSE(creation::Running());
+  EXPECT_FALSE(FrmProgress->isVisible());
+  EXPECT_EQ(Read(out), "earlier gif");
+  EXPECT_FALSE(QFile::exists(root + "second.gif"));
+}
+
+TEST_F(CreationRunner, AFinishedCreationReplacesTheFile) {
+  TFrmLumivex& main = MakeShown();
+  for (int i = 0; i < 2; ++i) AddItem(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
+  const QString out = root + "show.gif";
+  main.CreateGifAnimation(out);
+  WaitForTheCreation();
+  EXPECT_TRUE(Read(out).startsWith("GIF89a"));
+  EXPECT_FALSE(FrmProgress->isVisible());
+}
+
+}  // namespace
