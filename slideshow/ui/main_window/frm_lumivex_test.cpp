@@ -1,5 +1,7 @@
 // The main window's construction, scaling, help links and the single-instance lock.
 #include <QAction>
+#include <QEvent>
+#include <QWindow>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,6 +250,42 @@ TEST_F(FrmLumivexTest, TheOptionPagesGrowWithALargeFontAndKeepTheirHeightOtherwi
     EXPECT_GE(page->height(), page->layout()->minimumSize().height());
   }
   window->hide();
+}
+
+// Counts the times the main window's platform window became visible.
+class MappedCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWindowType() && watched->objectName() == "FrmMainWindow")
+      ++mapped;
+    return false;
+  }
+  int mapped = 0;
+};
+
+TEST_F(FrmLumivexTest, TheWindowIsMappedOnlyAfterTheStartUpAndNeverForAnUnattendedCreation) {
+  Write(root + "list.lvfl", "");
+  struct Case {
+    QStringList arguments;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{root + "list.lvfl", "3000"}, true},  // a file list to edit: the editor opens
+      {{root + "list.lvfl", "3000", "0", "0", "0", "0", root + "show.gif"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    MappedCounter counter;
+    qApp->installEventFilter(&counter);
+    Make(c.arguments);
+    window->ShowAtStart();
+    QApplication::processEvents();
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(window->isVisible(), c.shown);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(counter.mapped > 0, c.shown);
+    window->hide();
+  }
 }
 
 TEST_F(FrmLumivexTest, AllowMultipleFlipsItsCheckMark) {

@@ -2,7 +2,6 @@
 // shortcut texts at the right of menu captions.
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -216,7 +215,8 @@ void TFrmLumivex::ApplyLanguage(const QString& file, const QString& name, uint8_
 
 void TFrmLumivex::MenEnglishClick(QAction* item) {
   if (!item) return;
-  QApplication::processEvents();
+  // The menu closes by itself when the click has been handled; the texts are set at once, without
+  // running the event loop in between.
   item->setChecked(true);
   LanguageFollowsDefault = false;
   QString name = item->text();
