@@ -99,7 +99,9 @@ std::string ClipWriter::headers() const {
   const uint32_t streams = audio ? 2 : 1;
   std::string avih;
   put32(avih, usec_per_frame);
-  put32(avih, uint32_t(std::min<double>(4e9, double(largest) * rate) + bytes_per_sec));
+  // Bytes per second of video and sound, held within the 32-bit field however large a frame or
+  // a WAV header's rate.
+  put32(avih, uint32_t(std::min<double>(4294967295.0, double(largest) * rate + double(bytes_per_sec))));
   put32(avih, 0);
   put32(avih, 0x10 | (audio ? 0x100 : 0));  // has index, interleaved
   put32(avih, frames);
