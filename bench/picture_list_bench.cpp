@@ -32,6 +32,7 @@
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
     TStartInfo start;
     start.ExecutablePath = scratch.path() + "/program/Tavrolin";
     TFrmLumivex window(start);
-    QCoreApplication::processEvents();
+    ui_test::DeliverPendingEvents();
   }
   const double base_mb = peak_mb();
   const QString vips = QStandardPaths::findExecutable("vipsthumbnail");

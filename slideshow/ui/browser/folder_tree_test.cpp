@@ -1,7 +1,7 @@
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/ui_test_events.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,11 +36,8 @@ class FolderTreeTest : public ::testing::Test {
     else qputenv("XDG_CONFIG_HOME", saved_config_);
   }
 
-  // Processes events until the condition holds or the time is up.
   static bool WaitFor(const std::function<bool()>& condition, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return ui_test::WaitUntil(condition, ms);
   }
 
   static QStringList ChildCaptions(QTreeWidgetItem* node) {

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QScrollBar>
 
@@ -27,6 +26,7 @@
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
@@ -77,9 +77,7 @@ class PictureListTest : public ::testing::Test {
   }
   // Runs the event loop until every thumbnail asked for has been applied.
   void WaitForThumbnails() {
-    QDeadlineTimer deadline(30000);
-    while (window_->ThumbPass->Outstanding() > 0 && !deadline.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ui_test::WaitUntil([this] { return window_->ThumbPass->Outstanding() == 0; });
     ASSERT_EQ(window_->ThumbPass->Outstanding(), 0);
   }
   // A photo-like JPEG (noise, so it does not compress to nothing).
@@ -385,17 +383,15 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   EXPECT_EQ(node->text(0), "one");
   ASSERT_EQ(list_->count(), 24);
   // A few cells arrive, then the folder changes twice in the middle of the pass.
-  QDeadlineTimer some(10000);
-  while (window_->ImlThumbs.Images.size() < 3 && !some.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ui_test::WaitUntil([this] { return window_->ImlThumbs.Images.size() >= 3; }, 10000);
   window_->FldTree->SetDirectory(shots + "/two");
-  QCoreApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   node = window_->FldTree->SetDirectory(shots + "/three");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "three");
   WaitForThumbnails();
   // The deferred re-reads of the tree have run as well.
-  QCoreApplication::processEvents();
+  ui_test::DeliverPendingEvents();
 
   QStringList expected;
   for (int i = 0; i < 12; ++i) expected << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
@@ -456,10 +452,10 @@ TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
   window_->BtnThumbsClick();
   window_->FldTree->ShowDesktop();
   window_->FldTree->SetDirectory(folder);
-  QCoreApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   window_->close();
   window_.reset();  // waits only for the decodes already running
-  QCoreApplication::processEvents();
+  ui_test::DeliverPendingEvents();
 }
 
 TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn) {
@@ -467,11 +463,11 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
     window_->AddFileToList(Picture(QString("long picture name number %1.png").arg(i), 40 + i, 30), false);
   window_->resize(900, 600);
   window_->show();
-  QCoreApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   window_->BtnThumbsClick();
   WaitForThumbnails();
   auto check = [&](const char* when) {
-    QCoreApplication::processEvents();
+    ui_test::DeliverPendingEvents();
     list_->doItemsLayout();
     const QSize grid = list_->gridSize();
     EXPECT_GE(grid.width(), window_->ImlThumbs.Width) << when;

@@ -3,7 +3,6 @@
 // output stays as it was.
 #include "slideshow/ui/creators/creation_runner.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ class CreationRunner : public ShowWindowTest {
  protected:
   // Lets the event loop run until the creation has ended (or a time limit).
   static void WaitForTheCreation() {
-    for (QDeadlineTimer deadline(30000); creation::Running() && !deadline.hasExpired();)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ui_test::WaitUntil([] { return !creation::Running(); });
   }
   static QByteArray Read(const QString& path) {
     QFile f(path);
@@ -44,8 +43,7 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
   // A second creation is not started meanwhile.
   main.CreateGifAnimation(root + "second.gif");
   // Steps arrive as events; then STOP.
-  for (QDeadlineTimer deadline(10000); FrmProgress->LblState->text().isEmpty() && !deadline.hasExpired();)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ui_test::WaitUntil([] { return !FrmProgress->LblState->text().isEmpty(); }, 10000);
   EXPECT_TRUE(FrmProgress->LblState->text().endsWith(" / 40")) << FrmProgress->LblState->text().toStdString();
   FrmProgress->BtnStop->click();
   WaitForTheCreation();

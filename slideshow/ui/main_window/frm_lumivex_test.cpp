@@ -21,6 +21,7 @@
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST_F(FrmLumivexTest, TheInformationBoxShowsEveryContactWhole) {
   for (const QFont& font : {window->font(), QFont("DejaVu Sans", 16)}) {
     info.ApplyMainFont(font);
     info.show();
-    QApplication::processEvents();
+    ui_test::DeliverPendingEvents();
     for (QLineEdit* box : info.findChildren<QLineEdit*>()) {
       const int needed = box->fontMetrics().horizontalAdvance(box->text());
       EXPECT_GE(box->width(), needed) << box->objectName().toStdString() << " at " << font.pointSize();
@@ -236,17 +237,17 @@ TEST_F(FrmLumivexTest, TheOptionPagesGrowWithALargeFontAndKeepTheirHeightOtherwi
   QFont small = window->font();
   small.setPixelSize(6);
   window->ApplyFont(small);
-  QApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->PgcMain->height(), 163);
   QFont large = window->font();
   large.setPixelSize(30);
   window->ApplyFont(large);
-  QApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   EXPECT_GT(window->PgcMain->height(), 163);
   for (QWidget* page : {window->TabSlideshowOptions, window->TabPictureOptions}) {
     SCOPED_TRACE(page->objectName().toStdString());
     window->PgcMain->setCurrentWidget(page);
-    QApplication::processEvents();
+    ui_test::DeliverPendingEvents();
     EXPECT_GE(page->height(), page->layout()->minimumSize().height());
   }
   window->hide();
@@ -279,7 +280,7 @@ TEST_F(FrmLumivexTest, TheWindowIsMappedOnlyAfterTheStartUpAndNeverForAnUnattend
     qApp->installEventFilter(&counter);
     Make(c.arguments);
     window->ShowAtStart();
-    QApplication::processEvents();
+    ui_test::DeliverPendingEvents();
     qApp->removeEventFilter(&counter);
     EXPECT_EQ(window->isVisible(), c.shown);
     EXPECT_FALSE(window->testAttribute(Qt::WA_DontShowOnScreen));

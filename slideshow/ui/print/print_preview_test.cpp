@@ -15,6 +15,7 @@
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class PrintPreview : public testing::Test {
 
   void Show() {
     preview_->show();
-    QApplication::processEvents();
+    ui_test::DeliverPendingEvents();
   }
   QImage Preview() const { return preview_->ImgPreview->pixmap().toImage(); }
   // The first number of a measurement label: the printed size in printer pixels.
@@ -148,7 +149,7 @@ TEST_F(PrintPreview, ResizingRendersAgainAtTheNewSize) {
   Show();
   const int before = Preview().height();
   preview_->resize(700, 800);
-  QApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   EXPECT_GT(Preview().height(), before);
   EXPECT_EQ(Preview().height(), preview_->PnlPreview->height());
   // The Printer button keeps 8 pixels to the right edge, Print stays centred.

@@ -10,6 +10,7 @@
 
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   main.MenNoZoomClick();
   EXPECT_TRUE(window->ImgMain->AutoSize());
   EXPECT_EQ(window->ImgMain->size(), QSize(4000, 2000));
-  QApplication::processEvents();  // the scroll bars of the full size are up now
+  ui_test::DeliverPendingEvents();  // the scroll bars of the full size are up now
   main.MenNoZoomClick();
   EXPECT_FALSE(window->ImgMain->AutoSize());
   EXPECT_LT(window->ImgMain->width(), client.width());
@@ -122,10 +123,10 @@ TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
   TFrmPicChild* second = main.ActivePicture;
   ASSERT_NE(first, second);
   second->close();
-  QApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   EXPECT_EQ(main.ActivePicture, first);
   first->close();
-  QApplication::processEvents();
+  ui_test::DeliverPendingEvents();
   EXPECT_EQ(main.ActivePicture, nullptr);
   main.MenNoZoomClick();  // nothing to act on
   main.UpdateStatus(nullptr);

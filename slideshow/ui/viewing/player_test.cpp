@@ -1,5 +1,4 @@
 // The full-screen player and the main window's slideshow commands.
-#include <QDeadlineTimer>
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -17,6 +16,7 @@
 
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
@@ -326,8 +326,7 @@ TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
   });
   main.MenCreateEXEClick();
   // The creation runs off the user interface thread; its end arrives as an event.
-  for (QDeadlineTimer deadline(30000); creation::Running() && !deadline.hasExpired();)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ui_test::WaitUntil([] { return !creation::Running(); });
   EXPECT_FALSE(creation::Running());
   EXPECT_TRUE(main.ChkLoop->isChecked());
   EXPECT_TRUE(FrmFullscreen->LoopShow);

@@ -11,6 +11,7 @@
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/ui_test_events.h"
 
 class ShowWindowTest : public MainWindowTest {
  protected:
@@ -27,7 +28,7 @@ class ShowWindowTest : public MainWindowTest {
     FrmProgress = NewFrmProgress(&main);
     main.resize(1000, 700);
     main.show();
-    QApplication::processEvents();
+    ui_test::DeliverPendingEvents();
     return main;
   }
 
