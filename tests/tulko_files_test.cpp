@@ -5,20 +5,13 @@
 // byte as it was.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,99 +28,27 @@ using tulko_test::Index;
 using tulko_test::Settings;
 using tulko_test::ToChooser;
 
-extern "C" char** environ;
-
 enum class Limit { None, FullDisk, KillAtWrite };
 
 struct RunLimits {
   Limit limit = Limit::None;
-  rlim_t bytes = RLIM_INFINITY;  // the largest file the process may write
-  bool trace = true;             // a trace needs room under the limit
+  uint64_t bytes = 0;  // the largest file the process may write
+  bool trace = true;     // a trace needs room under the limit
   bool end_on_error = false;
 };
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A started tulko; Finish waits for it and reads what it traced.
-struct Started {
-  pid_t pid = -1;
-  fs::path trace;
-};
-
-// Starts the folder's tulko with the key script, under the given limit. Everything the child
-// needs is made before the fork.
-Started Start(headless::ProgramFolder& folder, const Lines& keys, const RunLimits& limits = {}) {
-  static std::atomic<int> runs{0};
-  const std::string n = std::to_string(getpid()) + "-" + std::to_string(++runs);
-  const fs::path work = folder.root().parent_path();
-  const fs::path script = work / ("files-keys" + n + ".txt");
-  Started started;
-  started.trace = work / ("files-trace" + n + ".txt");
-  {
-    std::ofstream out(script, std::ios::binary);
-    for (const std::string& key : keys) out << key << "\n";
-  }
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    if (std::string_view(*e).substr(0, 7) != "TEXTCON") env.emplace_back(*e);
-  }
-  env.push_back("TEXTCON=headless");
-  env.push_back("TEXTCON_KEYS=" + script.string());
-  env.push_back("TEXTCON_CLOCK=01-15-2026 10:30:00");
-  if (limits.trace) env.push_back("TEXTCON_TRACE=" + started.trace.string());
-  if (limits.end_on_error) env.push_back("TEXTCON_ON_ERROR=end");
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string exe = (folder.root() / "tulko").string();
-  char* argv[] = {exe.data(), nullptr};
-  const std::string root = folder.root().string();
-  const rlimit size_limit{limits.bytes, limits.bytes};
-
-  started.pid = fork();
-  if (started.pid == 0) {
-    if (limits.limit != Limit::None) {
-      setrlimit(RLIMIT_FSIZE, &size_limit);
-      signal(SIGXFSZ, limits.limit == Limit::FullDisk ? SIG_IGN : SIG_DFL);
-    }
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    if (chdir(root.c_str()) != 0) _exit(126);
-    execve(exe.c_str(), argv, envp.data());
-    _exit(127);
-  }
-  return started;
-}
-
-headless::Result Finish(const Started& started) {
-  headless::Result result;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    if (waitpid(started.pid, &status, WNOHANG) == started.pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(started.pid, SIGKILL);
-      waitpid(started.pid, &status, 0);
-      result.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.exit_code = 128 + WTERMSIG(status);
-  result.trace = Slurp(started.trace);
-  headless::parse_trace(result.trace, result);
-  return result;
+headless::RunOptions Options(const RunLimits& limits) {
+  headless::RunOptions options;
+  if (limits.limit != Limit::None) options.file_size_limit = static_cast<long long>(limits.bytes);
+  options.kill_at_file_size_limit = limits.limit == Limit::KillAtWrite;
+  options.write_trace = limits.trace;
+  options.end_on_error = limits.end_on_error;
+  return options;
 }
 
 headless::Result RunTulko(headless::ProgramFolder& folder, const Lines& keys,
                           const RunLimits& limits = {}) {
-  headless::Result result = Finish(Start(folder, keys, limits));
+  headless::Result result = folder.run("tulko", keys, Options(limits));
   EXPECT_FALSE(result.timed_out);
   return result;
 }
@@ -313,7 +234,7 @@ class TulkoLogRotation : public TulkoFiles {
   // The dated log's name for the fixed clock (01-15-2026), in the program folder.
   static constexpr const char* kDated = "01-15-26.LOG";
   // The log and the dated log fit under the limit apart, not together.
-  static constexpr rlim_t kLimit = 32000;
+  static constexpr uint64_t kLimit = 32000;
 };
 
 TEST_F(TulkoLogRotation, FullDiskLeavesBothLogsAndLaterRotationAddsNoLineTwice) {
@@ -383,10 +304,10 @@ TEST_F(TulkoFiles, TwoStudentsOnOneFolderEachUseTheirOwnWorkFilesAndTheLogKeepsB
   folder.write_file("01-15-26.LOG", NumberedLines("Dated record", 10));
   // Two students at once, each on an exercise of their own, again and again.
   constexpr int kRuns = 12;
-  const Started first = Start(folder, WrongAnswerRuns("EX01", 0, kRuns));
-  const Started second = Start(folder, WrongAnswerRuns("EX02", 1, kRuns));
-  const headless::Result a = Finish(first);
-  const headless::Result b = Finish(second);
+  const headless::Running first = folder.start("tulko", WrongAnswerRuns("EX01", 0, kRuns));
+  const headless::Running second = folder.start("tulko", WrongAnswerRuns("EX02", 1, kRuns));
+  const headless::Result a = folder.finish(first);
+  const headless::Result b = folder.finish(second);
   for (const auto& [r, name] : {std::pair{&a, "EX01"}, std::pair{&b, "EX02"}}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(r->exit_code, 3);

@@ -232,23 +232,36 @@ std::vector<std::string> ProgramFolder::list(std::string_view relative) const {
 
 Result ProgramFolder::run(const std::string& program, const std::vector<std::string>& keys,
                           const RunOptions& options) {
-  std::string script;
-  for (const auto& k : keys) script += k + "\n";
-  return run_script(program, script, options);
+  return finish(start(program, keys, options));
 }
 
 Result ProgramFolder::run_script(const std::string& program, const std::string& script,
                                  const RunOptions& options) {
+  return finish(start_script(program, script, options));
+}
+
+Running ProgramFolder::start(const std::string& program, const std::vector<std::string>& keys,
+                             const RunOptions& options) {
+  std::string script;
+  for (const auto& k : keys) script += k + "\n";
+  return start_script(program, script, options);
+}
+
+Running ProgramFolder::start_script(const std::string& program, const std::string& script_text,
+                                    const RunOptions& options) {
   ++runs_;
   std::string n = std::to_string(runs_);
-  fs::path keys = work_ / ("keys" + n + ".txt");
-  fs::path trace = work_ / ("trace" + n + ".txt");
-  fs::path errors = work_ / ("stderr" + n + ".txt");
+  fs::path script = work_ / ("keys" + n + ".txt");
+  Running running;
+  running.trace = work_ / ("trace" + n + ".txt");
+  running.errors = work_ / ("stderr" + n + ".txt");
+  running.time_limit_seconds = options.time_limit_seconds;
   {
-    std::ofstream out(keys, std::ios::binary);
-    out << script;
+    std::ofstream out(script, std::ios::binary);
+    out << script_text;
   }
   fs::path exe = root_ / fs::path(program).filename();
+  running.executable = exe;
 
   // The child's environment: ours without any TEXTCON setting or variable the run sets itself,
   // then the run's own.
@@ -260,8 +273,8 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
       env.emplace_back(entry);
   }
   env.push_back("TEXTCON=headless");
-  env.push_back("TEXTCON_KEYS=" + keys.string());
-  env.push_back("TEXTCON_TRACE=" + trace.string());
+  env.push_back("TEXTCON_KEYS=" + script.string());
+  if (options.write_trace) env.push_back("TEXTCON_TRACE=" + running.trace.string());
   if (!options.clock.empty()) env.push_back("TEXTCON_CLOCK=" + options.clock);
   if (options.end_on_error) env.push_back("TEXTCON_ON_ERROR=end");
   for (const auto& [k, v] : options.environment) env.push_back(k + "=" + v);
@@ -278,26 +291,25 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, 2, running.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   const fs::path working = options.working_directory.empty() ? root_ : root_ / options.working_directory;
   posix_spawn_file_actions_addchdir_np(&actions, working.c_str());
 
-  // A file-size limit is inherited at the start, with SIGXFSZ ignored so that writes beyond it
-  // fail instead of killing the child; both are put back here at once.
+  // A file-size limit is inherited at the start, with SIGXFSZ ignored (writes beyond it fail) or
+  // at its default (the first such write ends the child); both are put back here at once.
   struct rlimit saved_limit {};
   struct sigaction saved_action {};
   const bool limited = options.file_size_limit >= 0;
   if (limited) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &saved_action);
+    struct sigaction child_action {};
+    child_action.sa_handler = options.kill_at_file_size_limit ? SIG_DFL : SIG_IGN;
+    sigaction(SIGXFSZ, &child_action, &saved_action);
     getrlimit(RLIMIT_FSIZE, &saved_limit);
     struct rlimit child_limit = saved_limit;
     child_limit.rlim_cur = rlim_t(options.file_size_limit);
     setrlimit(RLIMIT_FSIZE, &child_limit);
   }
-  Result result;
   pid_t pid = -1;
   int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -305,20 +317,27 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
     setrlimit(RLIMIT_FSIZE, &saved_limit);
     sigaction(SIGXFSZ, &saved_action, nullptr);
   }
-  if (rc != 0) {
-    result.stderr_text = "cannot start " + exe.string();
+  if (rc != 0) return running;
+  running.pid = int(pid);
+  if (options.on_start) options.on_start(running.pid);
+  return running;
+}
+
+Result ProgramFolder::finish(const Running& running) const {
+  Result result;
+  if (running.pid < 0) {
+    result.stderr_text = "cannot start " + running.executable.string();
     return result;
   }
-  if (options.on_start) options.on_start(int(pid));
   auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::duration<double>(options.time_limit_seconds);
+                  std::chrono::duration<double>(running.time_limit_seconds);
   int status = 0;
   for (;;) {
-    pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
+    pid_t done = ::waitpid(running.pid, &status, WNOHANG);
+    if (done == running.pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
+      ::kill(running.pid, SIGKILL);
+      ::waitpid(running.pid, &status, 0);
       result.timed_out = true;
       break;
     }
@@ -326,8 +345,8 @@ Result ProgramFolder::run_script(const std::string& program, const std::string& 
   }
   if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (!result.timed_out && WIFSIGNALED(status)) result.exit_code = 128 + WTERMSIG(status);
-  result.trace = slurp(trace);
-  result.stderr_text = slurp(errors);
+  result.trace = slurp(running.trace);
+  result.stderr_text = slurp(running.errors);
   parse_trace(result.trace, result);
   return result;
 }

@@ -78,9 +78,20 @@ struct RunOptions {
   double time_limit_seconds = 60;
   std::string working_directory;  // empty: the program folder; else a folder relative to it
   long long file_size_limit = -1;  // RLIMIT_FSIZE of the child in bytes (SIGXFSZ ignored); -1 none
+  // With file_size_limit: SIGXFSZ keeps its default and ends the child at the first write beyond
+  // the limit (a kill at a chosen write) instead of making that write fail (a full disk).
+  bool kill_at_file_size_limit = false;
+  bool write_trace = true;  // TEXTCON_TRACE; a trace needs room under a small file-size limit
   // Called with the child's process id once it has started, before the run is waited for
   // (to send it a signal, for instance).
   std::function<void(int pid)> on_start;
+};
+
+// A program started by ProgramFolder::start and not yet waited for.
+struct Running {
+  int pid = -1;  // -1: it could not be started
+  std::filesystem::path executable, trace, errors;
+  double time_limit_seconds = 60;
 };
 
 class ProgramFolder {
@@ -113,6 +124,13 @@ class ProgramFolder {
   // The same with the script text as it stands.
   Result run_script(const std::string& program, const std::string& script,
                     const RunOptions& options = {});
+  // The same in two steps, so that several programs can run at once: start returns as soon as
+  // the program runs; finish waits for it (within the time limit) and reads what it left.
+  Running start(const std::string& program, const std::vector<std::string>& keys,
+                const RunOptions& options = {});
+  Running start_script(const std::string& program, const std::string& script,
+                       const RunOptions& options = {});
+  Result finish(const Running& running) const;
 
  private:
   std::filesystem::path root_;
