@@ -138,21 +138,26 @@ void BM_TableWriteTextOnly(benchmark::State& state) {
   set_bytes(state);
 }
 
-void BM_FloorHexDecode(benchmark::State& state) {
+// The floor: the pictures' hex text decoded by `decode`, each iteration.
+template <typename Decode>
+void FloorDecode(benchmark::State& state, Decode decode) {
   const auto& bytes = picture_bytes();
   const std::string text = floor_encode(bytes.data(), bytes.size());
   for (auto _ : state) {
-    std::vector<uint8_t> out = floor_decode(text);
+    std::vector<uint8_t> out = decode(text);
     benchmark::DoNotOptimize(out.data());
   }
   set_bytes(state);
 }
 
-void BM_TableParseAndDecode(benchmark::State& state) {
+// The table text read by `parse` into a table (false: it did not parse), then every picture
+// cell decoded.
+template <typename Parse>
+void TableParseAndDecode(benchmark::State& state, Parse parse) {
   const std::string& text = table_text();
   for (auto _ : state) {
     slideshow::class_table table;
-    if (table.parse_xml(text) != 1) state.SkipWithError("table text did not parse");
+    if (!parse(table, text)) state.SkipWithError("table text did not parse");
     std::vector<uint8_t> out(picture_bytes().size() + 1);
     for (int32_t i = 0; i < cell_count(); ++i) {
       int64_t size = static_cast<int64_t>(kCellBytes + 1);
@@ -163,30 +168,20 @@ void BM_TableParseAndDecode(benchmark::State& state) {
   set_bytes(state);
 }
 
-void BM_FloorPairTableDecode(benchmark::State& state) {
-  const auto& bytes = picture_bytes();
-  const std::string text = floor_encode(bytes.data(), bytes.size());
-  for (auto _ : state) {
-    std::vector<uint8_t> out = pair_table_decode(text);
-    benchmark::DoNotOptimize(out.data());
-  }
-  set_bytes(state);
+void BM_FloorHexDecode(benchmark::State& state) { FloorDecode(state, floor_decode); }
+
+void BM_FloorPairTableDecode(benchmark::State& state) { FloorDecode(state, pair_table_decode); }
+
+void BM_TableParseAndDecode(benchmark::State& state) {
+  TableParseAndDecode(state, [](slideshow::class_table& table, const std::string& text) {
+    return table.parse_xml(text) == 1;
+  });
 }
 
 void BM_TableInPlaceParseAndDecode(benchmark::State& state) {
-  const std::string& text = table_text();
-  for (auto _ : state) {
-    slideshow::class_table table;
-    if (table.parse_xml_in_place(text, std::make_shared<slideshow::TextBacking>()) != 1)
-      state.SkipWithError("table text did not parse");
-    std::vector<uint8_t> out(picture_bytes().size() + 1);
-    for (int32_t i = 0; i < cell_count(); ++i) {
-      int64_t size = static_cast<int64_t>(kCellBytes + 1);
-      table.get_cell_stream(1, 7 + i, out.data() + i * kCellBytes, size);
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  set_bytes(state);
+  TableParseAndDecode(state, [](slideshow::class_table& table, const std::string& text) {
+    return table.parse_xml_in_place(text, std::make_shared<slideshow::TextBacking>()) == 1;
+  });
 }
 
 void BM_TableParseOnly(benchmark::State& state) {
