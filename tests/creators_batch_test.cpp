@@ -100,14 +100,8 @@ class CreatorsBatch : public testing::Test {
   }
 
   headless::Result create(const std::vector<std::string>& arguments) {
-    headless::RunOptions options;
-    options.clock.clear();
-    options.time_limit_seconds = 60;
+    headless::RunOptions options = headless::tavrolin_options(folder_);
     options.arguments = arguments;
-    options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
-                           {"HOME", folder_.path("home").string()},
-                           {"XDG_CONFIG_HOME", folder_.path("home/config").string()},
-                           {"XDG_DATA_HOME", folder_.path("home/data").string()}};
     return folder_.run_script("Tavrolin", "", options);
   }
 

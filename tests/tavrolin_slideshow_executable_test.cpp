@@ -32,17 +32,6 @@ std::string appended_text(const std::string& file, uint64_t* program_length = nu
   return file.substr(program, text - 1);
 }
 
-headless::RunOptions gui_options(const headless::ProgramFolder& folder) {
-  headless::RunOptions options;
-  options.clock.clear();
-  options.time_limit_seconds = 60;
-  options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
-                         {"HOME", folder.path("home").string()},
-                         {"XDG_CONFIG_HOME", folder.path("home/config").string()},
-                         {"XDG_DATA_HOME", folder.path("home/data").string()}};
-  return options;
-}
-
 class SlideshowExecutable : public testing::Test {
  protected:
   void SetUp() override {
@@ -53,7 +42,7 @@ class SlideshowExecutable : public testing::Test {
   }
 
   headless::Result create(const std::vector<std::string>& arguments) {
-    headless::RunOptions options = gui_options(folder_);
+    headless::RunOptions options = headless::tavrolin_options(folder_);
     options.arguments = arguments;
     return folder_.run_script("Tavrolin", "", options);
   }
@@ -89,7 +78,7 @@ TEST_F(SlideshowExecutable, TheWrittenShowPlaysAndEndsByItself) {
   player.copy_program(folder_.path("show.exe").string());
   player.make_folder("home");
   const auto start = std::chrono::steady_clock::now();
-  const headless::Result r = player.run_script("show.exe", "", gui_options(player));
+  const headless::Result r = player.run_script("show.exe", "", headless::tavrolin_options(player));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_FALSE(r.timed_out);
@@ -111,7 +100,7 @@ TEST_F(SlideshowExecutable, AShowMadeByAShowCarriesOnlyTheProgramPart) {
   second.write_file("show.lvfl", second.path("AUXFILES/SOUNDMAP.PNG").string() + "\r\n" +
                                      second.path("AUXFILES/SOUNDMAP.PNG").string() + "\r\n");
   // A file list on the command line makes even a slideshow executable an unattended creator.
-  headless::RunOptions options = gui_options(second);
+  headless::RunOptions options = headless::tavrolin_options(second);
   options.arguments = {"show.lvfl", "500", "0", "0", "0", "0", "second.exe"};
   const headless::Result r = second.run_script("first.exe", "", options);
   ASSERT_FALSE(r.timed_out);
@@ -152,7 +141,7 @@ TEST_F(SlideshowExecutable, AShowOfTheEarlierWriterStillPlaysAndTheTextIsUnchang
   player.make_folder("home");
   player.write_file("old.exe", program + text + trailer(program.size(), text.size()));
   ASSERT_EQ(chmod(player.path("old.exe").c_str(), 0755), 0);
-  const headless::Result r = player.run_script("old.exe", "", gui_options(player));
+  const headless::Result r = player.run_script("old.exe", "", headless::tavrolin_options(player));
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
 

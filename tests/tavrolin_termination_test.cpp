@@ -40,17 +40,9 @@ class TavrolinTermination : public ::testing::Test {
   }
 
   headless::RunOptions Options() const {
-    headless::RunOptions options;
-    options.clock.clear();
-    options.time_limit_seconds = 60;
-    options.environment = {
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"HOME", folder.path("home").string()},
-        {"XDG_CONFIG_HOME", folder.path("home/config").string()},
-        {"XDG_DATA_HOME", folder.path("home/data").string()},
-        {"XDG_RUNTIME_DIR", folder.path("runtime").string()},
-        {"TMPDIR", folder.path("tmp").string()},
-    };
+    headless::RunOptions options = headless::tavrolin_options(folder);
+    options.environment["XDG_RUNTIME_DIR"] = folder.path("runtime").string();
+    options.environment["TMPDIR"] = folder.path("tmp").string();
     return options;
   }
 

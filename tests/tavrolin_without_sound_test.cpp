@@ -44,14 +44,9 @@ class WithoutSound : public testing::TestWithParam<std::string> {
   }
 
   headless::RunOptions Options(const headless::ProgramFolder& folder, double seconds = 60) const {
-    headless::RunOptions options;
-    options.clock.clear();
+    headless::RunOptions options = headless::tavrolin_options(folder);
     options.time_limit_seconds = seconds;
-    options.environment = {
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"HOME", folder.path("home").string()},
-        {"XDG_CONFIG_HOME", folder.path("home/config").string()},
-        {"XDG_DATA_HOME", folder.path("home/data").string()},
+    options.environment.insert({
         {"XDG_RUNTIME_DIR", folder_.path("runtime").string()},
         // GStreamer finds no plugin at all, and builds a fresh registry of nothing.
         {"GST_PLUGIN_SYSTEM_PATH_1_0", folder_.path("no-plugins").string()},
@@ -61,7 +56,7 @@ class WithoutSound : public testing::TestWithParam<std::string> {
         {"PULSE_SERVER", "unix:" + folder_.path("no-pulse-server").string()},
         {"PULSE_RUNTIME_PATH", folder_.path("runtime").string()},
         {"ALSA_CONFIG_PATH", folder_.path("no-alsa.conf").string()},
-    };
+    });
     if (!GetParam().empty()) options.environment["QT_MEDIA_BACKEND"] = GetParam();
     return options;
   }

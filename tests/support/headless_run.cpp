@@ -351,4 +351,14 @@ Result ProgramFolder::finish(const Running& running) const {
   return result;
 }
 
+RunOptions tavrolin_options(const ProgramFolder& folder) {
+  RunOptions options;
+  options.clock.clear();
+  options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                         {"HOME", folder.path("home").string()},
+                         {"XDG_CONFIG_HOME", folder.path("home/config").string()},
+                         {"XDG_DATA_HOME", folder.path("home/data").string()}};
+  return options;
+}
+
 }  // namespace headless

@@ -138,6 +138,11 @@ class ProgramFolder {
   int runs_ = 0;
 };
 
+// Options for a run of Tavrolin: Qt's offscreen platform, the real clock, and the per-user folders
+// (HOME, XDG config and data) inside the folder's "home", so that no run reads or writes the
+// settings of whoever runs the tests. Callers add to the environment as they need.
+RunOptions tavrolin_options(const ProgramFolder& folder);
+
 // Parses trace text into snapshots and events (exposed for the harness's own tests).
 void parse_trace(const std::string& trace, Result& result);
 
