@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/avi_writer.h"
+#include "tools/little_endian.h"
 #include "tools/swf_writer.h"
 
 namespace {
@@ -377,6 +378,22 @@ TEST(WavReading, PcmOnlyAndCutShortFilesKeepWhatTheyHave) {
   EXPECT_FALSE(avi::parse_wav(wav(85, 4, "abcd"), audio));  // compressed sound
   EXPECT_FALSE(avi::parse_wav("RIFF", audio));
   EXPECT_FALSE(avi::parse_wav(std::string(100, 'x'), audio));
+}
+
+// The main header's bytes per second (video and sound together) stays within its 32 bits
+// however large a rate a WAV header declares.
+TEST(AviHeader, BytesPerSecondStaysWithinThirtyTwoBits) {
+  avi::Audio audio;
+  audio.format = std::string("\x01\x00\x01\x00\x40\x1f\x00\x00\xff\xff\xff\xff\x01\x00\x08\x00", 16);
+  audio.data = "abcd";
+  avi::Format format;
+  format.width = 2;
+  format.height = 2;
+  format.audio = &audio;
+  const std::string clip = avi::build_clip(format, {std::string(16, '\x7f')});
+  const size_t avih = clip.find("avih");
+  ASSERT_NE(avih, std::string::npos);
+  EXPECT_EQ(little_endian::get32(clip, avih + 12), 0xFFFFFFFFu);
 }
 
 }  // namespace
