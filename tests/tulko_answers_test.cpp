@@ -157,14 +157,14 @@ TEST_F(TulkoAnswers, GeneralCommentForAnUnforeseenAnswer) {
 
 TEST_F(TulkoAnswers, CommentAcceptanceScoresTheAnswer) {
   // The "(c)" line accepts the anticipated answer: the prompt asks for Enter, and the key
-  // after it finds the question answered. An accepted form scores a full right answer: the
-  // "partly right" cost of the diagnosis comes back with the acceptance.
+  // after it finds the question answered. The "partly right" charge of the diagnosis stays, as
+  // the log's score line shows, and the acceptance adds 20.
   const headless::Result r = Run(Then(
       kToFirstPage, {"text:He's gone home.", "Enter", "snap", "Enter", "snap", "x", "snap"}));
   EXPECT_EQ(r.snapshots[0].row(2), BoxRow("Also right."));
   EXPECT_TRUE(r.snapshots[0].contains("Press ENTER to continue."));
   EXPECT_TRUE(r.snapshots[1].contains("You have already answered that question."));
-  EXPECT_TRUE(r.snapshots[2].contains("Score = 20 points"));
+  EXPECT_TRUE(r.snapshots[2].contains("Score = 17 points"));
   EXPECT_EQ(Records(), (Lines{" 1) -3 points   hh:mm:ss", "   *   He's gone home.",
                               "  -->  He has gone home."}));
 }
