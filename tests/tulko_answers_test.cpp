@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/headless_run.h"
+#include "tests/tulko_folder.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ class TulkoAnswers : public ::testing::Test {
   }
   // The answer records of the log: everything after the column header.
   Lines Records() {
-    const Lines log = WithoutTimes(folder.read_lines("AUXFILES/ACTIVITY.LOG"));
+    const Lines log = WithoutTimes(tulko_test::LoggedLines(folder));
     Lines out;
     bool after_header = false;
     for (size_t i = 0; i < log.size(); ++i) {
@@ -313,7 +314,7 @@ TEST_F(TulkoAnswers, FullRunInSpanish) {
   // 19 - 1 - 3 = 15 of 100 points: 15 %.
   EXPECT_TRUE(r.snapshots[3].contains("Porcentaje: 15%")) << r.snapshots[3].text();
 
-  const Lines log = WithoutTimes(folder.read_lines("AUXFILES/ACTIVITY.LOG"));
+  const Lines log = WithoutTimes(tulko_test::LoggedLines(folder));
   ASSERT_GE(log.size(), 12u);
   EXPECT_EQ(log[8], "PREGUNTA / PUNTOS / HORA     *  Respuesta dada --> Respuesta correcta");
   // The records and the summary are English in every language; the closing frame is not.

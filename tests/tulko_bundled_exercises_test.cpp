@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/headless_run.h"
+#include "tests/tulko_folder.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(BundledExercises, EveryExerciseIsWellFormedAndAnsweredRightGivesFullMarks
     EXPECT_TRUE(r.events_of("error").empty()) << r.trace.substr(0, 2000);
     EXPECT_TRUE(r.last().contains("Use the UP and DOWN arrows")) << r.last().text();
 
-    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    const std::string log = tulko_test::Logged(folder);
     const std::string file = name + ".TUT";
     const std::string gap(15 - std::min<std::size_t>(15, file.size()), ' ');
     EXPECT_NE(log.find(" Data file: " + gap + "DATA06\\" + file + "\r\n"), std::string::npos);
@@ -255,7 +256,7 @@ TEST_F(BundledExercises, CommonAlternativesAreAccepted) {
     EXPECT_TRUE(r.snapshots[0].contains("Press ENTER to continue."));
     // The acceptance adds 20 to what the answer's score line logged (a "partly right" charge
     // of the diagnosis stays), and every later question its 20.
-    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    const std::string log = tulko_test::Logged(folder);
     const std::string score_line = "\r\n " + std::to_string(c.question) + ") ";
     const std::size_t at = log.rfind(score_line);
     ASSERT_NE(at, std::string::npos) << log;

@@ -226,6 +226,7 @@ class TulkoLogRotation : public TulkoFiles {
       EXPECT_EQ(Occurrences(dated, "Dated record " + std::to_string(i) + "\r\n"), 1) << i;
     }
     EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG").find("Earlier record"), std::string::npos);
+    EXPECT_FALSE(folder.exists(std::string("AUXFILES/") + kDated));
   }
 
   // The opening frame takes the log past 1000 lines, so every record asks for the rotation.
@@ -263,7 +264,9 @@ TEST_F(TulkoLogRotation, KillWhileJoiningLeavesBothLogsAndLaterRotationAddsNoLin
                                {.limit = Limit::KillAtWrite, .bytes = kLimit, .trace = false});
   EXPECT_EQ(killed.exit_code, kKilledAtLimit);
   EXPECT_EQ(folder.read_file(kDated), dated_log);
-  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  // The log was set aside (under the dated name, in AUXFILES) before the join began.
+  EXPECT_FALSE(folder.exists("AUXFILES/ACTIVITY.LOG"));
+  const std::string log = folder.read_file(std::string("AUXFILES/") + kDated);
   ASSERT_EQ(log.substr(0, earlier_log.size()), earlier_log);
 
   RunTulko(folder, ToChooser({"Enter", "Enter"}));

@@ -232,7 +232,12 @@ class AnswerCheck : public AnswersScreen {
     s_.AnswerLine = line;
     CheckAnswer(s_);
   }
-  std::vector<std::string> Log() { return ReadLines("AUXFILES/ACTIVITY.LOG"); }
+  // What the run logged: the log, then the lines it still gathers in its record work file.
+  std::vector<std::string> Log() {
+    std::vector<std::string> lines = ReadLines("AUXFILES/ACTIVITY.LOG");
+    for (std::string& line : ReadLines("AUXFILES/RECORD.TMP")) lines.push_back(std::move(line));
+    return lines;
+  }
 
   RunnerState s_;
 };
@@ -274,6 +279,7 @@ TEST_F(AnswerCheck, CasesOfOneAnswer) {
   };
   for (const Case& c : cases) {
     fs::remove("AUXFILES/ACTIVITY.LOG");
+    fs::remove("AUXFILES/RECORD.TMP");
     NewRun();
     s_.GiveUpSwitch = c.give_up_switch;
     Answer(c.q, c.line, Keys({"Esc"}));
