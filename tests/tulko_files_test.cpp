@@ -518,6 +518,14 @@ TEST_F(TulkoFiles, TwoStudentsAnsweringInTurnEachGetTheirRecordInOnePiece) {
   for (int step = 1; step <= 4; ++step) {
     first.ReadSnapshots(2 * step - 1);
     second.ReadSnapshots(2 * step - 1);
+    if (step == 2) {
+      // Both have answered once, each into its own work file; the log has neither yet.
+      EXPECT_NE(folder.read_file("AUXFILES/RECORD.TMP").find("   *   Alpha 1\r\n"),
+                std::string::npos);
+      EXPECT_NE(folder.read_file("AUXFILES/RECORD1.TMP").find("   *   Beta 1\r\n"),
+                std::string::npos);
+      EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG"), "Earlier record\r\n");
+    }
   }
   const headless::Result a = first.Finish();
   const headless::Result b = second.Finish();
