@@ -227,7 +227,17 @@ int NumberedFiles::print(int number, std::string_view text, PrintEnd end) {
       ++f.column;
       break;
   }
-  if (!write_all(f.fd, out)) return kDiskFull;
+  // A print is whole or absent: when not every byte could be written (a full disk, a file-size
+  // limit), the file is cut back to its length before the print, so the next print does not
+  // continue a cut line.
+  const off_t before = ::lseek(f.fd, 0, SEEK_END);
+  if (!write_all(f.fd, out)) {
+    if (before >= 0) {
+      while (::ftruncate(f.fd, before) != 0 && errno == EINTR) {
+      }
+    }
+    return kDiskFull;
+  }
   return 0;
 }
 

@@ -32,7 +32,8 @@ class NumberedFiles {
   int eof(int number, bool& at_end);
   // Reading a file open for output or append, or printing to one open for input, is error 52.
   int line_input(int number, std::string& line);
-  // Error 61 when the bytes could not all be written (a full disk).
+  // Error 61 when the bytes could not all be written (a full disk); the file is then cut back to
+  // its length before the print, so a print is whole or absent.
   int print(int number, std::string_view text, PrintEnd end);
   // The lowest number not in use; 0 when all are.
   int free_number() const;

@@ -6,7 +6,20 @@
 // "Abrir", "Tutorial", "Cerrar" (any case) write the opening frame, the column header and the
 // closing frame; any other text is one record (a final ";" continues the line, a final ","
 // continues it after the comma zone). Moves the log aside when it passes 1000 lines.
+//
+// A run's lines gather in its record work file and reach the log in one locked write with the
+// closing frame, or earlier when the log would pass 1000 lines with them (the rotation point),
+// so the records of two runs on one folder never mix. A failed write leaves the log as it was.
 void ActivityLog(const std::string& LogEntry);
+
+// Appends to the log what runs that ended abruptly left in their record work files (each whole,
+// before anything of this run), and finishes a move onto a dated log that a run left half done.
+// Called once at the start of the program.
+void AdoptInterruptedRecords();
+
+// Hands this run's gathered lines that are not in the log yet to it (normally none: a record
+// goes to the log with its closing frame). Called before the program ends.
+void HandOverActivityRecord();
 
 // Writes `RecordText` exactly as given, followed by a line end: no command words, and a final
 // "," or ";" is kept and does not continue the line. Use it for every record that carries text

@@ -35,7 +35,13 @@ class ActivityLogTest : public toolkit_testing::ConsoleTest {
     EXPECT_TRUE(console.errors.empty());
     ConsoleTest::TearDown();
   }
-  std::string Log() { return ReadFile("AUXFILES/ACTIVITY.LOG"); }
+  // What was logged: the log, then the lines the run still gathers in its record work file
+  // until the record's end or the log's rotation point.
+  std::string Log() { return ReadFile("AUXFILES/ACTIVITY.LOG") + ReadFile("AUXFILES/RECORD.TMP"); }
+  void RemoveLog() {
+    fs::remove("AUXFILES/ACTIVITY.LOG");
+    fs::remove("AUXFILES/RECORD.TMP");
+  }
   static std::string Lines(int count, const std::string& text = "x") {
     std::string bytes;
     for (int i = 0; i < count; ++i) bytes += text + "\r\n";
@@ -52,7 +58,7 @@ TEST_F(ActivityLogTest, OpeningFrameInBothLanguages) {
   EXPECT_EQ(Log(), top + " Data file:     DATA06\\VERBS01.TUT\r\n" + bottom +
                        "Date: 03-07-2024            User: Ana.          \r\n"
                        "Time: 14:05:09\r\n\r\n");
-  fs::remove("AUXFILES/ACTIVITY.LOG");
+  RemoveLog();
   LanguageSetting = "Spanish";
   ActivityLog("ABRIR");
   EXPECT_EQ(Log(), top + " Archivo:     DATA06\\VERBS01.TUT\r\n" + bottom +
@@ -84,7 +90,7 @@ TEST_F(ActivityLogTest, ColumnHeaderAndClosingFrameInBothLanguages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    fs::remove("AUXFILES/ACTIVITY.LOG");
+    RemoveLog();
     LanguageSetting = c.language;
     ActivityLog("Tutorial");
     ActivityLog("cErRaR");
@@ -112,7 +118,7 @@ TEST_F(ActivityLogTest, RecordTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove("AUXFILES/ACTIVITY.LOG");
+    RemoveLog();
     for (const std::string& entry : c.entries) ActivityLog(entry);
     EXPECT_EQ(Log(), c.log);
   }
@@ -128,7 +134,7 @@ TEST_F(ActivityLogTest, AnswerTextsAreWrittenWholeOnLinesOfTheirOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
-    fs::remove("AUXFILES/ACTIVITY.LOG");
+    RemoveLog();
     ActivityLogText(c.given);
     ActivityLog(c.correct);
     EXPECT_EQ(Log(), c.log);
@@ -167,19 +173,75 @@ TEST_F(ActivityLogTest, SecondMoveOnTheSameDayAppendsToTheDatedLog) {
        Lines(1001, "old") + Lines(1000, "new") + "last\r\n", ""},
       {"dated log cut inside a line", Lines(1000, "old") + "Score = 40    ", Lines(1000, "new"),
        "last", Lines(1000, "old") + "Score = 40    \r\n" + Lines(1000, "new") + "last\r\n", ""},
-      {"log ending inside a line", Lines(1001, "old"), Lines(1000, "new"), "Score = 40,",
-       Lines(1001, "old") + Lines(1000, "new") + "Score = 40    ", ""},
+      // A continued line waits for its end: the log is moved at the next whole line.
+      {"record ending inside a line", Lines(1001, "old"), Lines(1000, "new"), "Score = 40,",
+       Lines(1001, "old"), Lines(1000, "new") + "Score = 40    "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("03-07-24.LOG", c.dated);
     WriteFile("AUXFILES/ACTIVITY.LOG", c.log);
+    fs::remove("AUXFILES/RECORD.TMP");
     ActivityLog(c.entry);
     EXPECT_TRUE(ReadFile("03-07-24.LOG") == c.dated_after);
+    EXPECT_FALSE(fs::exists("AUXFILES/03-07-24.LOG"));
     EXPECT_EQ(fs::exists("AUXFILES/ACTIVITY.LOG"), !c.log_after.empty());
     if (!c.log_after.empty()) {
       EXPECT_TRUE(Log() == c.log_after);
     }
+  }
+}
+
+// A run's lines reach the log together, with the closing frame; until then they stay in the run's
+// record work file, so another run's record cannot come between them.
+TEST_F(ActivityLogTest, ARecordReachesTheLogWholeWithItsClosingFrame) {
+  WriteFile("AUXFILES/ACTIVITY.LOG", "earlier\r\n");
+  ActivityLog("Tutorial");
+  ActivityLog(" 1)  20 points   14:05:09");
+  EXPECT_EQ(ReadFile("AUXFILES/ACTIVITY.LOG"), "earlier\r\n");
+  ActivityLog("Score = 20,");
+  ActivityLog("Cerrar");
+  const std::string log = ReadFile("AUXFILES/ACTIVITY.LOG");
+  EXPECT_EQ(log.substr(0, 32), "earlier\r\nQUESTION / SCORE / TIME");
+  EXPECT_NE(log.find("\r\n 1)  20 points   14:05:09\r\nScore = 20    \r\n"), std::string::npos);
+  EXPECT_EQ(log.substr(log.size() - 77), std::string(75, '#') + "\r\n");
+  EXPECT_FALSE(fs::exists("AUXFILES/RECORD.TMP"));
+}
+
+// A run that ended before its record's end left its lines in its work file; the next start puts
+// them in the log, whole and on lines of their own, before anything of its own, and finishes a
+// move onto the dated log that stopped between its steps without joining anything twice.
+TEST_F(ActivityLogTest, TheNextStartAdoptsALeftRecordAndFinishesAHalfDoneMove) {
+  struct Case {
+    const char* name;
+    std::string dated, aside;  // the dated log and the log set aside as the run ended
+    std::string dated_after;
+  } cases[] = {
+      {"no move", Lines(3, "old"), "", Lines(3, "old")},
+      {"ended after the rename", Lines(3, "old"), Lines(1001, "new"),
+       Lines(3, "old") + Lines(1001, "new")},
+      {"ended after the join", Lines(3, "old") + Lines(1001, "new"), Lines(1001, "new"),
+       Lines(3, "old") + Lines(1001, "new")},
+      {"ended after the join, dated log cut inside a line", "old\r\nScore = 40    \r\n" +
+       Lines(1001, "new"), Lines(1001, "new"), "old\r\nScore = 40    \r\n" + Lines(1001, "new")},
+      {"ended before the join, dated log cut inside a line", "old\r\nScore = 40    ",
+       Lines(1001, "new"), "old\r\nScore = 40    \r\n" + Lines(1001, "new")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveLog();
+    WriteFile("03-07-24.LOG", c.dated);
+    if (!c.aside.empty()) WriteFile("AUXFILES/03-07-24.LOG", c.aside);
+    WriteFile("AUXFILES/RECORD.TMP", "left 1\r\nScore = 20    ");
+    AdoptInterruptedRecords();
+    EXPECT_TRUE(ReadFile("03-07-24.LOG") == c.dated_after);
+    EXPECT_FALSE(fs::exists("AUXFILES/03-07-24.LOG"));
+    EXPECT_FALSE(fs::exists("AUXFILES/RECORD.TMP"));
+    EXPECT_EQ(ReadFile("AUXFILES/ACTIVITY.LOG"), "left 1\r\nScore = 20    \r\n");
+    ActivityLog("mine");
+    ActivityLog("Cerrar");
+    EXPECT_EQ(ReadFile("AUXFILES/ACTIVITY.LOG").substr(0, 32),
+              "left 1\r\nScore = 20    \r\nmine\r\n\r\n");
   }
 }
 

@@ -10,7 +10,6 @@
 #include "console/numbered_files.h"
 #include "console/runtime.h"
 #include "exercise/file_ends.h"
-#include "exercise/runner/exercise_split.h"
 #include "exercise/settings.h"
 
 namespace {
@@ -35,22 +34,37 @@ std::string TrimRight(std::string text) {
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
-// Every line of the index, the lines after a byte 26 included: an index joined from two files
-// carries the first file's end mark in the middle, and the entries after it are kept.
-std::optional<std::vector<std::string>> AllLines(const std::string& index_path) {
-  const std::optional<std::string> whole = ReadWholeFile(index_path);
-  if (!whole) return std::nullopt;
-  const std::string& bytes = *whole;
+// The index's lines with every byte 26 taken out where it stands. A DOS tool ends a file with a
+// byte 26 and another may append after it, so the mark can sit anywhere in an index: at the
+// start, in the middle or at the end of a line, or alone on a line. It is not text and does not
+// end a line: a line keeps its text around it, and a line that held nothing but byte 26 is no
+// line of the index (keeping it as an empty line would put every later entry out of step).
+std::vector<std::string> LinesWithoutEndMarks(std::string_view bytes) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= bytes.size()) {
-    std::size_t end = bytes.find('\x1A', start);
-    if (end == std::string::npos) end = bytes.size();
-    for (std::string& line : SplitTextLines(std::string_view(bytes).substr(start, end - start)))
-      lines.push_back(std::move(line));
-    start = end + 1;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t j = i;
+    while (j < bytes.size() && bytes[j] != '\r' && bytes[j] != '\n') ++j;
+    const std::string_view raw = bytes.substr(i, j - i);
+    std::string line;
+    for (const char c : raw)
+      if (c != '\x1A') line += c;
+    if (!(line.empty() && !raw.empty())) lines.push_back(std::move(line));
+    if (j < bytes.size()) {
+      const char first = bytes[j++];
+      // The second byte of a CR LF or LF CR pair belongs to the same line end.
+      if (j < bytes.size() && (bytes[j] == '\r' || bytes[j] == '\n') && bytes[j] != first) ++j;
+    }
+    i = j;
   }
   return lines;
+}
+
+// True when a byte 26 hides text after it from the line count, which stops at the first one.
+bool HoldsTextAfterEndMark(std::string_view bytes) {
+  const std::size_t mark = bytes.find('\x1A');
+  return mark != std::string_view::npos &&
+         bytes.find_first_not_of('\x1A', mark) != std::string_view::npos;
 }
 
 struct Chooser {
@@ -185,35 +199,45 @@ struct Chooser {
 }  // namespace
 
 void RepairIndex(const std::string& index_path, int16_t& count) {
-  // A count at the 16-bit limit may stand for a longer file: nothing is known to be missing,
-  // and padding would take the count past the limit.
-  if (count % 6 == 0 || count == std::numeric_limits<int16_t>::max()) return;
-  std::optional<std::vector<std::string>> lines = AllLines(index_path);
-  if (!lines) {
-    con::runtime_error(53);
+  const std::optional<std::string> whole = ReadWholeFile(index_path);
+  if (!whole) {
+    if (count % 6 != 0) con::runtime_error(53);
     return;
   }
+  // Without a byte 26 that hides text, a whole number of entries needs nothing, a single line
+  // is left as it is (it cannot be an entry), and a count at the 16-bit limit may stand for a
+  // longer file, where nothing is known to be missing and padding would pass the limit.
+  if (!HoldsTextAfterEndMark(*whole) &&
+      (count % 6 == 0 || count == 1 || count == std::numeric_limits<int16_t>::max()))
+    return;
+  std::vector<std::string> lines = LinesWithoutEndMarks(*whole);
   // One line too many is dropped only when it is blank; a line with text is kept and the
   // index is padded up to the next whole entry instead.
-  if (lines->size() % 6 == 1 && IsBlank(lines->back())) lines->pop_back();
-  while (lines->size() % 6 != 0 && lines->size() < kMaxLines) lines->push_back(" ");
+  if (lines.size() % 6 == 1 && IsBlank(lines.back())) lines.pop_back();
+  while (lines.size() % 6 != 0 && lines.size() < kMaxLines) lines.push_back(" ");
+  // Never fewer entries than the index showed before, and never an empty index from one that
+  // held bytes: such a result would mean the lines were misread, and the index stays.
+  if (lines.size() / 6 < static_cast<std::size_t>(count / 6) ||
+      (lines.empty() && !whole->empty()))
+    return;
   std::string text;
-  for (const std::string& line : *lines) text += line + "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
   // The index is replaced only by a complete copy, in one rename; on any failure (a full disk,
   // a folder in the way) it stays as it was and this run shows the entries it has.
   if (const int error = con::NumberedFiles::replace_whole(index_path, text)) {
     con::runtime_error(error);
     return;
   }
-  count = static_cast<int16_t>(lines->size() < kMaxLines ? lines->size() : kMaxLines);
+  count = static_cast<int16_t>(lines.size() < kMaxLines ? lines.size() : kMaxLines);
 }
 
 std::string ChooseExercise(const std::string& index_path) {
   std::string path = index_path;
   int16_t count = CONTARENTRADAS(path);
+  // Before the count is trusted: a byte 26 may hide entries from it (even all of them).
+  RepairIndex(index_path, count);
   // A single line cannot be an entry; the index is left as it is and counts as empty.
   if (count <= 1) return "";
-  RepairIndex(index_path, count);
 
   Chooser chooser;
   chooser.entries = count / 6;

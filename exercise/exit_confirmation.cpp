@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/runtime.h"
+#include "exercise/activity_log.h"
 #include "exercise/settings.h"
 #include "exercise/shared_folder.h"
 #include "exercise/title_screen.h"
@@ -21,6 +22,7 @@ void SalirPrograma() {
     BORRAR(int16_t{19}, int16_t{3});
     return;
   }
+  HandOverActivityRecord();
   con::screen_color(0, 7);
   con::screen_clear();
   TitleScreen();

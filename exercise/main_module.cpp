@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/runtime.h"
+#include "exercise/activity_log.h"
 #include "exercise/chooser.h"
 #include "exercise/exit_confirmation.h"
 #include "exercise/runner/tutorial.h"
@@ -40,6 +41,7 @@ void Presentacion() {
 }
 
 void MainModule() {
+  AdoptInterruptedRecords();
   Presentacion();
   for (;;) {
     ExerciseFile = ChooseExercise(DataFolder + "FILESTUT.IND");

@@ -34,5 +34,4 @@ struct RunnerState {
   int16_t EditCursor = 0;
   int16_t ExitRequested = 0;
   std::string GivenAnswer;  // the normalised answer of the answer check
-  int16_t DiagnosisCost = 0;  // points the diagnosis took from the answer being checked
 };

@@ -1,6 +1,7 @@
 #include "exercise/shared_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,10 +49,13 @@ int WorkSet() {
 }
 
 // "AUXFILES\TEXT.TMP" for set 0, "AUXFILES\TEXT3.TMP" for set 3.
-std::string WorkFile(const char* base) {
-  const int set = WorkSet();
+std::string WorkFileOfSet(const char* base, int set) {
   return std::string("AUXFILES\\") + base + (set == 0 ? "" : std::to_string(set)) + ".TMP";
 }
+
+std::string WorkFile(const char* base) { return WorkFileOfSet(base, WorkSet()); }
+
+const char* const kRecordBase = "RECORD";
 
 }  // namespace
 
@@ -59,6 +63,25 @@ std::string TextWorkFile() { return WorkFile("TEXT"); }
 std::string AnswersWorkFile() { return WorkFile("ANSWERS"); }
 std::string CommentsWorkFile() { return WorkFile("COMMENTS"); }
 std::string GiveUpRecordFile() { return WorkFile("TEMPINI"); }
+
+std::string RecordWorkFile() { return WorkFile(kRecordBase); }
+
+void ForEachInterruptedRecord(const std::function<void(const std::string&)>& adopt) {
+  const int own = WorkSet();
+  const int fd = LockDescriptor();
+  for (int set = 0; set < kWorkSets; ++set) {
+    const std::string name = WorkFileOfSet(kRecordBase, set);
+    struct stat info {};
+    if (::stat(con::native_path(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (set == own) {
+      adopt(name);
+    } else if (fd >= 0 && LockByte(fd, 1 + set, F_WRLCK, false)) {
+      // Nobody runs on that set: its file is what a run that died left.
+      adopt(name);
+      LockByte(fd, 1 + set, F_UNLCK, false);
+    }
+  }
+}
 
 std::vector<std::string> LeftoverWorkFiles() {
   return {GiveUpRecordFile(), WorkFile("RANDOM"), AnswersWorkFile(), TextWorkFile(),

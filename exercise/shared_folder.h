@@ -9,6 +9,7 @@
 // read-only folder), the run uses set 0 and writes the log without taking turns.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ std::string TextWorkFile();
 std::string AnswersWorkFile();
 std::string CommentsWorkFile();
 std::string GiveUpRecordFile();
+// The record work file: this run's activity-log lines that are not in the log yet. It is not a
+// leftover for the exit clean-up: a run that ends without handing it to the log leaves it for
+// the next start.
+std::string RecordWorkFile();
+// Calls `adopt` with the record work file of every set that no running process holds and whose
+// file is there: a run that ended before it handed its lines to the log (this run's own set
+// included, which an earlier run on it left). The set is held during the call.
+void ForEachInterruptedRecord(const std::function<void(const std::string&)>& adopt);
 // The files the exit clean-up removes, in their order: the give-up record, RANDOM.TMP, the
 // answers, the text and the comments.
 std::vector<std::string> LeftoverWorkFiles();

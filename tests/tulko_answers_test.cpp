@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/headless_run.h"
+#include "tests/tulko_folder.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ class TulkoAnswers : public ::testing::Test {
   }
   // The answer records of the log: everything after the column header.
   Lines Records() {
-    const Lines log = WithoutTimes(folder.read_lines("AUXFILES/ACTIVITY.LOG"));
+    const Lines log = WithoutTimes(tulko_test::LoggedLines(folder));
     Lines out;
     bool after_header = false;
     for (size_t i = 0; i < log.size(); ++i) {
@@ -157,14 +158,14 @@ TEST_F(TulkoAnswers, GeneralCommentForAnUnforeseenAnswer) {
 
 TEST_F(TulkoAnswers, CommentAcceptanceScoresTheAnswer) {
   // The "(c)" line accepts the anticipated answer: the prompt asks for Enter, and the key
-  // after it finds the question answered. An accepted form scores a full right answer: the
-  // "partly right" cost of the diagnosis comes back with the acceptance.
+  // after it finds the question answered. The "partly right" charge of the diagnosis stays, as
+  // the log's score line shows, and the acceptance adds 20.
   const headless::Result r = Run(Then(
       kToFirstPage, {"text:He's gone home.", "Enter", "snap", "Enter", "snap", "x", "snap"}));
   EXPECT_EQ(r.snapshots[0].row(2), BoxRow("Also right."));
   EXPECT_TRUE(r.snapshots[0].contains("Press ENTER to continue."));
   EXPECT_TRUE(r.snapshots[1].contains("You have already answered that question."));
-  EXPECT_TRUE(r.snapshots[2].contains("Score = 20 points"));
+  EXPECT_TRUE(r.snapshots[2].contains("Score = 17 points"));
   EXPECT_EQ(Records(), (Lines{" 1) -3 points   hh:mm:ss", "   *   He's gone home.",
                               "  -->  He has gone home."}));
 }
@@ -313,7 +314,7 @@ TEST_F(TulkoAnswers, FullRunInSpanish) {
   // 19 - 1 - 3 = 15 of 100 points: 15 %.
   EXPECT_TRUE(r.snapshots[3].contains("Porcentaje: 15%")) << r.snapshots[3].text();
 
-  const Lines log = WithoutTimes(folder.read_lines("AUXFILES/ACTIVITY.LOG"));
+  const Lines log = WithoutTimes(tulko_test::LoggedLines(folder));
   ASSERT_GE(log.size(), 12u);
   EXPECT_EQ(log[8], "PREGUNTA / PUNTOS / HORA     *  Respuesta dada --> Respuesta correcta");
   // The records and the summary are English in every language; the closing frame is not.

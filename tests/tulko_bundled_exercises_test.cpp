@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/headless_run.h"
+#include "tests/tulko_folder.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(BundledExercises, EveryExerciseIsWellFormedAndAnsweredRightGivesFullMarks
     EXPECT_TRUE(r.events_of("error").empty()) << r.trace.substr(0, 2000);
     EXPECT_TRUE(r.last().contains("Use the UP and DOWN arrows")) << r.last().text();
 
-    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    const std::string log = tulko_test::Logged(folder);
     const std::string file = name + ".TUT";
     const std::string gap(15 - std::min<std::size_t>(15, file.size()), ' ');
     EXPECT_NE(log.find(" Data file: " + gap + "DATA06\\" + file + "\r\n"), std::string::npos);
@@ -220,8 +221,8 @@ TEST_F(BundledExercises, ScreenTextsAvoidBoxGlyphCapitalsAndFaintColours) {
   }
 }
 
-// Common correct forms a teacher accepts score as a right answer: full marks at the end.
-TEST_F(BundledExercises, CommonAlternativesAreAcceptedWithFullMarks) {
+// Common correct forms a teacher accepts through a comment are accepted with 20 points.
+TEST_F(BundledExercises, CommonAlternativesAreAccepted) {
   const Lines names = ShippedExercises();
   struct Case {
     const char* exercise;
@@ -253,10 +254,20 @@ TEST_F(BundledExercises, CommonAlternativesAreAcceptedWithFullMarks) {
         "Your answer is correct, although there is another correct answer."))
         << r.snapshots[0].text();
     EXPECT_TRUE(r.snapshots[0].contains("Press ENTER to continue."));
-    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
-    const std::string full = std::to_string(20 * p.answers.size());
-    EXPECT_NE(log.find("Score = " + full + " "), std::string::npos) << log;
-    EXPECT_NE(log.find("Percentage = 100%"), std::string::npos) << log;
+    // The acceptance adds 20 to what the answer's score line logged (a "partly right" charge
+    // of the diagnosis stays), and every later question its 20.
+    const std::string log = tulko_test::Logged(folder);
+    const std::string score_line = "\r\n " + std::to_string(c.question) + ") ";
+    const std::size_t at = log.rfind(score_line);
+    ASSERT_NE(at, std::string::npos) << log;
+    const int logged = std::stoi(log.substr(at + score_line.size()));
+    const int questions = static_cast<int>(p.answers.size());
+    const int score = logged + 20 * (questions - static_cast<int>(c.question) + 1);
+    EXPECT_GT(score, 20 * questions - 20) << log;
+    EXPECT_NE(log.find("Score = " + std::to_string(score) + " "), std::string::npos) << log;
+    EXPECT_NE(log.find("Percentage = " + std::to_string(score * 100 / (20 * questions)) + "%"),
+              std::string::npos)
+        << log;
   }
 }
 

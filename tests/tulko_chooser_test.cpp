@@ -177,8 +177,9 @@ TEST_F(TulkoChooserTest, IndexRepairKeepsEveryLineThatHoldsText) {
       // Two indexes joined: the lines after the first one's end mark are entries too.
       {"8 lines, then byte 26 and more", Index(1) + "EX02\r\nSecond\r\n\x1Aread too\r\n",
        Index(1) + "EX02\r\nSecond\r\nread too\r\n" + Blanks(3), " 2 files"},
+      // The mark is dropped where it stands: it does not start a line.
       {"byte 26 inside a line", Index(1) + "EX02\x1A" + Index(1),
-       Index(1) + "EX02\r\n" + Index(1) + Blanks(5), " 3 files"},
+       Index(1) + "EX02" + Index(1), " 2 files"},
       {"1 line", "EX01\r\n", "EX01\r\n", ""},
       {"empty", "", "", ""},
   };
@@ -197,6 +198,55 @@ TEST_F(TulkoChooserTest, IndexRepairKeepsEveryLineThatHoldsText) {
     // A repaired index needs no repair at the next start.
     Run(ToChooser({"snap"}));
     EXPECT_EQ(folder.read_file("DATA/FILESTUT.IND"), c.repaired);
+  }
+}
+
+// An index that two tools wrote one after the other carries the first one's end mark (byte 26)
+// somewhere inside. The mark is taken out where it stands and every entry stays where it was:
+// the chooser lists all three, with their own descriptions, and the index on disk keeps them.
+TEST_F(TulkoChooserTest, EndMarksInTheIndexAreDroppedAndEveryEntryKeepsItsPlace) {
+  const std::string clean = Index(3);
+  // The index with `mark` put in before byte `at` of the clean text.
+  const auto with = [&](std::string text, std::size_t at, const std::string& mark) {
+    return text.insert(at, mark);
+  };
+  const std::size_t second = clean.find("EX02");
+  const std::size_t third = clean.find("EX03");
+  struct Case {
+    const char* name;
+    std::string index;
+  } cases[] = {
+      {"start of a line", with(clean, second, "\x1A")},
+      {"middle of a line", with(clean, second + 2, "\x1A")},
+      {"end of a line", with(clean, second + 4, "\x1A")},
+      {"end of a description line", with(clean, third - 2, "\x1A")},
+      {"end of the file", clean + "\x1A"},
+      {"end of the file, no final line end", clean.substr(0, clean.size() - 2) + "\x1A"},
+      {"twice", with(with(clean, third, "\x1A"), second + 1, "\x1A")},
+      {"two together", with(clean, second, "\x1A\x1A")},
+      {"alone on a line", with(clean, second, "\x1A\r\n")},
+      {"start of the file", "\x1A" + clean},
+      {"start of the file, alone on a line", "\x1A\r\n" + clean},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseIndex(c.index);
+    const auto r = Run(ToChooser({"snap", "Abajo", "snap", "Fin", "snap"}));
+    ASSERT_GE(r.snapshots.size(), 3u);
+    for (int entry = 1; entry <= 3; ++entry) {
+      SCOPED_TRACE(entry);
+      const auto& s = r.snapshots[entry - 1];
+      const std::string number = "0" + std::to_string(entry);
+      EXPECT_EQ(Columns(s, 17, 50, 8), " 3 files");
+      for (int row = 3; row <= 5; ++row)
+        EXPECT_EQ(Columns(s, row, 36, 8), "EX0" + std::to_string(row - 2) + "    ");
+      EXPECT_TRUE(s.contains("DATA\\EX" + number + "    .TUT")) << s.text();
+      EXPECT_EQ(s.trimmed_row(20), "   Exercise " + number + " description 1");
+      EXPECT_EQ(s.trimmed_row(24), "   Exercise " + number + " description 5");
+    }
+    const std::string on_disk = folder.read_file("DATA/FILESTUT.IND");
+    // Rewritten without the marks, or (a mark only at the end) left as it was.
+    EXPECT_TRUE(on_disk == clean || on_disk == c.index) << on_disk;
   }
 }
 

@@ -4,14 +4,19 @@
 // and a second tulko on the same program folder. Each checks that the earlier file is byte for
 // byte as it was.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -226,6 +231,7 @@ class TulkoLogRotation : public TulkoFiles {
       EXPECT_EQ(Occurrences(dated, "Dated record " + std::to_string(i) + "\r\n"), 1) << i;
     }
     EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG").find("Earlier record"), std::string::npos);
+    EXPECT_FALSE(folder.exists(std::string("AUXFILES/") + kDated));
   }
 
   // The opening frame takes the log past 1000 lines, so every record asks for the rotation.
@@ -263,7 +269,9 @@ TEST_F(TulkoLogRotation, KillWhileJoiningLeavesBothLogsAndLaterRotationAddsNoLin
                                {.limit = Limit::KillAtWrite, .bytes = kLimit, .trace = false});
   EXPECT_EQ(killed.exit_code, kKilledAtLimit);
   EXPECT_EQ(folder.read_file(kDated), dated_log);
-  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  // The log was set aside (under the dated name, in AUXFILES) before the join began.
+  EXPECT_FALSE(folder.exists("AUXFILES/ACTIVITY.LOG"));
+  const std::string log = folder.read_file(std::string("AUXFILES/") + kDated);
   ASSERT_EQ(log.substr(0, earlier_log.size()), earlier_log);
 
   RunTulko(folder, ToChooser({"Enter", "Enter"}));
@@ -281,6 +289,62 @@ TEST_F(TulkoLogRotation, FolderInPlaceOfTheDatedLogKeepsTheLog) {
   EXPECT_EQ(log.substr(0, earlier_log.size()), earlier_log);
   EXPECT_NE(log.find("QUESTION / SCORE / TIME"), std::string::npos);
   EXPECT_FALSE(r.events_of("error").empty());
+}
+
+// The log is left exactly as it was between the two steps of the move onto the dated log (the
+// log renamed aside; the dated log joined), as a run that ended there leaves it. The next start
+// finishes the move, joining nothing twice.
+TEST_F(TulkoLogRotation, AMoveThatStoppedBetweenItsStepsIsFinishedOnceAtTheNextStart) {
+  struct Case {
+    const char* name;
+    std::string dated;  // the dated log as the run left it
+  } cases[] = {
+      {"after the rename", dated_log},
+      {"after the join", dated_log + earlier_log},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.remove("AUXFILES/ACTIVITY.LOG");
+    folder.write_file(std::string("AUXFILES/") + kDated, earlier_log);
+    folder.write_file(kDated, c.dated);
+    const auto r = RunTulko(folder, ToChooser({"Enter", "Enter"}));
+    EXPECT_TRUE(r.events_of("error").empty());
+    EXPECT_TRUE(folder.read_file(kDated) == dated_log + earlier_log);
+    ExpectEveryEarlierLineOnce();
+  }
+}
+
+// ---- a record is whole or absent ----
+
+// One exercise run with the anticipated wrong answer, out through the exit question.
+const Lines kOneRun = {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter", "Esc", "Esc", "Y"};
+
+TEST_F(TulkoFiles, ALogRecordThatCannotBeWrittenLeavesTheLogByteForByte) {
+  UseExercises({"EX01"});
+  // 3,990 bytes: room for 106 more under the limit, less than a record.
+  std::string earlier = NumberedLines("Earlier record", 180);
+  earlier += std::string(3990 - earlier.size() - 2, 'x') + "\r\n";
+  ASSERT_EQ(earlier.size(), 3990u);
+  folder.write_file("AUXFILES/ACTIVITY.LOG", earlier);
+  const auto full = RunTulko(folder, kOneRun,
+                             {.limit = Limit::FullDisk, .bytes = 4096, .trace = false,
+                              .end_on_error = true});
+  EXPECT_EQ(full.exit_code, 1) << "no error was reported";
+  EXPECT_TRUE(folder.read_file("AUXFILES/ACTIVITY.LOG") == earlier) << "the log was changed";
+  // The record is kept whole in the run's work file.
+  const std::string record = folder.read_file("AUXFILES/RECORD.TMP");
+  EXPECT_EQ(record.substr(0, 2), " _");
+  EXPECT_NE(record.find("   *   Wrong EX01.\r\n"), std::string::npos);
+  EXPECT_EQ(record.substr(record.size() - 77), std::string(75, '#') + "\r\n");
+
+  // With room again, the next start puts it in the log before its own record.
+  const auto next = RunTulko(folder, kOneRun);
+  EXPECT_TRUE(next.events_of("error").empty());
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  ASSERT_TRUE(log.substr(0, earlier.size() + record.size()) == earlier + record);
+  EXPECT_EQ(log.substr(earlier.size() + record.size(), 2), " _");
+  EXPECT_EQ(Occurrences(log, "   *   Wrong EX01.\r\n"), 2);
+  EXPECT_FALSE(folder.exists("AUXFILES/RECORD.TMP"));
 }
 
 // ---- two students on one program folder ----
@@ -333,6 +397,199 @@ TEST_F(TulkoFiles, TwoStudentsOnOneFolderEachUseTheirOwnWorkFilesAndTheLogKeepsB
     EXPECT_EQ(Occurrences(all, "Earlier record " + std::to_string(i) + "\r\n"), 1) << i;
   }
   EXPECT_EQ(Occurrences(all, "Dated record 10\r\n"), 1);
+}
+
+// A run whose trace goes through a pipe of one page that the test reads in small pieces. A
+// snapshot is larger than the pipe, so a run cannot get past the second of two snapshots in a
+// row before the test reads on: the test holds each run still between its steps and so decides
+// the order of two runs' answers.
+class PacedRun {
+ public:
+  PacedRun(headless::ProgramFolder& folder, const std::string& name, const Lines& keys)
+      : folder_(folder) {
+    const std::string pipe = folder.root().parent_path() / (folder.root().filename().string() + "-" + name + ".fifo");
+    fifo_ = pipe;
+    EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fd_ = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd_, 0);
+    EXPECT_LE(fcntl(fd_, F_SETPIPE_SZ, 4096), 4096);
+    headless::RunOptions options;
+    options.write_trace = false;
+    options.environment["TEXTCON_TRACE"] = pipe;
+    running_ = folder.start("tulko", keys, options);
+  }
+  ~PacedRun() {
+    if (fd_ >= 0) close(fd_);
+    unlink(fifo_.c_str());
+  }
+
+  // Reads the trace until `count` snapshots in all are complete.
+  void ReadSnapshots(int count) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (CompleteSnapshots() < count) {
+      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the run did not get there";
+      ReadSome();
+    }
+  }
+
+  // Reads the rest of the trace and waits for the run's end.
+  headless::Result Finish() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended_ && std::chrono::steady_clock::now() < give_up) ReadSome();
+    headless::Result result = folder_.finish(running_);
+    result.trace = trace_;
+    headless::parse_trace(trace_, result);
+    return result;
+  }
+
+ private:
+  int CompleteSnapshots() const {
+    int complete = 0;
+    for (std::size_t at = trace_.find("\ncursor "); at != std::string::npos;
+         at = trace_.find("\ncursor ", at + 1))
+      if (trace_.find('\n', at + 1) != std::string::npos) ++complete;
+    return complete;
+  }
+
+  void ReadSome() {
+    pollfd wait{fd_, POLLIN, 0};
+    poll(&wait, 1, 50);
+    char piece[256];
+    const ssize_t n = read(fd_, piece, sizeof piece);
+    if (n > 0) {
+      trace_.append(piece, static_cast<std::size_t>(n));
+      opened_ = true;
+    } else if (n == 0 && opened_) {
+      ended_ = true;  // the run closed the trace: it has ended
+    } else if (n == 0) {
+      // No writer yet, or a run that ended before it wrote anything.
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(running_.pid), &info, WEXITED | WNOHANG | WNOWAIT) ==
+              0 &&
+          info.si_pid == running_.pid)
+        ended_ = true;
+    }
+  }
+
+  headless::ProgramFolder& folder_;
+  std::string fifo_;
+  int fd_ = -1;
+  headless::Running running_;
+  std::string trace_;
+  bool opened_ = false;
+  bool ended_ = false;
+};
+
+// The records of a log, each from its opening frame to the line of "#" that ends it (a record
+// without its end runs to the end of the log).
+Lines Records(const std::string& log) {
+  Lines records;
+  const std::string end = std::string(75, '#') + "\r\n";
+  std::size_t start = 0;
+  while (start < log.size()) {
+    const std::size_t at = log.find(end, start);
+    const std::size_t stop = at == std::string::npos ? log.size() : at + end.size();
+    records.push_back(log.substr(start, stop - start));
+    start = stop;
+  }
+  return records;
+}
+
+// Keys for one student: the index's entry `entry` (from 0), the answers `name` 1 and `name` 2
+// with the comment box after each, and out through the exit question. Each step ends in two
+// snapshots, where the test holds the run.
+Lines PacedStudent(int entry, const std::string& name) {
+  Lines keys = {"Enter"};
+  keys.insert(keys.end(), entry, "Abajo");
+  for (const std::string& k : Lines{"Enter", "Enter", "snap", "snap",                // header
+                                    "text:" + name + " 1", "Enter", "snap", "snap",  // answer 1
+                                    "Esc", "text:" + name + " 2", "Enter", "snap", "snap",
+                                    "Esc", "Esc", "Y", "snap", "snap"})  // summary and end
+    keys.push_back(k);
+  return keys;
+}
+
+TEST_F(TulkoFiles, TwoStudentsAnsweringInTurnEachGetTheirRecordInOnePiece) {
+  UseExercises({"EX01", "EX02"});
+  folder.write_file("AUXFILES/ACTIVITY.LOG", "Earlier record\r\n");
+  PacedRun first(folder, "first", PacedStudent(0, "Alpha"));
+  PacedRun second(folder, "second", PacedStudent(1, "Beta"));
+  // Turn by turn: the opening records, each answer, the summaries.
+  for (int step = 1; step <= 4; ++step) {
+    first.ReadSnapshots(2 * step - 1);
+    second.ReadSnapshots(2 * step - 1);
+    if (step == 2) {
+      // Both have answered once, each into its own work file; the log has neither yet.
+      EXPECT_NE(folder.read_file("AUXFILES/RECORD.TMP").find("   *   Alpha 1\r\n"),
+                std::string::npos);
+      EXPECT_NE(folder.read_file("AUXFILES/RECORD1.TMP").find("   *   Beta 1\r\n"),
+                std::string::npos);
+      EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG"), "Earlier record\r\n");
+    }
+  }
+  const headless::Result a = first.Finish();
+  const headless::Result b = second.Finish();
+  for (const headless::Result* r : {&a, &b}) {
+    EXPECT_EQ(r->exit_code, 3);
+    EXPECT_TRUE(r->events_of("error").empty());
+    ASSERT_EQ(r->snapshots.size(), 9u);
+    EXPECT_TRUE(r->snapshots[2].contains("General comment of EX0")) << r->snapshots[2].text();
+  }
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  ASSERT_EQ(log.substr(0, 16), "Earlier record\r\n");
+  const Lines records = Records(log.substr(16));
+  ASSERT_EQ(records.size(), 2u) << log;
+  // The first student closed first: each record whole, with its own answers only.
+  for (const auto& [record, name, file] :
+       {std::tuple{records[0], "Alpha", "EX01"}, std::tuple{records[1], "Beta", "EX02"}}) {
+    SCOPED_TRACE(name);
+    const std::string other = std::string(name) == "Alpha" ? "Beta" : "Alpha";
+    EXPECT_EQ(record.substr(0, 2), " _");
+    EXPECT_EQ(Occurrences(record, " Data file:        DATA\\"), 1);
+    EXPECT_NE(record.find(std::string(" Data file:        DATA\\") + file + ".TUT\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Occurrences(record, "QUESTION / SCORE / TIME"), 1);
+    EXPECT_NE(record.find(std::string("   *   ") + name + " 1\r\n  -->  Right " + file +
+                          ".\r\n 1)  0 points   "),
+              std::string::npos)
+        << record;
+    EXPECT_NE(record.find(std::string("   *   ") + name + " 2\r\n"), std::string::npos);
+    EXPECT_EQ(record.find(other), std::string::npos) << record;
+    EXPECT_EQ(Occurrences(record, "Finishing time: "), 1);
+  }
+  EXPECT_FALSE(folder.exists("AUXFILES/RECORD.TMP"));
+  EXPECT_FALSE(folder.exists("AUXFILES/RECORD1.TMP"));
+}
+
+TEST_F(TulkoFiles, ARecordLeftByARunThatEndedIsPutInTheLogByTheNextStart) {
+  UseExercises({"EX01"});
+  // The window closed in the middle of an exercise (the script runs out).
+  const auto ended = RunTulko(folder, {"Enter", "Enter", "Enter", "text:Alpha 1", "Enter", "Esc"});
+  EXPECT_EQ(ended.exit_code, 3);
+  EXPECT_FALSE(folder.exists("AUXFILES/ACTIVITY.LOG"));
+  const std::string left = folder.read_file("AUXFILES/RECORD.TMP");
+  EXPECT_NE(left.find("   *   Alpha 1\r\n"), std::string::npos);
+
+  const auto next = RunTulko(folder, kOneRun);
+  EXPECT_TRUE(next.events_of("error").empty());
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  // The left record first, whole, then this run's own.
+  ASSERT_TRUE(log.substr(0, left.size()) == left) << log;
+  const Lines records = Records(log.substr(left.size()));
+  ASSERT_EQ(records.size(), 1u) << log;
+  EXPECT_EQ(records[0].substr(0, 2), " _");
+  EXPECT_NE(records[0].find("   *   Wrong EX01.\r\n"), std::string::npos);
+  EXPECT_FALSE(folder.exists("AUXFILES/RECORD.TMP"));
+
+  // The log viewer shows the result from its first line.
+  headless::ProgramFolder viewer;
+  viewer.copy_program("AUXFILES/tulkolog");
+  viewer.write_file("ACTIVITY.LOG", log);
+  const auto shown = viewer.run("tulkolog", {"snap", "Fin", "snap", "Esc", "x"});
+  ASSERT_GE(shown.snapshots.size(), 2u);
+  EXPECT_EQ(shown.snapshots[0].row(1).substr(0, 2), " _");
+  EXPECT_TRUE(shown.snapshots[0].contains(" Data file:        DATA\\EX01.TUT"));
+  EXPECT_TRUE(shown.snapshots[1].contains(std::string(75, '#')));
 }
 
 TEST_F(TulkoFiles, WhileAnotherRunHoldsThePlainWorkFilesTheyStayAsTheyWere) {

@@ -29,6 +29,25 @@ inline std::string Index(int entries) {
   return text;
 }
 
+// What the runs in the folder logged: the activity log, then the lines that a run which ended
+// before its record's end (its script ran out, as when the window is closed) still holds in its
+// record work file, which the next start appends to the log.
+inline std::string Logged(const headless::ProgramFolder& folder) {
+  std::string bytes;
+  for (const char* name : {"AUXFILES/ACTIVITY.LOG", "AUXFILES/RECORD.TMP"})
+    if (folder.exists(name)) bytes += folder.read_file(name);
+  return bytes;
+}
+
+// The same as lines, split at CR LF.
+inline std::vector<std::string> LoggedLines(const headless::ProgramFolder& folder) {
+  std::vector<std::string> lines;
+  for (const char* name : {"AUXFILES/ACTIVITY.LOG", "AUXFILES/RECORD.TMP"})
+    if (folder.exists(name))
+      for (std::string& line : folder.read_lines(name)) lines.push_back(std::move(line));
+  return lines;
+}
+
 // `length` screen columns of a snapshot row from `column` (1-based), as UTF-8.
 inline std::string Columns(const headless::Snapshot& snapshot, int row, int column, int length) {
   const std::string& text = snapshot.row(row);

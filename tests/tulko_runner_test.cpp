@@ -107,7 +107,7 @@ TEST_F(RunnerTest, PreparationWritesTheWorkFilesAndTheOpeningRecords) {
                   "# Sorry, wrong answer. Try again, please.", "#", "#"}));
   EXPECT_EQ(folder.read_file("AUXFILES/TEMPINI.TMP"), "Trampas = On\r\n");
 
-  Lines log = folder.read_lines("AUXFILES/ACTIVITY.LOG");
+  Lines log = tulko_test::LoggedLines(folder);
   ASSERT_EQ(log.size(), 11u);
   EXPECT_EQ(log[0], " " + std::string(44, '_'));
   EXPECT_EQ(log[2], " Data file:       TEST\\RUN01.TUT");

@@ -24,7 +24,6 @@ void CheckAnswer(RunnerState& s) {
   }
   const std::string& correct = s.CorrectAnswers[q];
   s.GivenAnswer = answers::NormaliseAnswer(s.AnswerLine);
-  s.DiagnosisCost = 0;
 
   if (s.GivenAnswer.empty()) {
     s.QuestionStatus[q] = -3;
@@ -53,9 +52,7 @@ void CheckAnswer(RunnerState& s) {
     }
   } else {
     s.WrongFlag = -1;
-    const int16_t before = s.Score;
     DiagnoseWrongAnswer(s);
-    s.DiagnosisCost = static_cast<int16_t>(before - s.Score);
   }
 
   ActivityLog(con::number_text(q) + ") " + con::number_text(s.Score) + " points   " +

@@ -232,7 +232,12 @@ class AnswerCheck : public AnswersScreen {
     s_.AnswerLine = line;
     CheckAnswer(s_);
   }
-  std::vector<std::string> Log() { return ReadLines("AUXFILES/ACTIVITY.LOG"); }
+  // What the run logged: the log, then the lines it still gathers in its record work file.
+  std::vector<std::string> Log() {
+    std::vector<std::string> lines = ReadLines("AUXFILES/ACTIVITY.LOG");
+    for (std::string& line : ReadLines("AUXFILES/RECORD.TMP")) lines.push_back(std::move(line));
+    return lines;
+  }
 
   RunnerState s_;
 };
@@ -274,6 +279,7 @@ TEST_F(AnswerCheck, CasesOfOneAnswer) {
   };
   for (const Case& c : cases) {
     fs::remove("AUXFILES/ACTIVITY.LOG");
+    fs::remove("AUXFILES/RECORD.TMP");
     NewRun();
     s_.GiveUpSwitch = c.give_up_switch;
     Answer(c.q, c.line, Keys({"Esc"}));
@@ -356,13 +362,14 @@ TEST_F(AnswerCheck, HintBoxInCyanOnTwoRows) {
 }
 
 TEST_F(AnswerCheck, AnticipatedAnswerWithAcceptance) {
-  // The exact anticipated answer shows its comment although the diagnosis had a hint; the "(C)"
-  // line accepts the answer with 20 points, and the diagnosis's cost of 3 comes back with it.
+  // The exact anticipated answer shows its comment although the diagnosis had a hint (and its
+  // cost of 3, which stays, as the log's score line shows); the "(C)" line accepts the answer
+  // with 20 points.
   Answer(1, "He's gone home.", Keys({"Enter"}));
   EXPECT_EQ(Row(2), BoxRow("That is right too."));
   EXPECT_EQ(RowText(3), "\xC0" + std::string(78, '\xC4') + "\xD9");
   EXPECT_EQ(s_.QuestionStatus[1], -1);
-  EXPECT_EQ(s_.Score, 20);
+  EXPECT_EQ(s_.Score, 17);
   EXPECT_NE(RowText(24).find("Press ENTER to continue."), std::string::npos);
   // The log has the answer as tried: the acceptance comes after the records.
   EXPECT_EQ(Log(), (std::vector<std::string>{" 1) -3 points   10:20:30", "   *   He's gone home.",
@@ -379,7 +386,7 @@ TEST_F(AnswerCheck, AcceptanceLineAloneStartsTheBoxAgain) {
   EXPECT_EQ(Row(2), BoxRow("Your answer is correct, although there is another correct answer."));
   EXPECT_EQ(RowText(3), "\xC0" + std::string(78, '\xC4') + "\xD9");
   EXPECT_EQ(s_.QuestionStatus[1], -1);
-  EXPECT_EQ(s_.Score, 20);  // the acceptance; the right beginning's cost comes back with it
+  EXPECT_EQ(s_.Score, 20 - 3);  // the right beginning's cost, then the acceptance
   EXPECT_NE(RowText(24).find("Press ENTER to continue."), std::string::npos);
 }
 

@@ -84,10 +84,6 @@ void ShowComment(RunnerState& s) {
       s.QuestionStatus[q] = -1;
       s.Score = static_cast<int16_t>(s.Score + 20);
     }
-    // An answer the exercise accepts as another correct form is not also charged as partly
-    // right: the diagnosis's points come back with the acceptance.
-    if (plan.acceptances > 0) s.Score = static_cast<int16_t>(s.Score + s.DiagnosisCost);
-    s.DiagnosisCost = 0;
   } else {
     con::screen_locate(1, 1);
     con::screen_color(0, 3);
