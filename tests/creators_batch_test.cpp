@@ -232,4 +232,35 @@ TEST_F(CreatorsBatch, AFrameThatCannotBeWrittenFailsAndKeepsTheEarlierOutput) {
     EXPECT_EQ(f.find("frames-"), std::string::npos) << f;
 }
 
+// A creation killed while it writes its frames (here at a file-size limit with SIGXFSZ at its
+// default) leaves its work folder; the next creation removes it and leaves none of its own.
+TEST_F(CreatorsBatch, TheNextCreationRemovesTheWorkFolderOfAKilledOne) {
+  folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
+  std::string list;
+  for (const char* name : {"p0.bmp", "p1.bmp", "noise.bmp"})
+    list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
+  folder_.write_file("big.lvfl", list);
+  const std::string settings = "home/data/Korvana/Tavrolin";
+  auto work_folders = [&] {
+    std::vector<std::string> found;
+    for (const std::string& f : folder_.list(settings))
+      if (f.rfind("frames-", 0) == 0) found.push_back(f);
+    return found;
+  };
+  headless::RunOptions killed = headless::tavrolin_options(folder_);
+  killed.arguments = {"big.lvfl", "1000", "0", "0", "0", "0", "movie.swf"};
+  killed.file_size_limit = 20000;
+  killed.kill_at_file_size_limit = true;
+  killed.write_trace = false;
+  const headless::Result first = folder_.run_script("Tavrolin", "", killed);
+  ASSERT_FALSE(first.timed_out);
+  EXPECT_NE(first.exit_code, 0);
+  ASSERT_EQ(work_folders().size(), 1u) << "the killed run left its frames";
+
+  const headless::Result next = create({"show.lvfl", "1000", "0", "0", "0", "0", "movie.swf"});
+  ASSERT_FALSE(next.timed_out);
+  EXPECT_EQ(next.exit_code, 0) << next.stderr_text;
+  EXPECT_TRUE(work_folders().empty());
+}
+
 }  // namespace

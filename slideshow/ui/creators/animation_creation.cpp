@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <QLocale>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "slideshow/core/picture.h"
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/gif_animation.h"
+#include "slideshow/ui/creators/work_folder.h"
 #include "slideshow/ui/whole_file.h"
 
 namespace animation_creation {
@@ -39,15 +39,10 @@ std::string FileSystemName(const QString& path) { return QFile::encodeName(path)
 QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
 
 // A folder of this creation's own for its frame files, inside the settings folder (the system's
-// temporary folder when that cannot be used). Removed with everything in it when it goes.
-std::unique_ptr<QTemporaryDir> FrameFolder(const QString& settings_folder) {
-  if (!settings_folder.isEmpty()) {
-    QDir().mkpath(settings_folder);
-    auto folder = std::make_unique<QTemporaryDir>(QDir(settings_folder).filePath("frames-XXXXXX"));
-    if (folder->isValid()) return folder;
-  }
-  auto folder = std::make_unique<QTemporaryDir>();
-  return folder->isValid() ? std::move(folder) : nullptr;
+// temporary folder when that cannot be used). Removed with everything in it when it goes; the
+// folders of killed runs go at the next creation.
+std::unique_ptr<work_folder::WorkFolder> FrameFolder(const QString& settings_folder) {
+  return work_folder::Make(settings_folder, "frames-");
 }
 
 // The first bytes of a file and its size; false when it cannot be read.
@@ -272,7 +267,7 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
   double rate = 0;
   // A display time that is no number fails before any frame file is written.
   if (!FrameRate(job.time_text, rate)) return Failed(output);
-  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  const std::unique_ptr<work_folder::WorkFolder> frames = FrameFolder(job.settings_folder);
   if (!frames) return Failed(output);
   progress.Show();
   QStringList frame_files;
@@ -319,7 +314,7 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     rate = 1;
     copies = std::max(1, WholeNumberOr(job.time_text, 1000) / 1000);
   }
-  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  const std::unique_ptr<work_folder::WorkFolder> frames = FrameFolder(job.settings_folder);
   if (!frames) return Failed(output);
   progress.Show();
   int numbered = 0;
