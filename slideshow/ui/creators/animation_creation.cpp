@@ -1,10 +1,10 @@
 #include "slideshow/ui/creators/animation_creation.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QUrl>
 #include <QLocale>
 #include <QProcess>
@@ -95,23 +95,16 @@ Loop ForEachPicture(const AnimationJob& job, const Progress& progress,
   return Loop::finished;
 }
 
-// Writes a frame file whole, each step checked: a frame cut short by a full disk is a failure
-// here, not a broken picture that the converter finds later (or leaves out).
-bool WriteFrameFile(const QString& path, const QByteArray& bytes) {
+// Writes a picture as an uncompressed 32-bit BMP frame file (the form bmp2avi takes its rows
+// from), each step checked: a frame cut short by a full disk is a failure here, not a broken
+// picture that the converter finds later (or leaves out).
+bool WriteBmpFrame(const QString& path, const QImage& picture) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
-  const bool written = file.write(bytes) == bytes.size() && file.flush();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QImageWriter writer(&file, "bmp");
+  const bool written = writer.write(picture.convertToFormat(QImage::Format_RGB32)) && file.flush();
   file.close();
   return written && file.error() == QFileDevice::NoError;
-}
-
-// An uncompressed 32-bit BMP of the picture, the frame form that bmp2avi takes its rows from.
-QByteArray BmpFrame(const QImage& picture) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP")) return QByteArray();
-  return bytes;
 }
 
 // 1000 / the display-time box as a floating-point number; false when it is not a number or 0.
@@ -325,13 +318,12 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     // uncompressed bitmap the clip takes its rows from, not staged and synced as a user's file.
     QImage picture;
     holder.copy_to_bitmap(picture);
-    const QByteArray frame = BmpFrame(picture);
-    if (frame.isEmpty() || !WriteFrameFile(first, frame)) return false;
+    if (!WriteBmpFrame(first, picture)) return false;
     // The repeats of one picture are the same file named again: decoded and encoded once.
     for (int k = 1; k < copies; ++k) {
       const QString name = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
       if (::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0 &&
-          !WriteFrameFile(name, frame))
+          !QFile::copy(first, name))
         return false;
     }
     return true;
