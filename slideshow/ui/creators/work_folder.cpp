@@ -17,19 +17,24 @@ namespace {
 const char kLockName[] = ".lock";
 
 // The parent folder locked while it is swept or a folder is made in it. Another run holds it
-// only for a sweep, so the wait is short; a lock that cannot be had within seconds (someone else
-// keeps it, or the file system has no locks) is given up, and then nothing is swept.
+// only for a sweep, so the wait is short; one that lasts beyond seconds counts as busy. Where the
+// file system has no locks, no run can sweep there, and folders are made without it.
 class ParentLock {
  public:
+  enum State { locked, busy, unsupported };
+
   explicit ParentLock(const QString& folder) {
     fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
     for (int tries = 0; tries < 500; ++tries) {
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        locked_ = true;
+        state_ = locked;
         return;
       }
-      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        state_ = unsupported;
+        return;
+      }
       ::usleep(10000);
     }
   }
@@ -38,11 +43,11 @@ class ParentLock {
   }
   ParentLock(const ParentLock&) = delete;
   ParentLock& operator=(const ParentLock&) = delete;
-  bool locked() const { return locked_; }
+  State state() const { return state_; }
 
  private:
   int fd_ = -1;
-  bool locked_ = false;
+  State state_ = busy;
 };
 
 bool IsAsciiLetterOrDigit(QChar c) {
@@ -85,7 +90,9 @@ int RemoveStaleLocked(const QString& parent, const QString& prefix) {
 std::unique_ptr<WorkFolder> MakeIn(const QString& parent, const QString& prefix) {
   if (parent.isEmpty() || !QDir().mkpath(parent)) return nullptr;
   const ParentLock guard(parent);
-  if (guard.locked()) RemoveStaleLocked(parent, prefix);
+  // A folder made while another run sweeps could be taken for a left-over one.
+  if (guard.state() == ParentLock::busy) return nullptr;
+  if (guard.state() == ParentLock::locked) RemoveStaleLocked(parent, prefix);
   QByteArray name = QFile::encodeName(QDir(parent).filePath(prefix + "XXXXXX"));
   if (::mkdtemp(name.data()) == nullptr) return nullptr;
   // A folder without its lock file would look left over to the next sweep: none is used then.
@@ -113,7 +120,7 @@ std::unique_ptr<WorkFolder> Make(const QString& parent, const QString& prefix) {
 
 int RemoveStale(const QString& parent, const QString& prefix) {
   const ParentLock guard(parent);
-  return guard.locked() ? RemoveStaleLocked(parent, prefix) : 0;
+  return guard.state() == ParentLock::locked ? RemoveStaleLocked(parent, prefix) : 0;
 }
 
 }  // namespace work_folder
