@@ -2,8 +2,9 @@
 // PICTURES (100 by default) pictures of 800 x 600, beside the outside tools on the same frames.
 //
 // - AVI, 1000 ms a picture (one frame each) and 6000 ms a picture (six frames each), uncompressed:
-//   time and peak memory (Tavrolin with its converter), beside `ffmpeg -c:v rawvideo`. Goals:
-//   within 3 x ffmpeg, peak memory under 150 MB for any length.
+//   time and peak memory (Tavrolin with its converter), beside `ffmpeg -c:v rawvideo` writing the
+//   same frames (a constant one frame a second, each picture repeated for its time; both frame
+//   counts are printed). Goals: within 3 x ffmpeg, peak memory under 150 MB for any length.
 // - Animated GIF, 1000 ms a picture: wall time beside ImageMagick's `convert-im6.q16 -delay 100
 //   -loop 0`. Goal: at least 4 x faster.
 // An anchor whose tool is not installed is skipped with a message.
@@ -13,12 +14,25 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "bench/bench_process.h"
 
 namespace fs = std::filesystem;
+
+// The total frame count in an AVI file's main header; -1 when it has none.
+long AviFrames(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), std::streamsize(head.size()));
+  head.resize(size_t(in.gcount()));
+  const size_t avih = head.find("avih");
+  if (avih == std::string::npos || avih + 8 + 20 > head.size()) return -1;
+  const auto* b = reinterpret_cast<const unsigned char*>(head.data() + avih + 8 + 16);
+  return long(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24);
+}
 
 int main(int argc, char** argv) {
   const fs::path work = fs::absolute(argc > 1 ? argv[1] : "animation-bench");
@@ -69,12 +83,14 @@ int main(int argc, char** argv) {
     if (ffmpeg) {
       const std::string rate = std::string(time) == "1000" ? "1" : "1/6";
       const bench::Run ff = bench::best_of(2, [&] {
+        // Without a constant frame rate ffmpeg writes each picture once, whatever its time.
         return bench::run({"ffmpeg", "-y", "-loglevel", "error", "-framerate", rate, "-i",
-                           (work / "pictures" / "pic%03d.jpg").string(), "-r", "1", "-c:v", "rawvideo",
-                           "-pix_fmt", "bgr24", (work / "ffmpeg.avi").string()});
+                           (work / "pictures" / "pic%03d.jpg").string(), "-r", "1", "-fps_mode", "cfr",
+                           "-c:v", "rawvideo", "-pix_fmt", "bgr24", (work / "ffmpeg.avi").string()});
       });
-      std::printf("   |  ffmpeg -c:v rawvideo: %.3f s  peak %.0f MB  (%.2f x; goal <= 3 x)\n", ff.seconds,
-                  ff.peak_mb, avi.seconds / ff.seconds);
+      std::printf("   |  ffmpeg -c:v rawvideo: %.3f s  peak %.0f MB  (%.2f x; goal <= 3 x)  frames %ld / %ld\n",
+                  ff.seconds, ff.peak_mb, avi.seconds / ff.seconds,
+                  AviFrames(work / (std::string("clip") + time + ".avi")), AviFrames(work / "ffmpeg.avi"));
     } else {
       std::printf("   |  ffmpeg not installed: anchor skipped\n");
     }

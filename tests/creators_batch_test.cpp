@@ -185,4 +185,82 @@ TEST_F(CreatorsBatch, AFailingConverterKeepsTheEarlierOutputAndWritesNoPage) {
   EXPECT_FALSE(folder_.exists("movie.htm"));
 }
 
+// A 24-bit BMP of noise: its JPEG frame is large where a one-colour picture's is small.
+std::string noise_bmp(int w, int h) {
+  std::string out = bmp(w, h, 0, 0, 0);
+  uint32_t state = 12345;
+  for (size_t i = 54; i < out.size(); ++i) {
+    state = state * 1103515245u + 12345u;
+    out[i] = char(state >> 16);
+  }
+  return out;
+}
+
+// The settings folder fills while the frames are written: the three small frames fit, the large
+// fourth does not (a file-size limit on the run, writes beyond it failing as on a full disk).
+// Any frame not written fails the creation: exit code 1 with the file error, the earlier output
+// and page stay byte for byte, and neither a work folder nor a temporary file is left.
+TEST_F(CreatorsBatch, AFrameThatCannotBeWrittenFailsAndKeepsTheEarlierOutput) {
+  folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
+  std::string list;
+  for (const char* name : {"p0.bmp", "p1.bmp", "p3.bmp", "noise.bmp"})
+    list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
+  folder_.write_file("full.lvfl", list);
+  for (const char* output : {"movie.swf", "clip.avi"}) {
+    const std::vector<std::string> arguments = {"full.lvfl", "1000", "0", "0", "0", "0", output};
+    ASSERT_EQ(create(arguments).exit_code, 0) << output;
+    const std::string earlier = folder_.read_file(output);
+    const std::string earlier_page = folder_.exists("movie.htm") ? folder_.read_file("movie.htm") : "";
+    const std::vector<std::string> files_before = folder_.list();
+
+    headless::RunOptions options = headless::tavrolin_options(folder_);
+    options.arguments = arguments;
+    options.file_size_limit = 20000;
+    options.write_trace = false;
+    const headless::Result r = folder_.run_script("Tavrolin", "", options);
+    ASSERT_FALSE(r.timed_out) << output;
+    EXPECT_EQ(r.exit_code, 1) << output << ": " << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path(output).string()), std::string::npos)
+        << r.stderr_text;
+    EXPECT_TRUE(folder_.read_file(output) == earlier) << output << " was replaced";
+    if (!earlier_page.empty()) {
+      EXPECT_EQ(folder_.read_file("movie.htm"), earlier_page);
+    }
+    EXPECT_EQ(folder_.list(), files_before) << output;
+  }
+  for (const std::string& f : folder_.list("home/data/Korvana/Tavrolin"))
+    EXPECT_EQ(f.find("frames-"), std::string::npos) << f;
+}
+
+// A creation killed while it writes its frames (here at a file-size limit with SIGXFSZ at its
+// default) leaves its work folder; the next creation removes it and leaves none of its own.
+TEST_F(CreatorsBatch, TheNextCreationRemovesTheWorkFolderOfAKilledOne) {
+  folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
+  std::string list;
+  for (const char* name : {"p0.bmp", "p1.bmp", "noise.bmp"})
+    list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
+  folder_.write_file("big.lvfl", list);
+  const std::string settings = "home/data/Korvana/Tavrolin";
+  auto work_folders = [&] {
+    std::vector<std::string> found;
+    for (const std::string& f : folder_.list(settings))
+      if (f.rfind("frames-", 0) == 0) found.push_back(f);
+    return found;
+  };
+  headless::RunOptions killed = headless::tavrolin_options(folder_);
+  killed.arguments = {"big.lvfl", "1000", "0", "0", "0", "0", "movie.swf"};
+  killed.file_size_limit = 20000;
+  killed.kill_at_file_size_limit = true;
+  killed.write_trace = false;
+  const headless::Result first = folder_.run_script("Tavrolin", "", killed);
+  ASSERT_FALSE(first.timed_out);
+  EXPECT_NE(first.exit_code, 0);
+  ASSERT_EQ(work_folders().size(), 1u) << "the killed run left its frames";
+
+  const headless::Result next = create({"show.lvfl", "1000", "0", "0", "0", "0", "movie.swf"});
+  ASSERT_FALSE(next.timed_out);
+  EXPECT_EQ(next.exit_code, 0) << next.stderr_text;
+  EXPECT_TRUE(work_folders().empty());
+}
+
 }  // namespace

@@ -11,7 +11,8 @@
 // a compression percentage (0-1000): the frames are stored as MJPEG at quality 100 - QUALITY / 10;
 // without it they are stored uncompressed. -w adds the PCM sound of a WAV file. -k (key-frame
 // distance) is accepted for compatibility: every frame of either format is a key frame. Frames of
-// another size than the first are scaled to it. Exit code 0 when the clip was written.
+// another size than the first are scaled to it. Exit code 0 when the clip was written. Ended by
+// SIGTERM, SIGINT, SIGHUP or SIGXFSZ, it removes its temporary file first.
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -30,6 +31,7 @@
 #include "slideshow/core/replacing_file.h"
 #include "tools/avi_writer.h"
 #include "tools/little_endian.h"
+#include "tools/removed_on_signal.h"
 
 namespace {
 
@@ -131,8 +133,9 @@ int main(int argc, char** argv) {
   }
 
   const std::string path = output + ".avi";
+  // The clip grows under a temporary name; a signal that ends the converter takes it along.
   slideshow::ReplacingFile out;
-  if (!out.open(path)) {
+  if (!removed_on_signal::open(out, path)) {
     std::fprintf(stderr, "bmp2avi: cannot write %s\n", path.c_str());
     return 1;
   }
@@ -193,7 +196,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!writer.finish() || !out.commit()) {
+  const bool committed = writer.finish() && out.commit();
+  removed_on_signal::forget();
+  if (!committed) {
     std::fprintf(stderr, "bmp2avi: cannot write %s\n", path.c_str());
     return 1;
   }

@@ -7,6 +7,9 @@
 #include <QImageWriter>
 #include <QProcess>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QTemporaryDir>
 
@@ -337,6 +340,84 @@ TEST_F(Converters, FailuresKeepTheEarlierOutput) {
   EXPECT_EQ(read("movie.swf"), "earlier movie");
   EXPECT_EQ(QDir(dir_.path()).entryList(QStringList{"clip*", "movie*"}, QDir::Files | QDir::Hidden),
             (QStringList{"clip.avi", "movie.swf"}));
+}
+
+// A noisy picture, whose JPEG and BMP forms are both large.
+QImage noise(int w, int h, uint32_t seed) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      image.setPixel(x, y, seed >> 8);
+    }
+  return image;
+}
+
+// The names in the folder that start with the output's name: the output and any temporary
+// beside it.
+QStringList OutputsBeside(const QString& folder, const QString& name) {
+  return QDir(folder).entryList(QStringList{name + "*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A converter ended by a write beyond the file-size limit (SIGXFSZ at its default, as a limit
+// set for a whole creation ends it) takes its temporary file along; the earlier output stays.
+TEST_F(Converters, EndedAtTheFileSizeLimitTheyLeaveNoTemporaryFile) {
+  for (int i = 1; i <= 3; ++i) {
+    write(QString("0000000%1.jpg").arg(i), jpeg(noise(200, 150, uint32_t(i))));
+    noise(200, 150, uint32_t(i)).save(path(QString("clp0000%1.bmp").arg(i)));
+  }
+  write("movie.swf", "earlier movie");
+  write("clip.avi", "earlier clip");
+  struct Case {
+    const char* tool;
+    QStringList args;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"jpeg2swf", {"-o", path("movie.swf"), "-r", "1", "00000001.jpg", "00000002.jpg", "00000003.jpg"}, "movie.swf"},
+      {"bmp2avi", {"-i", "clp", "-o", path("clip"), "-f", "1"}, "clip.avi"},
+  };
+  for (const Case& c : cases) {
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.setChildProcessModifier([] {
+      struct rlimit limit {};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 20000;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::signal(SIGXFSZ, SIG_DFL);
+    });
+    p.start(QString(SUITE_DIR) + "/" + c.tool, c.args);
+    ASSERT_TRUE(p.waitForFinished(60000)) << c.tool;
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << c.tool;
+    EXPECT_EQ(OutputsBeside(dir_.path(), c.output), QStringList{c.output}) << c.tool;
+  }
+  EXPECT_EQ(read("movie.swf"), "earlier movie");
+  EXPECT_EQ(read("clip.avi"), "earlier clip");
+}
+
+// SIGTERM while bmp2avi writes the clip: it waits for its third frame (a pipe nobody writes), its
+// temporary file already holding the first two, when the signal comes.
+TEST_F(Converters, Bmp2AviEndedBySigtermLeavesNoTemporaryFile) {
+  picture(32, 24, qRgb(0, 200, 0)).save(path("clp00001.bmp"));
+  picture(32, 24, qRgb(0, 0, 200)).save(path("clp00002.bmp"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("clp00003.bmp")).constData(), 0600), 0);
+  QProcess p;
+  p.setWorkingDirectory(dir_.path());
+  p.start(QString(SUITE_DIR) + "/bmp2avi", {"-i", "clp", "-o", path("clip"), "-f", "1"});
+  ASSERT_TRUE(p.waitForStarted());
+  QStringList beside;
+  for (int i = 0; i < 5000 && beside.isEmpty(); ++i) {
+    ::usleep(1000);
+    beside = OutputsBeside(dir_.path(), "clip.avi.");
+  }
+  ASSERT_EQ(beside.size(), 1);  // the temporary file
+  // Its first two frames are in before the signal.
+  for (int i = 0; i < 5000 && QFileInfo(path(beside[0])).size() < 2 * 32 * 24 * 3; ++i) ::usleep(1000);
+  ::kill(pid_t(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+  EXPECT_TRUE(OutputsBeside(dir_.path(), "clip.avi").isEmpty());
 }
 
 // A picture shown for several frames is one file named again (a hard link): each of its frames

@@ -8,7 +8,8 @@
 // without it each frame keeps its size, centred, shrunk with its proportions kept only when it
 // is larger than a given stage.
 // Frames that cannot be read are left out with a message. Exit code 0 when the movie was written;
-// an earlier OUTPUT stays as it was when it was not.
+// an earlier OUTPUT stays as it was when it was not. Ended by SIGTERM, SIGINT, SIGHUP or SIGXFSZ,
+// it removes its temporary file beside OUTPUT first.
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "slideshow/core/replacing_file.h"
+#include "tools/removed_on_signal.h"
 #include "tools/swf_writer.h"
 
 namespace {
@@ -111,8 +113,12 @@ int main(int argc, char** argv) {
   }
   const std::string movie = swf::build_movie(frames, options);
   // Written beside the output and renamed over it once whole: a failure keeps an earlier file.
+  // A signal that ends the converter meanwhile takes the temporary file with it.
   slideshow::ReplacingFile out;
-  if (!out.open(output) || !out.write(movie) || !out.commit()) {
+  const bool written = removed_on_signal::open(out, output) && out.write(movie) && out.commit();
+  if (!written) out.abandon();
+  removed_on_signal::forget();
+  if (!written) {
     std::fprintf(stderr, "jpeg2swf: cannot write %s\n", output.c_str());
     return 1;
   }

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QUrl>
 #include <QLocale>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include "slideshow/core/picture.h"
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/gif_animation.h"
+#include "slideshow/ui/creators/work_folder.h"
 #include "slideshow/ui/whole_file.h"
 
 namespace animation_creation {
@@ -38,15 +39,10 @@ std::string FileSystemName(const QString& path) { return QFile::encodeName(path)
 QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
 
 // A folder of this creation's own for its frame files, inside the settings folder (the system's
-// temporary folder when that cannot be used). Removed with everything in it when it goes.
-std::unique_ptr<QTemporaryDir> FrameFolder(const QString& settings_folder) {
-  if (!settings_folder.isEmpty()) {
-    QDir().mkpath(settings_folder);
-    auto folder = std::make_unique<QTemporaryDir>(QDir(settings_folder).filePath("frames-XXXXXX"));
-    if (folder->isValid()) return folder;
-  }
-  auto folder = std::make_unique<QTemporaryDir>();
-  return folder->isValid() ? std::move(folder) : nullptr;
+// temporary folder when that cannot be used). Removed with everything in it when it goes; the
+// folders of killed runs go at the next creation.
+std::unique_ptr<work_folder::WorkFolder> FrameFolder(const QString& settings_folder) {
+  return work_folder::Make(settings_folder, "frames-");
 }
 
 // The first bytes of a file and its size; false when it cannot be read.
@@ -75,25 +71,40 @@ bool ConvertInPlaceOf(const QString& output, const char* suffix,
   return convert(temp) && whole(temp) && file.commit();
 }
 
+enum class Loop { finished, stopped, failed };
+
 // The per-picture loop shared by the three creators: loads each item, fits it into the size box
-// when asked, and hands it to `take`. False when STOP was pressed.
-bool ForEachPicture(const AnimationJob& job, const Progress& progress,
-                    const std::function<void(const Item&, class_picture&)>& take) {
+// when asked, and hands it to `take`. A picture that does not load is left out; one that loaded
+// but that `take` could not keep (a frame file not written) fails the whole loop at once.
+Loop ForEachPicture(const AnimationJob& job, const Progress& progress,
+                    const std::function<bool(const Item&, class_picture&)>& take) {
   const int count = int(job.items.size());
   const int box_width = WholeNumberOr(job.width_text, 800);
   const int box_height = WholeNumberOr(job.height_text, 600);
   for (int i = 0; i < count; ++i) {
-    if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) return false;
+    if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) return Loop::stopped;
     class_picture holder(job.library_folder);
     const Item& item = job.items[size_t(i)];
     if (holder.load(item.path)) {
       // A picture that already has the box's size would come out of the scaling as it went in.
       const bool fits = int64_t(holder.width) == box_width && int64_t(holder.height) == box_height;
       if (job.limit_size && !fits) holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
-      take(item, holder);
+      if (!take(item, holder)) return Loop::failed;
     }
   }
-  return true;
+  return Loop::finished;
+}
+
+// Writes a picture as an uncompressed 32-bit BMP frame file (the form bmp2avi takes its rows
+// from), each step checked: a frame cut short by a full disk is a failure here, not a broken
+// picture that the converter finds later (or leaves out).
+bool WriteBmpFrame(const QString& path, const QImage& picture) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QImageWriter writer(&file, "bmp");
+  const bool written = writer.write(picture.convertToFormat(QImage::Format_RGB32)) && file.flush();
+  file.close();
+  return written && file.error() == QFileDevice::NoError;
 }
 
 // 1000 / the display-time box as a floating-point number; false when it is not a number or 0.
@@ -220,7 +231,7 @@ bool IsWholeAvi(const QString& path) {
 Result CreateGif(const QString& output, const AnimationJob& job, const Progress& progress) {
   progress.Show();
   std::vector<gif_animation::Frame> frames;
-  const bool finished = ForEachPicture(job, progress, [&](const Item& item, class_picture& holder) {
+  const Loop loop = ForEachPicture(job, progress, [&](const Item& item, class_picture& holder) {
     gif_animation::Frame frame;
     QImage picture;
     holder.copy_to_bitmap(picture);
@@ -229,9 +240,10 @@ Result CreateGif(const QString& output, const AnimationJob& job, const Progress&
     frame.transparent = job.transparent;
     frame.transparent_color = item.back_color;
     frames.push_back(std::move(frame));
+    return true;
   });
   Result result{Outcome::stopped, QString(), int(frames.size())};
-  if (finished) {
+  if (loop == Loop::finished) {
     const QByteArray bytes = gif_animation::Encode(frames, job.loop);
     if (bytes.isEmpty() ||
         !tavrolin::WriteWholeFile(output, std::string_view(bytes.constData(), bytes.size())))
@@ -248,23 +260,25 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
   double rate = 0;
   // A display time that is no number fails before any frame file is written.
   if (!FrameRate(job.time_text, rate)) return Failed(output);
-  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  const std::unique_ptr<work_folder::WorkFolder> frames = FrameFolder(job.settings_folder);
   if (!frames) return Failed(output);
   progress.Show();
   QStringList frame_files;
-  int saved = 0;
-  const bool finished = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
+  // A frame that cannot be written (a full disk) ends the creation: the movie would silently
+  // lack that picture, and an earlier movie and its page must stay as they are.
+  const Loop loop = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
     const QString name =
         frames->filePath(QString("%1.jpg").arg(frame_files.size() + 1, 8, 10, QChar('0')));
-    saved += holder.save(name) == 1;  // a frame that is not written is left out by the converter
     frame_files << name;
+    return holder.save(name) == 1;
   });
   Result result{Outcome::stopped, QString(), int(frame_files.size())};
-  if (finished) {
+  if (loop == Loop::failed) result = Failed(output);
+  if (loop == Loop::finished) {
     result = Failed(output);
     progress.Note(job.converter_hint);
     const int compression = WholeNumberOr(job.compress_text, 0);
-    const bool converted = saved > 0 && ConvertInPlaceOf(output, ".swf", [&](const QString& temp) {
+    const bool converted = !frame_files.isEmpty() && ConvertInPlaceOf(output, ".swf", [&](const QString& temp) {
       return run(job.program_folder + "jpeg2swf",
                  SwfArguments(temp, job.compress, compression, rate, job.limit_size,
                               job.keep_aspect_ratio, frame_files, SwfStage(job)),
@@ -293,31 +307,34 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     rate = 1;
     copies = std::max(1, WholeNumberOr(job.time_text, 1000) / 1000);
   }
-  const std::unique_ptr<QTemporaryDir> frames = FrameFolder(job.settings_folder);
+  const std::unique_ptr<work_folder::WorkFolder> frames = FrameFolder(job.settings_folder);
   if (!frames) return Failed(output);
   progress.Show();
-  int numbered = 0, saved = 0;
-  const bool finished = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
+  int numbered = 0;
+  // As for the SWF, a frame file that cannot be written ends the creation at once.
+  const Loop loop = ForEachPicture(job, progress, [&](const Item&, class_picture& holder) {
     const QString first = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
     // A frame lives only until the converter has read it: it is written plainly, as the
     // uncompressed bitmap the clip takes its rows from, not staged and synced as a user's file.
-    QImage frame;
-    holder.copy_to_bitmap(frame);
-    const bool ok = frame.convertToFormat(QImage::Format_RGB32).save(first, "BMP");
-    saved += ok;
+    QImage picture;
+    holder.copy_to_bitmap(picture);
+    if (!WriteBmpFrame(first, picture)) return false;
     // The repeats of one picture are the same file named again: decoded and encoded once.
     for (int k = 1; k < copies; ++k) {
       const QString name = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
-      if (ok && ::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0)
-        QFile::copy(first, name);
+      if (::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0 &&
+          !QFile::copy(first, name))
+        return false;
     }
+    return true;
   });
   Result result{Outcome::stopped, QString(), numbered};
-  if (finished) {
+  if (loop == Loop::failed) result = Failed(output);
+  if (loop == Loop::finished) {
     result = Failed(output);
     progress.Note(job.converter_hint);
     const int compression = WholeNumberOr(job.compress_text, 0);
-    if (saved > 0 && ConvertInPlaceOf(output, ".avi", [&](const QString& temp) {
+    if (numbered > 0 && ConvertInPlaceOf(output, ".avi", [&](const QString& temp) {
           return run(job.program_folder + "bmp2avi",
                      AviArguments(temp, job.compress, compression, rate, job.music),
                      frames->path());

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <memory>
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/picture.h"
+#include "slideshow/ui/creators/work_folder.h"
 
 namespace show_creation {
 
@@ -28,15 +28,9 @@ QString converted_name(const QString& path) {
 
 // A folder of this creation's own for the converted copies. Each copy keeps the name it is
 // stored under, and no source picture can lie in a folder made just now, so deleting a copy
-// never deletes a source.
-std::unique_ptr<QTemporaryDir> conversion_folder(const QString& temp_folder) {
-  if (!temp_folder.isEmpty()) {
-    QDir().mkpath(temp_folder);
-    auto folder = std::make_unique<QTemporaryDir>(QDir(temp_folder).filePath("tavrolin-XXXXXX"));
-    if (folder->isValid()) return folder;
-  }
-  auto folder = std::make_unique<QTemporaryDir>();
-  return folder->isValid() ? std::move(folder) : nullptr;
+// never deletes a source. The folders of killed runs go at the next creation.
+std::unique_ptr<work_folder::WorkFolder> conversion_folder(const QString& temp_folder) {
+  return work_folder::Make(temp_folder, "tavrolin-");
 }
 
 // Converts one picture into folder; the stored name's path, which may be missing when the
@@ -104,7 +98,7 @@ Result create_executable(const ShowCreation& creation, const QString& out,
     return failed();
   progress.Show();
 
-  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<work_folder::WorkFolder> folder;
   int stored = 0;
   std::vector<bool> got;
   for (int i = 0; i < count; ++i) {

@@ -23,6 +23,9 @@ class TFrmProgress : public QDialog {
   // The two set-ups: with STOP (taller) and without.
   void ShowStopButton();
   void HideStopButton();
+  // Sizes the window to its designed size for the current set-up, or larger where its texts in
+  // its font need more room (a large applied font, a long step text).
+  void FitToContents() { FitToDesign(designed_height_); }
   // Takes the font's family, pitch and size when they differ from the window's (colour and
   // style stay).
   void ApplyMainFont(const QFont& font);
@@ -33,7 +36,11 @@ class TFrmProgress : public QDialog {
   void hideEvent(QHideEvent* event) override;
   // The window has no close button; Esc does not close it either (the work it follows goes on).
   void reject() override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void FitToDesign(int designed_height);
+
   TFrmLumivex* main_;
+  int designed_height_ = 76;
 };

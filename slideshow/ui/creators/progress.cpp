@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -31,35 +32,41 @@ TFrmProgress::TFrmProgress(TFrmLumivex* main)
   BtnStop = new QPushButton("STOP", this);
   BtnStop->setObjectName("BtnStop");
   BtnStop->hide();
+  // Laid out, not placed: the lines and the button take the room their font needs.
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(LblMessage);
+  column->addWidget(LblState);
+  column->addStretch(1);
+  column->addWidget(BtnStop, 0, Qt::AlignHCenter);
   connect(BtnStop, &QPushButton::clicked, this, [this] { BtnStopClick(); });
   HideStopButton();
 }
 
 void TFrmProgress::ShowStopButton() {
-  const int width = main_ ? main_->ScaleByDpi(kClientWidth) : kClientWidth;
-  const int height = main_ ? main_->ScaleByDpi(kHeightWithStop) : kHeightWithStop;
-  setFixedSize(width, height);
-  const int margin = height / 10;
-  const int line = (height - 4 * margin) / 4;
-  LblMessage->setGeometry(margin, margin, width - 2 * margin, line);
-  LblState->setGeometry(margin, 2 * margin + line, width - 2 * margin, line);
-  const int button_width = width / 3;
-  BtnStop->setGeometry((width - button_width) / 2, height - margin - 3 * line / 2, button_width,
-                       3 * line / 2);
   BtnStop->show();
+  FitToDesign(kHeightWithStop);
   StopPressed = false;
 }
 
 void TFrmProgress::HideStopButton() {
-  const int width = main_ ? main_->ScaleByDpi(kClientWidth) : kClientWidth;
-  const int height = main_ ? main_->ScaleByDpi(kHeightWithoutStop) : kHeightWithoutStop;
-  setFixedSize(width, height);
-  const int margin = height / 8;
-  const int line = (height - 3 * margin) / 2;
-  LblMessage->setGeometry(margin, margin, width - 2 * margin, line);
-  LblState->setGeometry(margin, 2 * margin + line, width - 2 * margin, line);
   BtnStop->hide();
+  FitToDesign(kHeightWithoutStop);
   StopPressed = false;
+}
+
+// The designed size, or more where the texts in the window's font need more.
+void TFrmProgress::FitToDesign(int designed_height) {
+  designed_height_ = designed_height;
+  const int width = main_ ? main_->ScaleByDpi(kClientWidth) : kClientWidth;
+  const int height = main_ ? main_->ScaleByDpi(designed_height) : designed_height;
+  BtnStop->setMinimumWidth(width / 3);
+  layout()->activate();
+  setFixedSize(layout()->totalMinimumSize().expandedTo(QSize(width, height)));
+}
+
+void TFrmProgress::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitToContents();
 }
 
 void TFrmProgress::ApplyMainFont(const QFont& font) { setFont(TakeMainFont(this->font(), font)); }
@@ -102,6 +109,7 @@ void TFrmLumivex::ShowProgress(const QString& message, uint8_t stoppable) {
 bool TFrmLumivex::StepProgress(const QString& text) {
   if (!FrmProgress) return true;
   FrmProgress->LblState->setText(text);
+  FrmProgress->FitToContents();
   FrmProgress->show();
   FrmProgress->raise();
   return !FrmProgress->StopPressed;

@@ -50,6 +50,8 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/main_window/menu_keys.h"
+#include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/viewing/background_music.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
@@ -121,7 +123,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   g_arguments = start.Arguments;
   setObjectName("FrmMain");
   setWindowTitle("Tavrolin");
-  setMinimumSize(770, 460);
+  window_minimum::Follow(this, QSize(770, 460));
   setAcceptDrops(true);
 
   // Step 2: numbers as text always use "." whatever the regional settings.
@@ -149,6 +151,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   BuildBrowserPanel();
   MdiArea = new QMdiArea(SptMain);
   MdiArea->setObjectName("MdiArea");
+  menu_keys::LeaveCommandKeysToTheWindow(MdiArea, this);
   SptMain->addWidget(MdiArea);
   SptMain->setStretchFactor(0, 0);
   SptMain->setStretchFactor(1, 1);

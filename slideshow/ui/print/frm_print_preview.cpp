@@ -1,6 +1,7 @@
 #include "slideshow/ui/print/frm_print_preview.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/print/whole_pdf.h"
 
 // ---- The system's printer ----------------------------------------------------------------------
 
@@ -36,12 +38,36 @@ QSize SystemPrinter::page_size() const {
   return printer_->pageLayout().paintRectPixels(printer_->resolution()).size();
 }
 
+SystemPrinter::SystemPrinter(QPrinter* printer) : printer_(printer) {}
+
+SystemPrinter::~SystemPrinter() = default;
+
 QPaintDevice* SystemPrinter::begin_document(const QString& title) {
   printer_->setDocName(title);
+  chosen_ = ChosenFile(printer_);
+  file_.reset();
+  if (chosen_.isEmpty()) return printer_;
+  // The writer gets a name of its own beside the chosen file (ending in ".pdf", which keeps the
+  // printer writing a PDF); the chosen name comes back when the document ends.
+  file_ = std::make_unique<slideshow::ReplacingFile>();
+  if (!file_->open(QFile::encodeName(chosen_).toStdString(), ".pdf") || !file_->close_for_writer()) {
+    file_.reset();
+    return nullptr;
+  }
+  printer_->setOutputFileName(QFile::decodeName(file_->temp_path().c_str()));
   return printer_;
 }
 
-bool SystemPrinter::end_document() { return printer_->printerState() != QPrinter::Error; }
+bool SystemPrinter::end_document() {
+  const bool printed = printer_->printerState() != QPrinter::Error;
+  if (!file_) return printed;
+  printer_->setOutputFileName(chosen_);
+  const QString written = QFile::decodeName(file_->temp_path().c_str());
+  // The PDF writer reports no failed write: the file itself shows whether it is whole.
+  const bool whole = printed && whole_pdf::IsWholePdfFile(written) && file_->commit();
+  file_.reset();  // removes the temporary when it was not put in place
+  return whole;
+}
 
 QString SystemPrinter::name() const {
   const QString file = ChosenFile(printer_);

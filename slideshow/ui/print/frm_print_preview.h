@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "slideshow/core/picture_print.h"
+#include "slideshow/core/replacing_file.h"
 
 class QComboBox;
 class QFont;
@@ -26,10 +27,13 @@ class PreviewPrinter : public picture_printer {
   virtual bool choose(QWidget* parent) = 0;
 };
 
-// The system's printer (the main window's printer object).
+// The system's printer (the main window's printer object). A file chosen as the output ("Print
+// to File (PDF)") is written whole to a temporary beside it, checked and renamed over it: a
+// failure (a full disk) keeps an earlier file of that name and leaves nothing cut.
 class SystemPrinter : public PreviewPrinter {
  public:
-  explicit SystemPrinter(QPrinter* printer) : printer_(printer) {}
+  explicit SystemPrinter(QPrinter* printer);
+  ~SystemPrinter() override;
   bool installed() const override;
   QSize page_size() const override;
   QPaintDevice* begin_document(const QString& title) override;
@@ -39,6 +43,8 @@ class SystemPrinter : public PreviewPrinter {
 
  private:
   QPrinter* printer_;
+  std::unique_ptr<slideshow::ReplacingFile> file_;  // while a document goes to a chosen file
+  QString chosen_;                                   // that file
 };
 
 class TFrmPrintPreview : public QDialog {

@@ -6,10 +6,14 @@
 #include <QPushButton>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -39,6 +43,29 @@ class FakePrinter : public PreviewPrinter {
   QStringList titles;
   QImage page;
   int chosen = 0;
+};
+
+// Writes of this process beyond `bytes` fail (SIGXFSZ ignored) while it lives, as they would on
+// a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &saved_action_);
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    struct rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::sigaction(SIGXFSZ, &saved_action_, nullptr);
+  }
+
+ private:
+  struct rlimit saved_ {};
+  struct sigaction saved_action_ {};
 };
 
 class PrintPreview : public testing::Test {
@@ -211,6 +238,59 @@ TEST_F(PrintPreview, AChosenPdfFileIsPrintedWithoutAPrintQueue) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(5) == "%PDF-");
   EXPECT_TRUE(shown_.isEmpty());
+}
+
+// "Print to File (PDF)" into a place that fills up while the file is written (a file-size
+// limit, writes beyond it failing as on a full disk): the Print button says so, the preview stays
+// open, and neither a cut PDF nor a temporary is left; an earlier PDF of that name stays byte for
+// byte. The same printer then prints once there is room.
+TEST_F(PrintPreview, PrintingIntoAFullPlaceIsReportedAndLeavesNoCutFile) {
+  for (bool earlier : {false, true}) {
+    const QString folder = dir_.path() + (earlier ? "/with-earlier" : "/without");
+    QDir().mkpath(folder);
+    const QString pdf = folder + "/out.pdf";
+    if (earlier) {
+      QFile file(pdf);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("earlier PDF");
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    SystemPrinter system(&printer);
+    preview_->SetPrinter(&system);
+    shown_.clear();
+    preview_->setResult(QDialog::Rejected);
+    Show();
+    {
+      const FileSizeLimit full(1000);
+      QTest::mouseClick(preview_->BtnPrint, Qt::LeftButton);
+    }
+    EXPECT_TRUE(preview_->isVisible()) << earlier;
+    EXPECT_NE(preview_->result(), QDialog::Accepted) << earlier;
+    EXPECT_EQ(shown_.join("|").toStdString(), "Could not print '" + child_->PictureFile.toStdString() + "'");
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    if (earlier) {
+      EXPECT_EQ(left, QStringList{"out.pdf"});
+      QFile file(pdf);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), "earlier PDF");
+    } else {
+      EXPECT_TRUE(left.isEmpty()) << left.join(" ").toStdString() << " " << QFileInfo(folder + "/" + left.value(0)).size();
+    }
+    EXPECT_EQ(printer.outputFileName(), pdf);  // the printer still names the user's file
+
+    shown_.clear();
+    QTest::mouseClick(preview_->BtnPrint, Qt::LeftButton);
+    EXPECT_EQ(preview_->result(), QDialog::Accepted) << earlier;
+    EXPECT_TRUE(shown_.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pdf"});
+    preview_->hide();
+    preview_->SetPrinter(&printer_);
+  }
 }
 
 }  // namespace

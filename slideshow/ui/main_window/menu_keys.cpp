@@ -1,0 +1,25 @@
+#include "slideshow/ui/main_window/menu_keys.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace menu_keys {
+
+void LeaveCommandKeysToTheWindow(QMdiArea* area, QWidget* commands) {
+  QObject::connect(area, &QMdiArea::subWindowActivated, commands,
+                   [window = QPointer<QWidget>(commands)](QMdiSubWindow* sub) {
+                     if (!sub || !window || !sub->systemMenu()) return;
+                     QList<QKeySequence> taken;
+                     for (const QAction* command : window->actions()) taken += command->shortcuts();
+                     for (QAction* item : sub->systemMenu()->actions()) {
+                       QList<QKeySequence> keys = item->shortcuts();
+                       const auto kept = keys.removeIf([&](const QKeySequence& k) { return taken.contains(k); });
+                       if (kept > 0) item->setShortcuts(keys);
+                     }
+                   });
+}
+
+}  // namespace menu_keys
