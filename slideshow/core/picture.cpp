@@ -39,18 +39,33 @@ QColor system_colour(QPalette::ColorRole role, QColor fallback) {
              : fallback;
 }
 
-// Turns the held picture by an EXIF orientation read before; 1 when that orientation is not
-// upright (mirrored orientations are reported but not turned).
+// Turns (and for the mirrored orientations 2, 4, 5 and 7 also mirrors) the held picture so that
+// it stands as the EXIF orientation read before says it is meant to be seen; 1 when that
+// orientation is not upright.
 int turn_by_orientation(class_picture& holder, const picture_exif& exif) {
   if (!exif.has_exif()) return 0;
   const std::optional<long> orientation = exif.orientation();
   if (orientation == 1L) return 0;
-  if (orientation == 8L) {
-    holder.normalise_angle(-90);
-  } else if (orientation == 6L) {
-    holder.normalise_angle(90);
-  } else if (orientation == 3L) {
-    holder.normalise_angle(180);
+  // A clockwise turn, then a mirroring of the turned picture.
+  struct step {
+    int angle;
+    bool mirror_across;  // left and right exchanged
+    bool mirror_down;    // top and bottom exchanged
+  };
+  static constexpr step steps[] = {
+      {0, true, false},     // 2: mirrored left to right
+      {180, false, false},  // 3
+      {0, false, true},     // 4: mirrored top to bottom
+      {90, true, false},    // 5: mirrored along the diagonal from the top left
+      {90, false, false},   // 6
+      {90, false, true},    // 7: mirrored along the other diagonal
+      {270, false, false},  // 8
+  };
+  if (orientation && *orientation >= 2 && *orientation <= 8) {
+    const step& s = steps[*orientation - 2];
+    if (s.angle != 0) holder.normalise_angle(s.angle);
+    if ((s.mirror_across || s.mirror_down) && !holder.image.isNull())
+      holder.image = holder.image.mirrored(s.mirror_across, s.mirror_down);
   }
   return 1;
 }

@@ -66,8 +66,8 @@ class class_picture {
   // Turns the held picture by 90, 180 or 270 degrees clockwise, keeping its pixel format and
   // palette.
   int rotate_bitmap(int angle);
-  // Turns the held picture as the file's EXIF orientation asks; 1 when that orientation is not
-  // upright (mirrored orientations are reported but not turned).
+  // Turns, and for a mirrored orientation mirrors, the held picture as the file's EXIF
+  // orientation asks; 1 when that orientation is not upright.
   int apply_exif_rotation(const QString& file_name);
   // 1 when the file has EXIF data whose orientation is not upright (an absent tag included).
   int needs_exif_rotation(const QString& file_name);
