@@ -328,13 +328,23 @@ int class_picture::resize_picture(int box_width, int box_height, bool keep_propo
   int new_width = box_width, new_height = box_height;
   if (keep_proportions) {
     if (width == 0 || height == 0) return 0;
-    if (height > width) std::swap(box_width, box_height);
-    if (box_width > box_height) {
+    // The box is taken in the picture's own orientation (an 800 × 600 box holds a portrait
+    // picture as 600 × 800); then the picture is scaled to fit inside it, so whichever side
+    // reaches the box first rules.
+    if ((height > width && box_width > box_height) || (width > height && box_height > box_width))
+      std::swap(box_width, box_height);
+    const auto w = static_cast<long double>(width), h = static_cast<long double>(height);
+    if (w * box_height >= h * box_width) {
       new_width = box_width;
-      new_height = static_cast<int>(std::trunc(static_cast<long double>(height) * box_width / width));
+      new_height = static_cast<int>(std::trunc(h * box_width / w));
     } else {
       new_height = box_height;
-      new_width = static_cast<int>(std::trunc(static_cast<long double>(width) * box_height / height));
+      new_width = static_cast<int>(std::trunc(w * box_height / h));
+    }
+    // A very long, thin picture keeps at least one pixel across.
+    if (box_width > 0 && box_height > 0) {
+      new_width = std::max(new_width, 1);
+      new_height = std::max(new_height, 1);
     }
   }
   if (!wrapper.scale(new_width, new_height)) return 0;
