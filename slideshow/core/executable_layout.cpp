@@ -184,26 +184,26 @@ class MappedTableText : public TextBacking {
     constexpr size_t kStep = size_t{8} << 20;
     const char* end = text.data() + upto;
     if (end - (base_ + released_) >= static_cast<ptrdiff_t>(kStep)) {
-      release(base_, end);
-      released_ = static_cast<size_t>(end - base_) / page_ * page_;
+      release_before(end);
+      released_ = static_cast<size_t>(end - base_);
     }
   }
   void read_done() const override {
     // From now on the pictures are read one at a time, when shown.
     madvise(base_, size_, MADV_NORMAL);
-    release(base_, base_ + size_);
+    release_before(base_ + size_);
   }
-  void done_with(std::string_view) const override { release(base_, base_ + size_); }
+  void done_with(std::string_view) const override { release_before(base_ + size_); }
 
  private:
   MappedTableText(char* base, size_t size, size_t skip, uint64_t page)
       : base_(base), size_(size), skip_(skip), page_(static_cast<size_t>(page)) {}
 
-  // Lets go of the whole pages inside [from, to): they are read from the file again if needed.
-  void release(const char* from, const char* to) const {
-    const size_t first = (static_cast<size_t>(from - base_) + page_ - 1) / page_ * page_;
+  // Lets go of every page from the start of the mapping up to the one holding `to`: they are
+  // read from the file again if needed.
+  void release_before(const char* to) const {
     const size_t last = std::min(size_, (static_cast<size_t>(to - base_) + page_ - 1) / page_ * page_);
-    if (last > first) madvise(base_ + first, last - first, MADV_DONTNEED);
+    if (last > 0) madvise(base_, last, MADV_DONTNEED);
   }
 
   char* base_;

@@ -116,10 +116,6 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
   return outcome::decoded;
 }
 
-}  // namespace
-
-namespace {
-
 std::unique_ptr<std::FILE, int (*)(std::FILE*)> open_for_decoding(const QString& file_name) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
       std::fopen(QFile::encodeName(file_name).constData(), "rb"), &std::fclose);
