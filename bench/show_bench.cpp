@@ -1,17 +1,27 @@
-// Slideshow executables, as a user meets them: a show of SHOW_MB megabytes (200 by default) and a
+// Slideshow executables, as a user meets them: a show of SHOW_MB megabytes (800 by default) and a
 // show of one picture, both made by Tavrolin's unattended creation and both starting with the
-// same 800 x 600 picture.
+// same 800 x 600 picture; the other pictures are small JPEGs padded to 3 MB.
 //
-// - Creating the large show, beside `cp` of the same number of bytes. Goal: within 2 x `cp`.
+// - Creating the large show, beside a synced copy of the same bytes (`cp`, then an fsync of the
+//   copy): the creation puts its file on disk before it replaces the earlier one, so the synced
+//   copy is the fair anchor; plain `cp` is printed too. Goal: within 2 x the synced copy.
 // - Start to first picture (the show has written its first picture out to show it) and the peak
 //   memory by then, for both shows, beside `cat` of the large show. Goal: what the large show
-//   adds over the small one within 2 x `cat`, and its peak memory within 100 MB of the small
-//   one's.
+//   adds over the small one within 2 x `cat`.
+// - The whole show played to its end (20 ms a picture), its peak resident memory as
+//   `/usr/bin/time -v` counts it, with the show file in the page cache and with it dropped from
+//   it first (as after a reboot or a download). Goal: the large show's peak within 60 MB of the
+//   one-picture show's.
 //
 //   build/bench/show_bench [work-folder] [show-megabytes]
+#include <QBuffer>
 #include <QImage>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -28,20 +38,33 @@ std::vector<std::string> environment(const fs::path& work) {
           "XDG_RUNTIME_DIR=" + (work / "runtime").string(), "TMPDIR=" + (work / "tmp").string()};
 }
 
-// Whether any file named `name` lies in a folder under `root` (the show's taken-out pictures).
-bool taken_out(const fs::path& root, const std::string& name) {
+// Whether any file lies in a folder under `root` (the show's taken-out pictures), whatever name
+// the show writes it under.
+bool taken_out(const fs::path& root) {
   std::error_code error;
   for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_directory(error) && fs::exists(it->path() / name, error)) return true;
+    if (!it->is_directory(error)) continue;
+    for (fs::directory_iterator in(it->path(), error), in_end; !error && in != in_end; in.increment(error))
+      if (in->is_regular_file(error)) return true;
   }
   return false;
+}
+
+// Drops the file's pages from the page cache, as if it had not been read since the machine
+// started.
+void drop_from_cache(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const fs::path work = fs::absolute(argc > 1 ? argv[1] : "show-bench");
-  const long show_mb = argc > 2 ? std::atol(argv[2]) : 200;
+  const long show_mb = argc > 2 ? std::atol(argv[2]) : 800;
   const fs::path tavrolin = fs::path(SUITE_DIR) / "Tavrolin";
   fs::remove_all(work);
   for (const char* sub : {"home", "runtime", "tmp", "pictures", "program"}) fs::create_directories(work / sub);
@@ -49,22 +72,32 @@ int main(int argc, char** argv) {
   // The program in a folder of its own, as a user's copy.
   fs::copy_file(tavrolin, work / "program" / "Tavrolin");
 
-  // The first picture is a real one; the rest are bytes that stand for photos (stored as they are).
+  // The first picture is a plain 800 x 600 one; the rest are small JPEGs padded with bytes that
+  // stand for photos (stored as they are, and shown without a failure).
   QImage first(800, 600, QImage::Format_RGB32);
   first.fill(qRgb(30, 90, 150));
   first.save(QString::fromStdString((work / "pictures" / "first.bmp").string()));
   std::string big_list = (work / "pictures" / "first.bmp").string() + "\r\n";
   const std::string small_list = big_list;
+  QByteArray small_jpeg;
+  {
+    QImage tiny(64, 48, QImage::Format_RGB32);
+    tiny.fill(qRgb(150, 90, 30));
+    QBuffer buffer(&small_jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    tiny.save(&buffer, "JPEG");
+  }
   const size_t picture_bytes = size_t(3) << 20;
   const size_t pictures = size_t(show_mb) * (size_t(1) << 20) / 2 / picture_bytes;
   std::mt19937_64 random(7);
   std::string bytes(picture_bytes, '\0');
+  std::memcpy(bytes.data(), small_jpeg.constData(), size_t(small_jpeg.size()));
   for (size_t i = 0; i < pictures; ++i) {
-    for (size_t k = 0; k + 8 <= bytes.size(); k += 8) {
+    for (size_t k = size_t(small_jpeg.size()); k + 8 <= bytes.size(); k += 8) {
       const uint64_t v = random();
       std::memcpy(&bytes[k], &v, 8);
     }
-    const fs::path file = work / "pictures" / ("p" + std::to_string(i) + ".gif");
+    const fs::path file = work / "pictures" / ("p" + std::to_string(i) + ".jpg");
     bench::write_file(file.string(), bytes);
     big_list += file.string() + "\r\n";
   }
@@ -74,8 +107,8 @@ int main(int argc, char** argv) {
   const std::string program = (work / "program" / "Tavrolin").string();
 
   // Creating.
-  auto create = [&](const char* list, const char* out) {
-    return bench::run({program, (work / list).string(), "60000", "0", "0", "0", "0", (work / out).string()}, env);
+  auto create = [&](const char* list, const char* out, const char* display_time = "60000") {
+    return bench::run({program, (work / list).string(), display_time, "0", "0", "0", "0", (work / out).string()}, env);
   };
   const bench::Run small = create("small.lvfl", "small.exe");
   const bench::Run big = bench::best_of(3, [&] { return create("big.lvfl", "big.exe"); });
@@ -84,29 +117,29 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double show_size = double(fs::file_size(work / "big.exe")) / (1 << 20);
-  // cp writes over an earlier copy, as the creation writes over its earlier show.
+  // Both copies write over an earlier copy, as the creation writes over its earlier show.
   const bench::Run cp = bench::best_of(3, [&] {
     return bench::run({"cp", (work / "big.exe").string(), (work / "copy.exe").string()});
   });
-  // The creation puts its file on disk before it replaces the earlier one; cp does not. For
-  // comparison: cp followed by `sync` of the copy (an fsync of it).
+  // `sync FILE` is an fsync of that file.
   const bench::Run cp_sync = bench::best_of(3, [&] {
     return bench::run({"sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", (work / "big.exe").string(),
                        (work / "copy.exe").string()});
   });
   fs::remove(work / "copy.exe");
   const bench::Run small_again = bench::best_of(3, [&] { return create("small.lvfl", "small.exe"); });
-  std::printf("creating a show of %.0f MB (%zu pictures):  %.3f s  peak %.0f MB   |  cp of it: %.3f s  (%.2f x; goal <= 2 x)\n",
-              show_size, pictures + 1, big.seconds, big.peak_mb, cp.seconds, big.seconds / cp.seconds);
-  std::printf("  cp and sync of it: %.3f s  (%.2f x);  creating the one-picture show (program start, no data): %.3f s\n",
-              cp_sync.seconds, big.seconds / cp_sync.seconds, small_again.seconds);
+  std::printf("creating a show of %.0f MB (%zu pictures):  %.3f s  peak %.0f MB\n", show_size,
+              pictures + 1, big.seconds, big.peak_mb);
+  std::printf("  cp of it and fsync of the copy: %.3f s  (%.2f x; goal <= 2 x)  |  plain cp, unsynced: %.3f s  (%.2f x)\n",
+              cp_sync.seconds, big.seconds / cp_sync.seconds, cp.seconds, big.seconds / cp.seconds);
+  std::printf("  creating the one-picture show (program start, no data): %.3f s\n", small_again.seconds);
 
   // Starting.
   auto start = [&](const char* show) {
     return bench::best_of(3, [&] {
       fs::remove_all(work / "tmp");
       fs::create_directories(work / "tmp");
-      return bench::run_until({(work / show).string()}, env, [&] { return taken_out(work / "tmp", "first.bmp"); });
+      return bench::run_until({(work / show).string()}, env, [&] { return taken_out(work / "tmp"); });
     });
   };
   const bench::Run one = start("small.exe");
@@ -120,7 +153,33 @@ int main(int argc, char** argv) {
   std::printf("start to first picture, %.0f MB show:       %.3f s  peak %.0f MB\n", show_size, large.seconds, large.peak_mb);
   std::printf("  added by the large show: %.3f s  |  cat of it: %.3f s  (%.2f x; goal <= 2 x)\n",
               large.seconds - one.seconds, cat.seconds, (large.seconds - one.seconds) / cat.seconds);
-  std::printf("  peak memory added: %.0f MB (goal <= 100 MB)\n", large.peak_mb - one.peak_mb);
+  std::printf("  peak memory added by then: %.0f MB\n", large.peak_mb - one.peak_mb);
+
+  // Playing to the end.
+  if (create("small.lvfl", "small-run.exe", "20").exit_code != 0 ||
+      create("big.lvfl", "big-run.exe", "20").exit_code != 0) {
+    std::fprintf(stderr, "show_bench: Tavrolin could not create the shows\n");
+    return 1;
+  }
+  auto play = [&](const char* show, bool cached) {
+    fs::remove_all(work / "tmp");
+    fs::create_directories(work / "tmp");
+    if (!cached) drop_from_cache(work / show);
+    return bench::run({(work / show).string()}, env);
+  };
+  const bench::Run whole_one = play("small-run.exe", false);
+  const bench::Run whole_cached = play("big-run.exe", true);
+  const bench::Run whole_cold = play("big-run.exe", false);
+  if (whole_one.exit_code != 0 || whole_cached.exit_code != 0 || whole_cold.exit_code != 0) {
+    std::fprintf(stderr, "show_bench: a show did not play to its end\n");
+    return 1;
+  }
+  std::printf("whole show to its end (20 ms a picture), peak resident memory:\n");
+  std::printf("  one-picture show:                   %5.0f MB\n", whole_one.peak_mb);
+  std::printf("  %4.0f MB show, file in the cache:    %5.0f MB  (+%.0f MB)   %.2f s\n", show_size,
+              whole_cached.peak_mb, whole_cached.peak_mb - whole_one.peak_mb, whole_cached.seconds);
+  std::printf("  %4.0f MB show, file not in the cache: %5.0f MB  (+%.0f MB; goal <= 60 MB)   %.2f s\n",
+              show_size, whole_cold.peak_mb, whole_cold.peak_mb - whole_one.peak_mb, whole_cold.seconds);
   fs::remove_all(work);
   return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,3 +266,32 @@ TEST_F(CreatorsBatch, TheNextCreationRemovesTheWorkFolderOfAKilledOne) {
 }
 
 }  // namespace
+
+// A CMYK JPEG as Adobe's programs write it (inverted samples, stored as YCCK; made with
+// ImageMagick from a top half of (220, 30, 30) and a bottom half of (8, 8, 8)) keeps its colours
+// in a clip, as every creator reads pictures the same way.
+TEST_F(CreatorsBatch, AdobeCmykJpegKeepsItsColoursInAClip) {
+  std::ifstream in(std::string(SOURCE_DIR) + "/tests/fixtures/cmyk_adobe.jpg", std::ios::binary);
+  const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(jpeg.empty());
+  folder_.write_file("pictures/cmyk.jpg", jpeg);
+  folder_.write_file("cmyk.lvfl", folder_.path("pictures/cmyk.jpg").string() + "\r\n");
+  const headless::Result r = create({"cmyk.lvfl", "500", "0", "0", "0", "0", "cmyk.avi"});
+  ASSERT_FALSE(r.timed_out);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  // The one frame: 800 × 600, 24-bit rows of blue, green, red, bottom row first.
+  const std::string avi = folder_.read_file("cmyk.avi");
+  const size_t frame = avi.find("00db");
+  ASSERT_NE(frame, std::string::npos);
+  ASSERT_GE(u32(avi, frame + 4), 800u * 600u * 3u);
+  auto pixel = [&](int x, int y) {
+    const size_t at = frame + 8 + size_t(599 - y) * 2400 + size_t(x) * 3;
+    return std::vector<int>{uint8_t(avi[at + 2]), uint8_t(avi[at + 1]), uint8_t(avi[at])};
+  };
+  const std::vector<int> top = pixel(400, 150), bottom = pixel(400, 450);
+  const std::vector<int> red = {220, 30, 30}, black = {8, 8, 8};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(top[i], red[i], 8) << "channel " << i;
+    EXPECT_NEAR(bottom[i], black[i], 8) << "channel " << i;
+  }
+}

@@ -153,9 +153,14 @@ AppendedState read_appended_text(const std::string& path, std::string& text) {
 
 namespace {
 
-// The table text of a show file, mapped rather than read: the table's cells point into it, and
-// only the picture that is shown is decoded. Pages that a read has passed are let go again, so a
-// large show costs its process no more memory than a small one.
+// The table text of a show file, mapped rather than read: the large cells (pictures) point into
+// it, and only the picture that is shown is decoded. Pages that a read has passed are let go
+// again, so a large show costs its process no more memory than a small one.
+//
+// The kernel maps more than the pages touched: on a fault it maps whole runs of file pages
+// already cached (large folios of a file read ahead), megabytes beside the one asked for. So each
+// release covers everything before the point reached, and once a cell or the whole read is done
+// the whole mapping is let go, not only the pages of the cell.
 class MappedTableText : public TextBacking {
  public:
   static std::shared_ptr<MappedTableText> map(int fd, uint64_t offset, uint64_t length) {
@@ -166,6 +171,8 @@ class MappedTableText : public TextBacking {
     void* base = mmap(nullptr, static_cast<size_t>(skip + length), PROT_READ, MAP_PRIVATE, fd,
                       static_cast<off_t>(start));
     if (base == MAP_FAILED) return nullptr;
+    // Read once from start to end while parsing: read ahead generously.
+    madvise(base, static_cast<size_t>(skip + length), MADV_SEQUENTIAL);
     return std::shared_ptr<MappedTableText>(
         new MappedTableText(static_cast<char*>(base), static_cast<size_t>(skip + length), skip, page));
   }
@@ -174,26 +181,29 @@ class MappedTableText : public TextBacking {
   std::string_view text() const { return std::string_view(base_ + skip_, size_ - skip_); }
 
   void passed(std::string_view text, size_t upto) const override {
-    constexpr size_t kStep = size_t{32} << 20;
+    constexpr size_t kStep = size_t{8} << 20;
     const char* end = text.data() + upto;
     if (end - (base_ + released_) >= static_cast<ptrdiff_t>(kStep)) {
-      release(base_ + released_, end);
-      released_ = static_cast<size_t>(end - base_) / page_ * page_;
+      release_before(end);
+      released_ = static_cast<size_t>(end - base_);
     }
   }
-  void done_with(std::string_view cell) const override {
-    release(cell.data(), cell.data() + cell.size());
+  void read_done() const override {
+    // From now on the pictures are read one at a time, when shown.
+    madvise(base_, size_, MADV_NORMAL);
+    release_before(base_ + size_);
   }
+  void done_with(std::string_view) const override { release_before(base_ + size_); }
 
  private:
   MappedTableText(char* base, size_t size, size_t skip, uint64_t page)
       : base_(base), size_(size), skip_(skip), page_(static_cast<size_t>(page)) {}
 
-  // Lets go of the whole pages inside [from, to): they are read from the file again if needed.
-  void release(const char* from, const char* to) const {
-    const size_t first = (static_cast<size_t>(from - base_) + page_ - 1) / page_ * page_;
-    const size_t last = static_cast<size_t>(to - base_) / page_ * page_;
-    if (last > first) madvise(base_ + first, last - first, MADV_DONTNEED);
+  // Lets go of every page from the start of the mapping up to the one holding `to`: they are
+  // read from the file again if needed.
+  void release_before(const char* to) const {
+    const size_t last = std::min(size_, (static_cast<size_t>(to - base_) + page_ - 1) / page_ * page_);
+    if (last > 0) madvise(base_, last, MADV_DONTNEED);
   }
 
   char* base_;

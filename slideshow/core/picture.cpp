@@ -39,18 +39,33 @@ QColor system_colour(QPalette::ColorRole role, QColor fallback) {
              : fallback;
 }
 
-// Turns the held picture by an EXIF orientation read before; 1 when that orientation is not
-// upright (mirrored orientations are reported but not turned).
+// Turns (and for the mirrored orientations 2, 4, 5 and 7 also mirrors) the held picture so that
+// it stands as the EXIF orientation read before says it is meant to be seen; 1 when that
+// orientation is not upright.
 int turn_by_orientation(class_picture& holder, const picture_exif& exif) {
   if (!exif.has_exif()) return 0;
   const std::optional<long> orientation = exif.orientation();
   if (orientation == 1L) return 0;
-  if (orientation == 8L) {
-    holder.normalise_angle(-90);
-  } else if (orientation == 6L) {
-    holder.normalise_angle(90);
-  } else if (orientation == 3L) {
-    holder.normalise_angle(180);
+  // A clockwise turn, then a mirroring of the turned picture.
+  struct step {
+    int angle;
+    bool mirror_across;  // left and right exchanged
+    bool mirror_down;    // top and bottom exchanged
+  };
+  static constexpr step steps[] = {
+      {0, true, false},     // 2: mirrored left to right
+      {180, false, false},  // 3
+      {0, false, true},     // 4: mirrored top to bottom
+      {90, true, false},    // 5: mirrored along the diagonal from the top left
+      {90, false, false},   // 6
+      {90, false, true},    // 7: mirrored along the other diagonal
+      {270, false, false},  // 8
+  };
+  if (orientation && *orientation >= 2 && *orientation <= 8) {
+    const step& s = steps[*orientation - 2];
+    if (s.angle != 0) holder.normalise_angle(s.angle);
+    if ((s.mirror_across || s.mirror_down) && !holder.image.isNull())
+      holder.image = holder.image.mirrored(s.mirror_across, s.mirror_down);
   }
   return 1;
 }
@@ -313,13 +328,23 @@ int class_picture::resize_picture(int box_width, int box_height, bool keep_propo
   int new_width = box_width, new_height = box_height;
   if (keep_proportions) {
     if (width == 0 || height == 0) return 0;
-    if (height > width) std::swap(box_width, box_height);
-    if (box_width > box_height) {
+    // The box is taken in the picture's own orientation (an 800 × 600 box holds a portrait
+    // picture as 600 × 800); then the picture is scaled to fit inside it, so whichever side
+    // reaches the box first rules.
+    if ((height > width && box_width > box_height) || (width > height && box_height > box_width))
+      std::swap(box_width, box_height);
+    const auto w = static_cast<long double>(width), h = static_cast<long double>(height);
+    if (w * box_height >= h * box_width) {
       new_width = box_width;
-      new_height = static_cast<int>(std::trunc(static_cast<long double>(height) * box_width / width));
+      new_height = static_cast<int>(std::trunc(h * box_width / w));
     } else {
       new_height = box_height;
-      new_width = static_cast<int>(std::trunc(static_cast<long double>(width) * box_height / height));
+      new_width = static_cast<int>(std::trunc(w * box_height / h));
+    }
+    // A very long, thin picture keeps at least one pixel across.
+    if (box_width > 0 && box_height > 0) {
+      new_width = std::max(new_width, 1);
+      new_height = std::max(new_height, 1);
     }
   }
   if (!wrapper.scale(new_width, new_height)) return 0;

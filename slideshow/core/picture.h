@@ -66,8 +66,8 @@ class class_picture {
   // Turns the held picture by 90, 180 or 270 degrees clockwise, keeping its pixel format and
   // palette.
   int rotate_bitmap(int angle);
-  // Turns the held picture as the file's EXIF orientation asks; 1 when that orientation is not
-  // upright (mirrored orientations are reported but not turned).
+  // Turns, and for a mirrored orientation mirrors, the held picture as the file's EXIF
+  // orientation asks; 1 when that orientation is not upright.
   int apply_exif_rotation(const QString& file_name);
   // 1 when the file has EXIF data whose orientation is not upright (an absent tag included).
   int needs_exif_rotation(const QString& file_name);
@@ -80,7 +80,9 @@ class class_picture {
   // Draws the held picture into a thumbnail cell of thumb_width × thumb_height with a one-pixel
   // frame; the out values are the recorded size.
   int fit_thumbnail(QImage& cell, int& out_width, int& out_height);
-  // Scales the held picture into a box (Lanczos3, needs DevIL); 0 and no change without it.
+  // Scales the held picture to the box (Lanczos3, needs DevIL); 0 and no change without it.
+  // Keeping its proportions, the picture fits inside the box taken in the picture's own
+  // orientation, up or down; without, it takes the box's size.
   int resize_picture(int box_width, int box_height, bool keep_proportions);
   // Prints the held picture on one page.
   int print_picture(int zoom, int alignment, const QString& title, picture_printer& printer);

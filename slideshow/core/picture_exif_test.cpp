@@ -35,12 +35,12 @@ TEST_F(PictureExif, OrientationsTurnTheLoadedPicture) {
   };
   const Case cases[] = {
       {1, 0, QSize(3, 2), {0, 1, 2, 3, 4, 5}},
-      {2, 1, QSize(3, 2), {0, 1, 2, 3, 4, 5}},  // mirrored: reported, not turned
+      {2, 1, QSize(3, 2), {2, 1, 0, 5, 4, 3}},  // mirrored left to right
       {3, 1, QSize(3, 2), {5, 4, 3, 2, 1, 0}},
-      {4, 1, QSize(3, 2), {0, 1, 2, 3, 4, 5}},
-      {5, 1, QSize(3, 2), {0, 1, 2, 3, 4, 5}},
+      {4, 1, QSize(3, 2), {3, 4, 5, 0, 1, 2}},  // mirrored top to bottom
+      {5, 1, QSize(2, 3), {0, 3, 1, 4, 2, 5}},  // mirrored along the top-left diagonal
       {6, 1, QSize(2, 3), {3, 0, 4, 1, 5, 2}},  // turned clockwise
-      {7, 1, QSize(3, 2), {0, 1, 2, 3, 4, 5}},
+      {7, 1, QSize(2, 3), {5, 2, 4, 1, 3, 0}},  // mirrored along the other diagonal
       {8, 1, QSize(2, 3), {2, 5, 1, 4, 0, 3}},  // turned counter-clockwise
   };
   for (const QString& folder : folders()) {
@@ -58,6 +58,13 @@ TEST_F(PictureExif, OrientationsTurnTheLoadedPicture) {
       EXPECT_EQ(holder.width, unsigned(c.blocks.width() * 16));
       EXPECT_EQ(holder.height, unsigned(c.blocks.height() * 16));
       EXPECT_EQ(blocks_of(holder.image), c.expected);
+
+      // A list thumbnail reads the orientation from its own decode of the file.
+      class_picture thumbnail(folder);
+      thumbnail.set_thumbnail_mode(true);
+      thumbnail.set_exif_rotate(true);
+      ASSERT_EQ(thumbnail.load(file), 1);
+      EXPECT_EQ(blocks_of(thumbnail.image), c.expected);
 
       class_picture plain(folder);
       ASSERT_EQ(plain.load(file), 1);

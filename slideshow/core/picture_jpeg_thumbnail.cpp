@@ -41,8 +41,9 @@ constexpr char kExifName[] = {'E', 'x', 'i', 'f', 0, 0};
 // One decode at 1/denominator of the size, from the file's current position; with `exif` given,
 // the EXIF data of the file's APP1 marker is copied into it. Plain data and the jmp_buf only
 // between setjmp and the end, so nothing with a destructor is skipped by longjmp.
+// With `cmyk_only`, a file whose samples are not CMYK or YCCK is left undecoded (`other`).
 outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32_t& width,
-               std::uint32_t& height, QByteArray* exif) {
+               std::uint32_t& height, QByteArray* exif, bool cmyk_only = false) {
   jpeg_decompress_struct info;
   error_exit_manager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -77,6 +78,10 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
     return outcome::too_large;
   }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  if (cmyk_only && !cmyk) {
+    jpeg_destroy_decompress(&info);
+    return outcome::other;
+  }
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   info.scale_num = 1;
   info.scale_denom = denominator;
@@ -111,16 +116,21 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
   return outcome::decoded;
 }
 
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> open_for_decoding(const QString& file_name) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      std::fopen(QFile::encodeName(file_name).constData(), "rb"), &std::fclose);
+  if (file) std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
+  return file;
+}
+
 }  // namespace
 
 thumbnail decode_thumbnail(const QString& file_name, int min_width, int min_height,
                            bool with_exif) {
   thumbnail result;
   // Opened once: a picture too small for its reduced copy is decoded again from the start.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-      std::fopen(QFile::encodeName(file_name).constData(), "rb"), &std::fclose);
+  const auto file = open_for_decoding(file_name);
   if (!file) return result;
-  std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
   result.result = decode(file.get(), 8, result.image, result.width, result.height,
                          with_exif ? &result.exif : nullptr);
   if (result.result == outcome::decoded &&
@@ -129,6 +139,18 @@ thumbnail decode_thumbnail(const QString& file_name, int min_width, int min_heig
     result.result = decode(file.get(), 1, result.image, result.width, result.height, nullptr);
   }
   return result;
+}
+
+outcome decode_cmyk(const QString& file_name, QImage& image) {
+  const auto file = open_for_decoding(file_name);
+  if (!file) return outcome::other;
+  // Only a file that starts as a JPEG does is handed to the decoder.
+  const int first = std::fgetc(file.get());
+  const int second = std::fgetc(file.get());
+  if (first != 0xFF || second != 0xD8) return outcome::other;
+  std::rewind(file.get());
+  std::uint32_t width = 0, height = 0;
+  return decode(file.get(), 1, image, width, height, nullptr, true);
 }
 
 }  // namespace picture_jpeg

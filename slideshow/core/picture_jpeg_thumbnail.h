@@ -1,4 +1,5 @@
-// JPEG decoding for list thumbnails through libjpeg-turbo's scaled decoder.
+// JPEG decoding through libjpeg-turbo: list thumbnails with its scaled decoder, and CMYK
+// pictures in full.
 //
 // The picture is decoded at one eighth of its size with the fastest settings; when that gives
 // fewer than `min_width` pixels of width or `min_height` of height it is decoded again in full.
@@ -12,7 +13,8 @@
 
 namespace picture_jpeg {
 
-enum class outcome { decoded, unreadable, too_large };
+// `other`: the file is not one the decoder was asked to take (decode_cmyk).
+enum class outcome { decoded, unreadable, too_large, other };
 
 struct thumbnail {
   outcome result = outcome::unreadable;
@@ -26,5 +28,10 @@ struct thumbnail {
 // marker comes along, so the caller need not open the file again for the orientation.
 thumbnail decode_thumbnail(const QString& file_name, int min_width = 100, int min_height = 80,
                            bool with_exif = false);
+
+// Decodes the whole picture, RGB32, when the file is a JPEG whose samples are CMYK or YCCK (the
+// inverted form Adobe writes, where 255 is no ink); `other` for any other file. The image
+// library hands such samples over uninverted, as if the four channels were RGBA.
+outcome decode_cmyk(const QString& file_name, QImage& image);
 
 }  // namespace picture_jpeg

@@ -270,7 +270,10 @@ TEST_F(PictureFiles, ThumbnailRecordsTheTrueSize) {
 
 namespace {
 
-bool write_cmyk_jpeg(const QString& file, int w, int h, std::array<unsigned char, 4> cmyk) {
+// A CMYK JPEG as Adobe's programs write it: samples inverted (255 is no ink), an Adobe marker,
+// stored as CMYK or, with `ycck`, as YCCK.
+bool write_cmyk_jpeg(const QString& file, int w, int h, std::array<unsigned char, 4> cmyk,
+                     bool ycck = false) {
   FILE* out = std::fopen(native(file).c_str(), "wb");
   if (out == nullptr) return false;
   jpeg_compress_struct info;
@@ -283,6 +286,7 @@ bool write_cmyk_jpeg(const QString& file, int w, int h, std::array<unsigned char
   info.input_components = 4;
   info.in_color_space = JCS_CMYK;
   jpeg_set_defaults(&info);
+  if (ycck) jpeg_set_colorspace(&info, JCS_YCCK);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(std::size_t(w) * 4);
   for (int x = 0; x < w; ++x) std::copy(cmyk.begin(), cmyk.end(), row.begin() + x * 4);
@@ -318,6 +322,36 @@ TEST_F(PictureFiles, ThumbnailOfGreyscaleAndCmykJpegs) {
     EXPECT_NEAR(qRed(centre), qRed(c.expected), 10);
     EXPECT_NEAR(qGreen(centre), qGreen(c.expected), 10);
     EXPECT_NEAR(qBlue(centre), qBlue(c.expected), 10);
+  }
+}
+
+TEST_F(PictureFiles, CmykJpegsLoadInTheirColoursWithAndWithoutDevil) {
+  // Inverted samples: (255, 35, 35, 220) is little magenta and yellow under a little black.
+  struct Case {
+    std::array<unsigned char, 4> samples;
+    bool ycck;
+    QRgb expected;
+  };
+  const Case cases[] = {{{255, 255, 255, 8}, false, qRgb(8, 8, 8)},
+                        {{255, 35, 35, 220}, false, qRgb(220, 30, 30)},
+                        {{255, 255, 255, 8}, true, qRgb(8, 8, 8)},
+                        {{255, 35, 35, 220}, true, qRgb(220, 30, 30)}};
+  std::vector<QString> folders = {folder_without_devil()};
+  if (devil_installed()) folders.push_back(folder_with_system_devil());
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString file = path(QStringLiteral("c%1.jpg").arg(n++));
+    ASSERT_TRUE(write_cmyk_jpeg(file, 48, 32, c.samples, c.ycck));
+    for (const QString& folder : folders) {
+      SCOPED_TRACE(file.toStdString() + (folder.isEmpty() ? " with DevIL" : " without DevIL"));
+      class_picture holder(folder);
+      ASSERT_EQ(holder.load(file), 1);
+      ASSERT_EQ(holder.image.size(), QSize(48, 32));
+      const QRgb centre = holder.image.pixel(24, 16);
+      EXPECT_NEAR(qRed(centre), qRed(c.expected), 6);
+      EXPECT_NEAR(qGreen(centre), qGreen(c.expected), 6);
+      EXPECT_NEAR(qBlue(centre), qBlue(c.expected), 6);
+    }
   }
 }
 

@@ -194,12 +194,26 @@ TEST(PictureResize, BoxesWithAndWithoutProportions) {
     QSize expected;
   };
   const Case cases[] = {
-      {1200, 1600, 800, 600, true, QSize(600, 800)},   // portrait: the box turns
+      // Smaller, keeping proportions: the picture fits inside the box, turned to its orientation.
+      {1200, 1600, 800, 600, true, QSize(600, 800)},   // portrait picture: the box turns
+      {1600, 1200, 600, 800, true, QSize(800, 600)},   // landscape picture, portrait box
+      {1200, 1600, 600, 800, true, QSize(600, 800)},   // both portrait: the box stays
       {1600, 1200, 800, 600, true, QSize(800, 600)},
-      {1000, 1000, 800, 600, true, QSize(800, 800)},   // the box's wider side rules
-      {1600, 1200, 600, 600, true, QSize(800, 600)},   // square box: the height rules
-      {1600, 1200, 300, 500, false, QSize(300, 500)},
+      {1600, 900, 800, 600, true, QSize(800, 450)},    // wider than the box: the width rules
+      {1000, 1000, 800, 600, true, QSize(600, 600)},   // square picture: the shorter side rules
+      {1600, 1200, 600, 600, true, QSize(600, 450)},   // square box
+      {320, 240, 100, 100, true, QSize(100, 75)},
+      {240, 320, 100, 100, true, QSize(75, 100)},
       {333, 111, 100, 50, true, QSize(100, 33)},
+      {2000, 10, 100, 100, true, QSize(100, 1)},       // never thinner than one pixel
+      // Larger: callers that ask for it get the picture grown until it meets the box.
+      {40, 30, 800, 600, true, QSize(800, 600)},
+      {30, 40, 800, 600, true, QSize(600, 800)},
+      {100, 50, 800, 600, true, QSize(800, 400)},
+      {50, 50, 100, 80, true, QSize(80, 80)},
+      // Without proportions the picture takes the box's size.
+      {1600, 1200, 300, 500, false, QSize(300, 500)},
+      {40, 30, 100, 100, false, QSize(100, 100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " into " +

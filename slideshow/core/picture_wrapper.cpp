@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "slideshow/core/picture_jpeg_thumbnail.h"
 #include "slideshow/core/picture_limits.h"
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/core/picture_staged_file.h"
@@ -136,6 +137,16 @@ int class_picture_wrapper::load(const QString& file_name) {
   if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height())) {
     picture_messages::show(picture_messages::could_not_open(file_name));
     return 0;
+  }
+  // CMYK JPEGs are decoded here: the library would show them inverted.
+  switch (picture_jpeg::decode_cmyk(file_name, image)) {
+    case picture_jpeg::outcome::decoded:
+      return 1;
+    case picture_jpeg::outcome::too_large:
+      picture_messages::show(picture_messages::could_not_open(file_name));
+      return 0;
+    default:
+      break;
   }
   devil_->ilGenImages(1, &image_name);
   devil_->ilBindImage(image_name);

@@ -444,7 +444,9 @@ int class_table::parse_xml_in_place(std::string_view text,
                                     std::shared_ptr<const TextBacking> backing) {
   const TextBacking* keeper = backing.get();
   backings_.push_back(std::move(backing));
-  return parse(text, true, keeper);
+  const int result = parse(text, true, keeper);
+  if (keeper != nullptr) keeper->read_done();
+  return result;
 }
 
 int class_table::parse(std::string_view whole, bool in_place, const TextBacking* backing) {
@@ -498,7 +500,8 @@ int class_table::parse(std::string_view whole, bool in_place, const TextBacking*
         return 0;
       }
       const std::string_view cell = search.text().substr(pos, e - pos);
-      if ((in_place ? set_cell_view(c, r, cell, backing) : set_cell(c, r, tab_value(cell))) != 1) {
+      const bool view = in_place && cell.size() >= kInPlaceCellMinimum;
+      if ((view ? set_cell_view(c, r, cell, backing) : set_cell(c, r, tab_value(cell))) != 1) {
         resize(columns, r);
         return 0;
       }

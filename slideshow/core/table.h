@@ -37,7 +37,14 @@ class TextBacking {
   virtual void passed(std::string_view /*text*/, size_t /*upto*/) const {}
   // The cell's bytes have been decoded and are not needed for now.
   virtual void done_with(std::string_view /*cell*/) const {}
+  // The read has ended; from now on only the large cells are read from the text again.
+  virtual void read_done() const {}
 };
+
+// Cells shorter than this are copied out of a backing text when it is read in place, so that the
+// names, times and settings read later never touch it again; longer ones (picture bytes) stay
+// in it.
+inline constexpr size_t kInPlaceCellMinimum = size_t{64} << 10;
 
 class class_table {
  public:
@@ -92,8 +99,8 @@ class class_table {
   // The table text with a terminating NUL; length counts the NUL.
   int get_xml_buffer(Ref<std::vector<char>> buffer, Ref<int64_t> length);
   int parse_xml(std::string_view text);
-  // parse_xml of text up to its first NUL, without copying the cells: they point into text,
-  // which backing keeps alive as long as the table holds them.
+  // parse_xml of text up to its first NUL, without copying the large cells: they point into
+  // text, which backing keeps alive as long as the table holds them.
   int parse_xml_in_place(std::string_view text, std::shared_ptr<const TextBacking> backing);
   // 0 when text is absent; otherwise parse_xml of the text up to its first NUL.
   int load_xml_text(const char* text);

@@ -455,21 +455,25 @@ TEST(TableParse, LoadXmlTextStopsAtNulAndRefusesNoText) {
   EXPECT_EQ(whole.cell_length(1, 0), 0);
 }
 
-// Reading in place (cells pointing into the text, the text ending at its first NUL) gives what
-// reading a copy of the text cut at its first NUL gives, wherever the NUL stands; the backing is
-// told where the read has got and which cell was decoded.
+// Reading in place (large cells pointing into the text, the text ending at its first NUL) gives
+// what reading a copy of the text cut at its first NUL gives, wherever the NUL stands; the backing
+// is told where the read has got, when it has ended and which cell was decoded.
 TEST(TableParse, InPlaceReadMatchesACopyCutAtTheFirstNul) {
   struct Recorder : TextBacking {
     mutable size_t furthest = 0;
+    mutable int ended = 0;
     mutable std::vector<std::string> decoded;
     void passed(std::string_view, size_t upto) const override { furthest = std::max(furthest, upto); }
     void done_with(std::string_view cell) const override { decoded.emplace_back(cell); }
+    void read_done() const override { ++ended; }
   };
   class_table source;
   source.set_size(2, 3);
   source.set_cell_text(0, 0, "name.gif");
-  const uint8_t bytes[] = {0x47, 0x49, 0x46, 0x00, 0xff};
-  source.set_cell_stream(1, 0, bytes, 5);
+  // A picture large enough to stay in the text.
+  std::string bytes(kInPlaceCellMinimum, '\x5a');
+  bytes.replace(0, 5, std::string("GIF\0\xff", 5));
+  source.set_cell_stream(1, 0, reinterpret_cast<const uint8_t*>(bytes.data()), int64_t(bytes.size()));
   source.set_cell_text(0, 1, "a <b> c");
   source.set_cell_text(1, 2, "6000");
   const std::string text = source.to_xml();
@@ -484,22 +488,30 @@ TEST(TableParse, InPlaceReadMatchesACopyCutAtTheFirstNul) {
     class_table copy, in_place;
     const int copied = copy.parse_xml(std::string_view(t.c_str()));
     auto backing = std::make_shared<Recorder>();
-    EXPECT_EQ(in_place.parse_xml_in_place(t, backing), copied) << t;
-    EXPECT_EQ(in_place.to_xml(), copy.to_xml()) << t;
+    EXPECT_EQ(in_place.parse_xml_in_place(t, backing), copied) << t.substr(0, 200);
+    EXPECT_EQ(in_place.to_xml(), copy.to_xml()) << t.substr(0, 200);
     EXPECT_LE(backing->furthest, t.size());
+    EXPECT_EQ(backing->ended, 1);
   }
+  std::string mapped = text;
   class_table table;
   auto backing = std::make_shared<Recorder>();
-  ASSERT_EQ(table.parse_xml_in_place(text, backing), 1);
+  ASSERT_EQ(table.parse_xml_in_place(mapped, backing), 1);
   TempDir dir;
   ASSERT_EQ(table.write_cell_to_file(1, 0, dir.file("out.bin")), 1);
-  EXPECT_EQ(read_file(dir.file("out.bin")), std::string("GIF\0\xff", 5));
+  EXPECT_EQ(read_file(dir.file("out.bin")), bytes);
   ASSERT_EQ(backing->decoded.size(), 1u);
   EXPECT_EQ(backing->decoded[0], table.cell_text(1, 0));
-  // A cell written over is the table's own again; the others still point into the text.
+  // The small cells were copied: reading them never touches the text again (a mapped text's
+  // pages would come back into the process with each of them).
+  mapped.replace(mapped.find("name.gif"), 8, "gone.gif");
+  mapped.replace(mapped.find("6000"), 4, "9999");
+  EXPECT_EQ(table.cell_text(0, 0), "name.gif");
+  EXPECT_EQ(table.cell_text(1, 2), "6000");
+  // A cell written over is the table's own again.
   table.set_cell_text(0, 0, "other.gif");
   EXPECT_EQ(table.cell_text(0, 0), "other.gif");
-  EXPECT_EQ(table.cell_text(1, 2), "6000");
+  EXPECT_EQ(table.cell_text(0, 1), "a <b> c");
 }
 
 TEST(TableParse, CellsBreakingTheTextAreFound) {
