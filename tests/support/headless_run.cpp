@@ -351,6 +351,20 @@ Result ProgramFolder::finish(const Running& running) const {
   return result;
 }
 
+std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::shared_ptr<bool> came,
+                                            double give_up_seconds) {
+  return [ready, came, give_up_seconds](int pid) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(give_up_seconds);
+    bool held = ready();
+    while (!held && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      held = ready();
+    }
+    if (came) *came = held;
+    ::kill(pid, SIGTERM);
+  };
+}
+
 RunOptions tavrolin_options(const ProgramFolder& folder) {
   RunOptions options;
   options.clock.clear();
