@@ -94,6 +94,7 @@ own=$home/.local/share/tulko
 [ "$(runs_logged "$own/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a run of a read-only install (the user's) was not logged"
 [ -f "$own/DATA06/FILESTUT.IND" ] || fail "the user's program folder has no exercises"
 [ -z "$(find "$own" ! -perm -u+w)" ] || fail "the user's copy has files the user cannot write"
+[ -z "$(find "$own" -name '.shipped.new*')" ] || fail "the launcher left scratch files in the user's copy"
 [ "$before" = "$(listing)" ] || fail "the installed folder changed"
 chmod -R u+w "$lib"
 

@@ -67,4 +67,6 @@ awk -v record="$record" -v own="$now.own" '
   mv -f "$own/$f.new.$$" "$own/$f"
 done
 mv -f "$now" "$record"
+rm -f "$now.own"
+trap - EXIT  # exec runs no trap: the scratch files are gone already
 exec "$own/$program" "$@"
