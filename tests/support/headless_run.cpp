@@ -371,7 +371,10 @@ RunOptions tavrolin_options(const ProgramFolder& folder) {
   options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
                          {"HOME", folder.path("home").string()},
                          {"XDG_CONFIG_HOME", folder.path("home/config").string()},
-                         {"XDG_DATA_HOME", folder.path("home/data").string()}};
+                         {"XDG_DATA_HOME", folder.path("home/data").string()},
+                         // The all-users record of the installation goes there too, not into
+                         // the system's folders (the tests may run as root).
+                         {"XDG_DATA_DIRS", folder.path("home/system").string()}};
   return options;
 }
 

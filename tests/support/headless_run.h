@@ -139,9 +139,10 @@ class ProgramFolder {
   int runs_ = 0;
 };
 
-// Options for a run of Tavrolin: Qt's offscreen platform, the real clock, and the per-user folders
-// (HOME, XDG config and data) inside the folder's "home", so that no run reads or writes the
-// settings of whoever runs the tests. Callers add to the environment as they need.
+// Options for a run of Tavrolin: Qt's offscreen platform, the real clock, and the per-user and
+// all-users folders (HOME, XDG config, data and data dirs) inside the folder's "home", so that no
+// run reads or writes the settings of whoever runs the tests, nor the system's. Callers add to the
+// environment as they need.
 RunOptions tavrolin_options(const ProgramFolder& folder);
 
 // For RunOptions::on_start: waits until ready() holds (checked every few milliseconds, for at
