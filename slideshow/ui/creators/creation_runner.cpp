@@ -31,6 +31,9 @@ void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::fu
     done();
     return;
   }
+  // One creation at a time: a second one would share the progress window and its STOP, and
+  // could still be running when the first one's end says that all is over.
+  if (g_running) return;
   g_running = true;
   auto stop = std::make_shared<std::atomic<bool>>(false);
   window->ShowProgress(window->SavingText, 1);
