@@ -71,7 +71,7 @@ runs_logged() {  # runs_logged LOG: the exercise runs that the log holds
 }
 listing() { (cd "$prefix" && find . -printf '%p %U %m %s %T@\n' | LC_ALL=C sort); }
 
-# 1. A personal install (the user's own, writable): the program runs where it is installed.
+# 1. A personal install (not root's, writable by the user): the program runs where it is installed.
 if $is_root; then
   chown -R $student:$student "$prefix"
   owner=student
@@ -167,7 +167,20 @@ run student "$home" tulko exercise
 [ "$(runs_logged "$home/.local/share/tulko/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a run of a read-only install (root's) was not logged"
 chmod -R u+w "$lib"
 
-# 6. Tavrolin runs through its launcher (an unattended creation, on the offscreen platform).
+# 6. A classroom install of a teacher (uid 4242), which the students' group may write: the
+# students' runs share its activity log there; root's run still goes to root's own copy.
+chown -R 4242:$student "$lib" && chmod -R g+w "$lib"
+home=$(new_home student)
+run student "$home" tulko exercise
+[ "$(runs_logged "$lib/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a student's run of a classroom install was not logged there"
+[ ! -e "$home/.local/share/tulko" ] || fail "a student's run of a classroom install made a copy"
+before=$(listing)
+run self "$(new_home self)" tulko exercise
+[ "$before" = "$(listing)" ] || fail "root's run wrote the classroom install"
+rm -f "$lib/AUXFILES/TULKO.INI" "$lib/AUXFILES/ACTIVITY.LOG" "$lib/AUXFILES/TULKO.LCK" "$lib/AUXFILES/"*.TMP
+chown -R root:root "$lib" && chmod -R g-w "$lib"
+
+# 7. Tavrolin runs through its launcher (an unattended creation, on the offscreen platform).
 mkdir -p "$work/show" && chmod 777 "$work/show"
 printf '%s\r\n' "$lib/AUXFILES/SOUNDMAP.PNG" > "$work/show/list.lvfl"
 chmod 644 "$work/show/list.lvfl"

@@ -4,11 +4,11 @@
 #
 # tulko and tulkolog keep their settings, activity log and work files beside themselves, so they
 # run from a program folder the user may write:
-# - a personal install (the installed folder belongs to the user, who is not root, and may be
-#   written) runs where it is;
-# - any other install, root's included, is never written by a run: each user, root too, runs an
-#   own copy in ${XDG_DATA_HOME:-~/.local/share}/tulko, made at the first start and brought up
-#   to date at every start.
+# - an install that does not belong to root and that the user (not root) may write, a personal
+#   install or a classroom folder shared by a group, runs where it is, so its runs share its log;
+# - any other install, above all an install for all users (root's), is never written by a run:
+#   each user, root too, runs an own copy in ${XDG_DATA_HOME:-~/.local/share}/tulko, made at the
+#   first start and brought up to date at every start.
 # Bringing the copy up to date never copies what a run writes (activity and dated logs, settings,
 # work files, the lock file, a half-written replacement) and never overwrites a file the user
 # changed: a shipped file is copied only when the copy lacks it or still holds the version shipped
@@ -22,7 +22,7 @@ case "$name" in
   tulkolog) program=AUXFILES/tulkolog ;;
   *) program=tulko ;;
 esac
-if [ "$(id -u)" != 0 ] && [ "$(stat -c %u "$installed")" = "$(id -u)" ] &&
+if [ "$(id -u)" != 0 ] && [ "$(stat -c %u "$installed")" != 0 ] &&
    [ -w "$installed" ] && [ -w "$installed/AUXFILES" ]; then
   exec "$installed/$program" "$@"
 fi
