@@ -23,7 +23,9 @@ class Backend {
   virtual void pause(std::optional<double> seconds) = 0;
   virtual void tone(double hertz, double ticks) = 0;
   // Runs argv without a shell and waits; the headless backend records command_text only.
-  virtual void shell(const std::string& command_text, const std::vector<std::string>& argv) = 0;
+  // Returns the program's exit status: 0 when it succeeded, anything else when it failed or
+  // could not be started.
+  virtual int shell(const std::string& command_text, const std::vector<std::string>& argv) = 0;
   // The local clock.
   virtual std::tm now() = 0;
   // Shows the runtime error; true to go on after the failing step, false to end the program.

@@ -150,8 +150,9 @@ void HeadlessBackend::tone(double hertz, double ticks) {
   if (ticks > 0 && std::isfinite(ticks)) elapsed_ += ticks / 18.2;
 }
 
-void HeadlessBackend::shell(const std::string& command_text, const std::vector<std::string>&) {
+int HeadlessBackend::shell(const std::string& command_text, const std::vector<std::string>&) {
   write("shell " + cp437_to_utf8(command_text) + "\n");
+  return options_.shell_status;
 }
 
 std::tm HeadlessBackend::now() {
@@ -208,6 +209,15 @@ int run_headless_program(void (*program)()) {
   }
   if (const char* on_error = std::getenv("TEXTCON_ON_ERROR"); on_error) {
     options.end_on_error = std::string(on_error) == "end";
+  }
+  if (const char* status = std::getenv("TEXTCON_SHELL_STATUS"); status && *status) {
+    char* end = nullptr;
+    const long value = std::strtol(status, &end, 10);
+    if (*end != '\0' || value < 0 || value > 255) {
+      std::cerr << "TEXTCON_SHELL_STATUS: \"" << status << "\" is not a number from 0 to 255\n";
+      return 2;
+    }
+    options.shell_status = static_cast<int>(value);
   }
   HeadlessBackend backend(std::move(options));
   if (!backend.trace_path_ok()) {

@@ -6,6 +6,8 @@
 //   TEXTCON_TRACE=FILE   the trace, appended to; none: no trace
 //   TEXTCON_CLOCK="MM-DD-YYYY HH:MM:SS"   a fixed clock; without it the real clock
 //   TEXTCON_ON_ERROR=end the error dialog ends the program instead of going on
+//   TEXTCON_SHELL_STATUS=N  the exit status every recorded command reports (default 0): a test
+//                        of how a program meets an outside program that fails
 //
 // Script items are taken in order, only while the program waits for a key: on key_wait with an
 // empty buffer, on a key_poll that finds the buffer empty right after an earlier key_poll found
@@ -59,6 +61,7 @@ class HeadlessBackend : public Backend {
     std::string trace_path;            // empty: no trace
     std::optional<std::tm> clock;      // no value: the real clock
     bool end_on_error = false;
+    int shell_status = 0;              // what every recorded command reports
   };
   explicit HeadlessBackend(Options options);
   ~HeadlessBackend() override;
@@ -71,7 +74,7 @@ class HeadlessBackend : public Backend {
   void await_key(bool blocking) override;
   void pause(std::optional<double> seconds) override;
   void tone(double hertz, double ticks) override;
-  void shell(const std::string& command_text, const std::vector<std::string>& argv) override;
+  int shell(const std::string& command_text, const std::vector<std::string>& argv) override;
   std::tm now() override;
   bool error_dialog(int number, const std::string& message) override;
   [[noreturn]] void end(int exit_code) override;

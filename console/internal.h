@@ -38,9 +38,6 @@ ScreenSnapshot snapshot();
 // waiting keys is dropped. Wakes a program waiting for a key.
 void push_key(const std::string& key_text);
 bool key_waiting();
-// Sleeps until a key is waiting or `seconds` have passed (no value: no limit); true when a key
-// is waiting. For backends: waiting never spins.
-bool wait_for_key(std::optional<double> seconds);
 
 }  // namespace detail
 }  // namespace con

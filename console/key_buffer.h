@@ -1,12 +1,11 @@
 // The key buffer between the keyboard (a backend's thread) and the program: at most 15 waiting
-// keys, each a key text (one byte, or byte 0 and a scan code). Thread-safe; waiting for a key
-// sleeps on a condition variable, never spins.
+// keys, each a key text (one byte, or byte 0 and a scan code). Thread-safe; the backends do the
+// waiting for a key, each in its own way (the window backend sleeps until its keyboard thread
+// pushes one, the headless backend takes the next item of its script).
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <string>
 
 namespace con {
@@ -21,12 +20,9 @@ class KeyBuffer {
   std::string take();
   bool waiting() const;
   void clear();
-  // Until a key is waiting or `seconds` have passed (no value: no limit); true when a key waits.
-  bool wait(std::optional<double> seconds);
 
  private:
   mutable std::mutex mutex_;
-  std::condition_variable arrived_;
   std::deque<std::string> keys_;
 };
 

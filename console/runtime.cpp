@@ -64,7 +64,6 @@ ScreenSnapshot snapshot() {
 
 void push_key(const std::string& key_text) { rt().keys.push(key_text); }
 bool key_waiting() { return rt().keys.waiting(); }
-bool wait_for_key(std::optional<double> seconds) { return rt().keys.wait(seconds); }
 
 }  // namespace detail
 
@@ -194,14 +193,10 @@ int file_free_number() { return rt().files.free_number(); }
 
 void file_kill(const std::string& pattern) { check(NumberedFiles::kill(pattern)); }
 
-void file_rename(const std::string& old_name, const std::string& new_name) {
-  check(NumberedFiles::rename(old_name, new_name));
-}
-
 // ---- outside programs, clock, end ----
 
-void shell_wait(const std::string& command_text, const std::vector<std::string>& argv) {
-  if (rt().backend) rt().backend->shell(command_text, argv);
+int shell_wait(const std::string& command_text, const std::vector<std::string>& argv) {
+  return rt().backend ? rt().backend->shell(command_text, argv) : 0;
 }
 
 namespace {

@@ -21,7 +21,7 @@ namespace con {
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
-// All cells blank in the current colours; cursor to row 1, column 1.
+// Blanks every cell in the current colours and puts the cursor at row 1, column 1.
 void screen_clear();
 // Foreground 0-31 (16-31: colour - 16, blinking); background above 7 counts modulo 8.
 void screen_color(std::optional<int> foreground, std::optional<int> background = std::nullopt);
@@ -30,11 +30,14 @@ void screen_locate(std::optional<int> row, std::optional<int> column = std::null
                    std::optional<bool> cursor_on = std::nullopt,
                    std::optional<int> first_scan_line = std::nullopt,
                    std::optional<int> last_scan_line = std::nullopt);
-// Prints text at the cursor; line_end = false leaves the cursor after the text. A text too long
-// for the rest of the row starts on the next row unless the cursor is in column 1; a text that
-// ends in column 80 leaves its line end pending. Bytes 7, 9, 11, 12 and 28-31 act.
+// Prints text at the cursor, then a line end unless line_end is false. A text that does not fit
+// in the rest of the row is moved whole to the next row, except from column 1, where moving
+// would gain nothing. A text that fills column 80 keeps its line end pending, so the screen
+// scrolls only when more is printed. The control bytes are acted on, not drawn: 7 rings the bell,
+// 9 moves to the next tab stop, 11 homes the cursor, 12 clears the screen, 28-31 move the cursor.
 void screen_print(std::string_view text, bool line_end = true);
-// While a line end is pending: the next row (25 stays 25) and column 1.
+// Where the next character will go: while a line end is pending that is column 1 of the next
+// row (row 25 again when the screen will scroll).
 int cursor_row();
 int cursor_column();
 
@@ -65,21 +68,21 @@ void file_print(int number, std::string_view text, PrintEnd end = PrintEnd::Line
 int file_free_number();
 // "*" and "?" are wildcards in the last path element; no match raises error 53.
 void file_kill(const std::string& pattern);
-// A file of the new name is never replaced: error 58 instead.
-void file_rename(const std::string& old_name, const std::string& new_name);
 // A file name of the programs ("\" separators) in its Linux form ("/").
 std::string native_path(std::string_view name);
 
 // ---- outside programs, clock, end ---------------------------------------------------------
 // Starts a program from an argument list (no shell) and waits for it to end. command_text is
 // the command line as the program would have given a shell: the headless backend records it
-// and runs nothing.
-void shell_wait(const std::string& command_text, const std::vector<std::string>& argv);
+// and runs nothing. Returns the program's exit status (0: it succeeded; 127: it could not be
+// started).
+int shell_wait(const std::string& command_text, const std::vector<std::string>& argv);
 // "MM-DD-YYYY" and "HH:MM:SS" of the runtime's clock.
 std::string date_text();
 std::string time_text();
-// Closes all files, blanks row 25, shows "Press any key to continue" at its start, discards
-// waiting keys, waits for a key and ends the process.
+// Ends the program the way its users know: every file is closed, row 25 is blanked and shows
+// "Press any key to continue", keys typed ahead are thrown away, and the process ends at the
+// next key.
 [[noreturn]] void program_end();
 
 // ---- numbers -----------------------------------------------------------------------------
@@ -90,10 +93,11 @@ std::string number_text(double value);
 double number_value(std::string_view text);
 
 // ---- errors ------------------------------------------------------------------------------
-// 5 "Illegal function call", 9 "Subscript out of range", 52 "Bad file name or number",
-// 53 "File not found", 55 "File already open", 62 "Input past end of file"; also 58 "File
-// already exists" (renaming onto a file) and 61 "Disk full" (a write that failed).
-// Shows the error dialog; returns when the user goes on, ends the process otherwise.
+// Reports a failed operation in the error dialog, which names the error by its number and text
+// (5 "Illegal function call", 9 "Subscript out of range", 52 "Bad file name or number",
+// 53 "File not found", 55 "File already open", 58 "File already exists", 61 "Disk full",
+// 62 "Input past end of file"). Returns when the user chooses to go on; ends the process when
+// the user chooses to stop.
 void runtime_error(int number);
 std::string error_text(int number);
 

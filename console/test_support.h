@@ -46,8 +46,9 @@ class FakeBackend : public Backend {
     calls.push_back(s.str());
   }
   void tone(double, double) override { calls.push_back("tone"); }
-  void shell(const std::string& text, const std::vector<std::string>&) override {
+  int shell(const std::string& text, const std::vector<std::string>&) override {
     calls.push_back("shell " + text);
+    return 0;
   }
   std::tm now() override {
     std::tm tm{};

@@ -10,6 +10,9 @@ packages=(
   libjpeg62-turbo-dev libexiv2-dev libgif-dev libdevil-dev
   clang libclang-rt-14-dev
   python3 time fonts-dejavu-core
+  # Tests: the install test validates the desktop entries; the debug-link test asks gdb for a
+  # line of a stripped program.
+  desktop-file-utils gdb
   # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
   # HTML pages and PNG, JPEG and GIF pictures alike).

@@ -7,5 +7,5 @@ scripts/setup.sh
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 if [ -x scripts/fuzz.sh ]; then scripts/fuzz.sh; fi
-# The whole-program tests again, on an AddressSanitizer + LeakSanitizer build in build-asan/.
+# Every test again, on an AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/.
 scripts/sanitize.sh

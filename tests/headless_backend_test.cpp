@@ -103,16 +103,20 @@ TEST_F(HeadlessBackendTest, BadSettingsAreRefusedBeforeTheProgramStarts) {
     std::string script;
     std::string clock;
     std::string message;
+    std::string shell_status = "0";
   } cases[] = {
       {"Enter\nF11\n", "01-15-2026 10:30:00", "line 2 \"F11\": unknown key item"},
       {"snap\nahead:a\n", "01-15-2026 10:30:00", "ahead: must open the script or follow a key"},
       {"byte:256\n", "01-15-2026 10:30:00", "byte: needs a number from 0 to 255"},
       {"Enter\n", "2026-01-15 10:30", "is not \"MM-DD-YYYY HH:MM:SS\""},
       {"Enter\n", "02-30-2026 10:30:00", "is not \"MM-DD-YYYY HH:MM:SS\""},
+      {"Enter\n", "01-15-2026 10:30:00", "TEXTCON_SHELL_STATUS: \"x1\" is not a number", "x1"},
+      {"Enter\n", "01-15-2026 10:30:00", "TEXTCON_SHELL_STATUS: \"256\" is not a number", "256"},
   };
   for (const auto& c : cases) {
     headless::RunOptions options;
     options.clock = c.clock;
+    options.environment["TEXTCON_SHELL_STATUS"] = c.shell_status;
     auto r = folder.run_script("echo_keys", c.script, options);
     EXPECT_EQ(r.exit_code, 2) << c.script;
     EXPECT_NE(r.stderr_text.find(c.message), std::string::npos) << r.stderr_text;

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix: the program folder as one folder with launchers, desktop
-# entries and icons; the programs run through the launchers; and a user who cannot write the
-# installed folder gets an own program folder, so tulko's settings and log are never lost.
+# entries and icons; the programs run through the launchers; an install for all users is never
+# written by a run (root's included) and each user's own program folder keeps that user's
+# records, stays writable whatever the install's modes, and keeps the files the user changed
+# when the install is brought up to date.
 #   tests/install_test.sh BUILD_DIR
+# The checks between users need root (CI runs the tests as root): run as another user, the test
+# does the checks it can and then ends with exit code 77, which CTest shows as skipped.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 prefix=$work/inst
+lib=$prefix/lib/tulko
 fail() { echo "FAIL: $*" >&2; exit 1; }
+is_root=false
+if [ "$(id -u)" = 0 ]; then is_root=true; fi
+student=65534  # the user "nobody": a user who may not write what root installed
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/tulko bin/tulkolog bin/Tavrolin lib/tulko/tulko lib/tulko/Tavrolin lib/tulko/AUXFILES/tulkolog \
@@ -17,7 +25,8 @@ for f in bin/tulko bin/tulkolog bin/Tavrolin lib/tulko/tulko lib/tulko/Tavrolin 
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 for f in bin/tulko bin/tulkolog bin/Tavrolin; do [ -x "$prefix/$f" ] || fail "$f cannot be run"; done
-[ ! -e "$prefix/lib/tulko/tulkolog" ] || fail "a second tulkolog is installed"
+[ ! -e "$lib/tulkolog" ] || fail "a second tulkolog is installed"
+[ -z "$(cd "$lib" && find . -name '*.debug' -o -name .debug)" ] || fail "debug information is installed"
 for f in share/applications/tulko.desktop share/applications/Tavrolin.desktop \
          share/icons/hicolor/scalable/apps/tulko.svg share/icons/hicolor/scalable/apps/tavrolin.svg \
          share/mime/packages/tavrolin-file-list.xml; do
@@ -26,63 +35,160 @@ done
 grep -q '^Exec=tulko$' "$prefix/share/applications/tulko.desktop" || fail "tulko.desktop"
 grep -q '^MimeType=.*application/x-tavrolin-file-list;' "$prefix/share/applications/Tavrolin.desktop" ||
   fail "Tavrolin.desktop does not open file lists"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/tulko.desktop" "$prefix/share/applications/Tavrolin.desktop"
-fi
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/setup.sh installs it)"
+desktop-file-validate "$prefix/share/applications/tulko.desktop" "$prefix/share/applications/Tavrolin.desktop" ||
+  fail "the desktop entries are not valid"
 
-# Runs a text program headless with an empty key script: it ends (exit code 3) at its first wait.
-run_text() {  # run_text AS_USER HOME PROGRAM TRACE
+# Everything the runs write goes under $work/t, which every user may write.
+mkdir -p "$work/t" && chmod 1777 "$work/t"
+printf 'Enter\nEnter\nEnter\n' > "$work/t/exercise.keys"  # title, first exercise, its preparation
+: > "$work/t/empty.keys"
+chmod 644 "$work/t/"*.keys
+n=0
+
+# run AS HOME PROGRAM KEYS: runs a launcher headless as "self" or as the student; the key script
+# ends the run (exit code 3) at its first wait once used up. The trace is in $trace.
+run() {
   local runner=()
-  if [ "$1" = other ]; then runner=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-  : > "$work/keys"
-  chmod 644 "$work/keys"
+  if [ "$1" = student ]; then runner=(setpriv --reuid=$student --regid=$student --clear-groups); fi
+  n=$((n + 1))
+  trace=$work/t/trace$n
   local code=0
-  "${runner[@]}" env -i PATH=/usr/bin:/bin HOME="$2" TEXTCON=headless TEXTCON_KEYS="$work/keys" \
-    TEXTCON_TRACE="$4" TEXTCON_CLOCK="01-15-2026 10:30:00" "$prefix/bin/$3" || code=$?
-  [ "$code" = 3 ] || fail "$3 ended with $code"
-  ! grep -q '^error ' "$4" || fail "$3 met errors: $(grep '^error ' "$4")"
+  "${runner[@]}" env -i PATH=/usr/bin:/bin HOME="$2" TEXTCON=headless TEXTCON_KEYS="$work/t/$4.keys" \
+    TEXTCON_TRACE="$trace" TEXTCON_CLOCK="01-15-2026 10:30:00" "$prefix/bin/$3" || code=$?
+  [ "$code" = 3 ] || fail "$3 ended with $code (run $n)"
+  ! grep -q '^error ' "$trace" || fail "$3 met errors (run $n): $(grep '^error ' "$trace" | head -3)"
 }
+# new_home AS: a fresh home folder belonging to that user.
+new_home() {
+  local home
+  home=$(mktemp -d "$work/t/home.XXXXXX")
+  if [ "$1" = student ]; then chown $student:$student "$home"; fi
+  echo "$home"
+}
+runs_logged() {  # runs_logged LOG: the exercise runs that the log holds
+  if [ -f "$1" ]; then grep -c 'Data file: ' "$1" || true; else echo 0; fi
+}
+listing() { (cd "$prefix" && find . -printf '%p %U %m %s %T@\n' | LC_ALL=C sort); }
 
-# 1. An installed folder the user can write: tulko runs there and keeps its settings there.
-mkdir -p "$work/home"
-run_text self "$work/home" tulko "$work/trace1"
-[ -f "$prefix/lib/tulko/AUXFILES/TULKO.INI" ] || fail "tulko wrote no settings in its own folder"
-rm "$prefix/lib/tulko/AUXFILES/TULKO.INI"
-
-# 2. An installed folder the user cannot write: the user's own program folder takes the writes.
-before=$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)
-own_home=$work/student
-mkdir -p "$own_home"
-if [ "$(id -u)" = 0 ]; then
-  chown 65534:65534 "$own_home"
-  chmod -R a+rX "$prefix"
-  : > "$work/trace2" && chmod 666 "$work/trace2"
-  : > "$work/trace3" && chmod 666 "$work/trace3"
-  as=other
+# 1. A personal install (not root's, writable by the user): the program runs where it is installed.
+if $is_root; then
+  chown -R $student:$student "$prefix"
+  owner=student
 else
-  chmod -R a-w "$prefix/lib/tulko"
-  as=self
+  owner=self
 fi
-run_text "$as" "$own_home" tulko "$work/trace2"
-own=$own_home/.local/share/tulko
-[ -f "$own/AUXFILES/TULKO.INI" ] || fail "tulko wrote no settings in the user's own program folder"
+home=$(new_home $owner)
+run $owner "$home" tulko exercise
+[ -f "$lib/AUXFILES/TULKO.INI" ] || fail "a personal install's run wrote no settings in its folder"
+[ "$(runs_logged "$lib/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a personal install's run was not logged there"
+[ ! -e "$home/.local/share/tulko" ] || fail "a personal install's run made a copy"
+rm -f "$lib/AUXFILES/TULKO.INI" "$lib/AUXFILES/ACTIVITY.LOG" "$lib/AUXFILES/TULKO.LCK" "$lib/AUXFILES/"*.TMP
+
+# 2. A read-only install, run by its owner: the owner's own copy takes the writes.
+chmod -R a-w "$lib"
+before=$(listing)
+home=$(new_home $owner)
+run $owner "$home" tulko exercise
+own=$home/.local/share/tulko
+[ "$(runs_logged "$own/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a run of a read-only install (the user's) was not logged"
 [ -f "$own/DATA06/FILESTUT.IND" ] || fail "the user's program folder has no exercises"
-after=$(cd "$prefix" && find . -printf '%p %s %T@\n' | sort)
-[ "$before" = "$after" ] || fail "the installed folder changed"
+[ -z "$(find "$own" ! -perm -u+w)" ] || fail "the user's copy has files the user cannot write"
+[ -z "$(find "$own" -name '.shipped.new*')" ] || fail "the launcher left scratch files in the user's copy"
+[ "$before" = "$(listing)" ] || fail "the installed folder changed"
+chmod -R u+w "$lib"
 
-# The log viewer shows that user's log.
-printf '01-15-2026 10:30 the student was here\r\n' > "$own/AUXFILES/ACTIVITY.LOG"
-[ "$as" = other ] && chown 65534:65534 "$own/AUXFILES/ACTIVITY.LOG"
-run_text "$as" "$own_home" tulkolog "$work/trace3"
-grep -q 'the student was here' "$work/trace3" || fail "tulkolog did not show the user's log"
+# 3. An edited exercise and index survive an update of the install; unchanged files follow it.
+chmod -R a-w "$lib"
+home=$(new_home $owner)
+run $owner "$home" tulko empty
+own=$home/.local/share/tulko
+printf 'A teacher wrote this\r\n' >> "$own/DATA06/VERBS01.TUT"
+printf 'EXTRA01\r\nA teacher added this\r\n\r\n\r\n\r\n\r\n' >> "$own/DATA06/FILESTUT.IND"
+edited_exercise=$(sha256sum < "$own/DATA06/VERBS01.TUT")
+edited_index=$(sha256sum < "$own/DATA06/FILESTUT.IND")
+for update in 1 2; do
+  chmod -R u+w "$lib"
+  for f in VERBS01.TUT PAST01.TUT FILESTUT.IND; do printf 'Update %s\r\n' $update >> "$lib/DATA06/$f"; done
+  printf 'New in update %s\r\n' $update > "$lib/DATA06/NEW0$update.TUT"
+  chmod -R a-w "$lib"
+  run $owner "$home" tulko empty
+  [ "$(sha256sum < "$own/DATA06/VERBS01.TUT")" = "$edited_exercise" ] || fail "update $update replaced an edited exercise"
+  [ "$(sha256sum < "$own/DATA06/FILESTUT.IND")" = "$edited_index" ] || fail "update $update replaced an edited index"
+  cmp -s "$lib/DATA06/PAST01.TUT" "$own/DATA06/PAST01.TUT" || fail "update $update did not reach an unchanged exercise"
+  cmp -s "$lib/DATA06/NEW0$update.TUT" "$own/DATA06/NEW0$update.TUT" || fail "update $update did not bring its new exercise"
+done
+rm "$own/DATA06/PAST01.TUT"
+run $owner "$home" tulko empty
+cmp -s "$lib/DATA06/PAST01.TUT" "$own/DATA06/PAST01.TUT" || fail "a shipped file the copy lacks was not copied"
+chmod -R u+w "$lib"
 
-# 3. Tavrolin runs through its launcher (an unattended creation, on the offscreen platform).
+if ! $is_root; then
+  echo "install test: the checks between root and another user need root and were not run"
+  exit 77
+fi
+
+# 4. An install for all users (root's, as cmake --install leaves it): root's own runs never write
+# it, and a student's records stay the student's whatever root leaves in the installed folder.
+chown -R root:root "$prefix"
+before=$(listing)
+student_home=$(new_home student)
+student_own=$student_home/.local/share/tulko
+run student "$student_home" tulko exercise
+run student "$student_home" tulko exercise
+student_ini=$(cat "$student_own/AUXFILES/TULKO.INI")
+root_home=$(new_home self)
+run self "$root_home" tulko exercise
+[ "$before" = "$(listing)" ] || fail "root's run wrote the install for all users"
+[ "$(runs_logged "$root_home/.local/share/tulko/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "root's run was not logged in root's copy"
+# What a run in the installed folder would leave there (an earlier launcher ran root there).
+printf 'root was here\r\n' > "$lib/AUXFILES/ACTIVITY.LOG"
+printf 'root was here\r\n' > "$lib/AUXFILES/01-14-26.LOG"
+printf 'DataFolder="ROOT\\"\r\n' > "$lib/AUXFILES/TULKO.INI"
+for f in TEXT.TMP ANSWERS.TMP TULKO.LCK FILESTUT.IND.x1Y2z3; do printf 'root was here\r\n' > "$lib/AUXFILES/$f"; done
+touch -d '+1 hour' "$lib/AUXFILES/"*
+run student "$student_home" tulko exercise
+[ "$(runs_logged "$student_own/AUXFILES/ACTIVITY.LOG")" = 3 ] || fail "the student's log does not hold the student's 3 runs"
+[ "$(cat "$student_own/AUXFILES/TULKO.INI")" = "$student_ini" ] || fail "the student's settings were replaced"
+! grep -rqs 'root was here' "$student_own" || fail "run-time files of the install reached the student's copy"
+[ ! -e "$student_own/AUXFILES/01-14-26.LOG" ] && [ ! -e "$student_own/AUXFILES/FILESTUT.IND.x1Y2z3" ] ||
+  fail "run-time files of the install reached the student's copy"
+rm "$lib/AUXFILES/ACTIVITY.LOG" "$lib/AUXFILES/01-14-26.LOG" "$lib/AUXFILES/TULKO.INI" "$lib/AUXFILES/"*.TMP \
+   "$lib/AUXFILES/TULKO.LCK" "$lib/AUXFILES/FILESTUT.IND.x1Y2z3"
+
+# The log viewer shows that student's log.
+run student "$student_home" tulkolog empty
+grep -q 'Data file: ' "$trace" || fail "tulkolog did not show the student's log"
+
+# 5. A read-only install for all users: a student's run is logged in a writable copy.
+chmod -R a-w "$lib"
+home=$(new_home student)
+run student "$home" tulko exercise
+[ "$(runs_logged "$home/.local/share/tulko/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a run of a read-only install (root's) was not logged"
+chmod -R u+w "$lib"
+
+# 6. A classroom install of a teacher (uid 4242), which the students' group may write: the
+# students' runs share its activity log there; root's run still goes to root's own copy.
+chown -R 4242:$student "$lib" && chmod -R g+w "$lib"
+home=$(new_home student)
+run student "$home" tulko exercise
+[ "$(runs_logged "$lib/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a student's run of a classroom install was not logged there"
+[ ! -e "$home/.local/share/tulko" ] || fail "a student's run of a classroom install made a copy"
+before=$(listing)
+run self "$(new_home self)" tulko exercise
+[ "$before" = "$(listing)" ] || fail "root's run wrote the classroom install"
+rm -f "$lib/AUXFILES/TULKO.INI" "$lib/AUXFILES/ACTIVITY.LOG" "$lib/AUXFILES/TULKO.LCK" "$lib/AUXFILES/"*.TMP
+chown -R root:root "$lib" && chmod -R g-w "$lib"
+
+# 7. Tavrolin runs through its launcher (an unattended creation, on the offscreen platform).
 mkdir -p "$work/show" && chmod 777 "$work/show"
-printf '%s\r\n' "$prefix/lib/tulko/AUXFILES/SOUNDMAP.PNG" > "$work/show/list.lvfl"
+printf '%s\r\n' "$lib/AUXFILES/SOUNDMAP.PNG" > "$work/show/list.lvfl"
 chmod 644 "$work/show/list.lvfl"
 code=0
-env QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
-  "$prefix/bin/Tavrolin" "$work/show/list.lvfl" 300 0 0 0 0 "$work/show/show.exe" 2>"$work/tavrolin.err" || code=$?
-[ "$code" = 0 ] || fail "Tavrolin ended with $code: $(cat "$work/tavrolin.err")"
+home=$(new_home student)
+setpriv --reuid=$student --regid=$student --clear-groups env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
+  HOME="$home" "$prefix/bin/Tavrolin" "$work/show/list.lvfl" 300 0 0 0 0 "$work/show/show.exe" \
+  2>"$work/t/tavrolin.err" || code=$?
+[ "$code" = 0 ] || fail "Tavrolin ended with $code: $(cat "$work/t/tavrolin.err")"
 [ -x "$work/show/show.exe" ] || fail "Tavrolin wrote no show"
 echo "install test passed"

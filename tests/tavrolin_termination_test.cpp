@@ -1,15 +1,11 @@
 // Tavrolin asked to end from outside (SIGTERM from `kill` or a logout): the run ends as a close
 // by the user would end it, with the settings written and the private folder of an appended
 // slideshow removed.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/support/headless_run.h"
 
@@ -46,17 +42,6 @@ class TavrolinTermination : public ::testing::Test {
     return options;
   }
 
-  // Sends SIGTERM once ready() holds (checked every few milliseconds; the run's time limit
-  // ends a run that never gets there).
-  static std::function<void(int)> TerminateWhen(std::function<bool()> ready) {
-    return [ready](int pid) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!ready() && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      ::kill(pid, SIGTERM);
-    };
-  }
-
   static bool AnyEntry(const fs::path& dir) {
     std::error_code ec;
     return fs::exists(dir, ec) && !fs::is_empty(dir, ec);
@@ -69,7 +54,7 @@ TEST_F(TavrolinTermination, TheEditorWritesItsSettingsAndEnds) {
   headless::RunOptions options = Options();
   // The settings folder exists once the window is made; the signal is handled after start-up.
   const fs::path settings = folder.path("home/data/Korvana/Tavrolin");
-  options.on_start = TerminateWhen([settings] { return fs::exists(settings); });
+  options.on_start = headless::terminate_when([settings] { return fs::exists(settings); });
   const headless::Result r = folder.run("Tavrolin", {}, options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -88,7 +73,7 @@ TEST_F(TavrolinTermination, APlayingAppendedSlideshowRemovesItsPrivateFolder) {
 
   headless::RunOptions play = Options();
   const fs::path tmp = folder.path("tmp");
-  play.on_start = TerminateWhen([tmp] { return AnyEntry(tmp); });
+  play.on_start = headless::terminate_when([tmp] { return AnyEntry(tmp); });
   const headless::Result r = folder.run("show.exe", {}, play);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;

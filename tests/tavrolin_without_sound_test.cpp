@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "slideshow/core/executable_layout.h"
@@ -65,9 +67,18 @@ class WithoutSound : public testing::TestWithParam<std::string> {
 };
 
 TEST_P(WithoutSound, TheMainWindowStartsAndStaysUp) {
-  // A window start ends only when the user closes it: the run is still going when it is cut off.
-  const headless::Result r = folder_.run_script("Tavrolin", "", Options(folder_, 4));
-  EXPECT_TRUE(r.timed_out) << "ended with " << r.exit_code << ": " << r.stderr_text;
+  // The settings folder appears once the window is made. A termination request is handled once
+  // the start-up is over and the window waits for its user, and ends the run as the user's close
+  // would, writing the settings: a run that fails on its way up never gets there.
+  headless::RunOptions options = Options(folder_);
+  const std::filesystem::path settings = folder_.path("home/data/Korvana/Tavrolin");
+  auto came = std::make_shared<bool>(false);
+  options.on_start = headless::terminate_when([settings] { return std::filesystem::exists(settings); }, came);
+  const headless::Result r = folder_.run_script("Tavrolin", "", options);
+  EXPECT_TRUE(*came) << "the window never came up: " << r.stderr_text;
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(std::filesystem::exists(settings / "Tavrolin.ini")) << r.stderr_text;
 }
 
 TEST_P(WithoutSound, UnattendedCreationEnds) {

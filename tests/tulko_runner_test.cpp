@@ -80,9 +80,11 @@ class RunnerTest : public ::testing::Test {
   }
 
   // Runs with a PATH that holds only stand-ins of the given programs.
-  headless::Result RunWithPrograms(const Lines& programs, const Lines& keys) {
+  // Every program started reports shell_status as its exit status.
+  headless::Result RunWithPrograms(const Lines& programs, const Lines& keys, int shell_status = 0) {
     headless::RunOptions options;
     options.environment["PATH"] = tulko_test::StubPrograms(folder, "stub-bin", programs);
+    options.environment["TEXTCON_SHELL_STATUS"] = std::to_string(shell_status);
     return Run(keys, options);
   }
 
@@ -421,6 +423,35 @@ TEST_F(RunnerTest, OpenerTakesTheFilesWhenBrowserAndEditorAreMissing) {
   EXPECT_EQ(r.events_of("shell"), (Lines{"xdg-open TEST/RUN01.PNG", "xdg-open AUXFILES/NOHTM.PNG",
                                          "xdg-open TEST\\RUN01.TUT"}));
   EXPECT_TRUE(r.events_of("error").empty());
+}
+
+// F10 for mentors on a machine without a desktop: the opener starts, finds no program for the
+// file and fails, and the mentor is told so in the same framed message as when it is missing.
+// The editor's own status and an opener that succeeds tell nothing.
+TEST_F(RunnerTest, AnOpenerThatFailsIsTold) {
+  struct Case {
+    const char* name;
+    Lines programs;
+    int status;
+    bool told;
+  };
+  const std::string told = "The program xdg-open cannot be started,";
+  for (const Case& c : {Case{"opener fails", {"xdg-open"}, 3, true},
+                        Case{"opener succeeds", {"xdg-open"}, 0, false},
+                        Case{"editor fails", {"EDIT", "xdg-open"}, 1, false}}) {
+    SCOPED_TRACE(c.name);
+    Prepare({"C", "English", "TEST", "Mentors", "Linux"}, FixtureExercise());
+    auto r = RunWithPrograms(c.programs, {"F10", "snap", "Enter", "snap"}, c.status);
+    ASSERT_GE(r.snapshots.size(), 2u) << r.stderr_text;
+    EXPECT_EQ(r.events_of("shell").size(), 1u);
+    EXPECT_EQ(r.snapshots[0].contains(told), c.told) << r.snapshots[0].text();
+    EXPECT_EQ(r.snapshots[0].contains("so this file cannot be shown."), c.told);
+    if (c.told) {
+      // The key goes back to the page.
+      EXPECT_FALSE(r.snapshots[1].contains(told));
+      EXPECT_EQ(r.snapshots[1].trimmed_row(1), "     Title red plain");
+    }
+  }
 }
 
 // With no program to show the file, the student is told so instead of nothing happening.

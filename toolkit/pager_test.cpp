@@ -165,6 +165,7 @@ TEST_F(PagerTest, AtTheLastPageForwardKeysOnlyRepeatTheEndMark) {
 TEST_F(PagerTest, ThirtyLineFile) {
   WriteFile("T30.TXT", Lines(30));
   const auto shots = Page("T30.TXT", {"x", Scan(72)});
+  ASSERT_EQ(shots.size(), 3u);
   ExpectPage(shots[0], 1, 20, 30, false, "T30.TXT");
   ExpectPage(shots[1], 11, 30, 30, true, "T30.TXT");
   ExpectPage(shots[2], 10, 29, 30, false, "T30.TXT");
@@ -183,6 +184,7 @@ TEST_F(PagerTest, KeysTypedAheadWhileAPageIsDrawnAreDiscarded) {
 TEST_F(PagerTest, FileLongerThanTheLargestCountShowsItsFirst32767Lines) {
   WriteFile("HUGE.TXT", Lines(40000));
   const auto shots = Page("HUGE.TXT", {Scan(79), Scan(80), Scan(73)});
+  ASSERT_EQ(shots.size(), 4u);
   ExpectPage(shots[0], 1, 20, 32767, false, "HUGE.TXT");
   ExpectPage(shots[1], 32748, 32767, 32767, true, "HUGE.TXT");
   ExpectPage(shots[2], 32748, 32767, 32767, true, "HUGE.TXT");

@@ -25,7 +25,8 @@ void MENSAJE(Ref<std::string> text, Ref<int16_t> row, Ref<int16_t> index, Ref<in
 void BORRAR(Ref<int16_t> row, Ref<int16_t> count);
 // " text " centred on `row` (0: the cursor row, written back).
 void CenteredMessage(Ref<std::string> text, Ref<int16_t> row);
-// "Esc" when the prompt was left with Esc, else the empty text.
+// Shows a press-a-key prompt on `row` and waits; returns "Esc" when the user answered it with
+// Esc (a caller may take that as leaving) and the empty text for any other key.
 std::string PressKeyPrompt(Ref<std::string> keyword, Ref<std::string> text, Ref<int16_t> row,
                            Ref<std::string> scheme);
 // "S", "N" or "ESC".

@@ -83,16 +83,21 @@ class WindowBackend final : public Backend {
 
   void tone(double hertz, double ticks) override { tones_.play(hertz, ticks); }
 
-  void shell(const std::string&, const std::vector<std::string>& argv) override {
-    if (argv.empty()) return;
+  int shell(const std::string&, const std::vector<std::string>& argv) override {
+    constexpr int kNotStarted = 127;  // the shell's status for a command it could not run
+    if (argv.empty()) return kNotStarted;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return;
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return kNotStarted;
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (waited < 0) return kNotStarted;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   }
 
   std::tm now() override {

@@ -119,5 +119,9 @@ void RunOutsideCommand(const OutsideCommand& command) {
     TellProgramMissing(started.argv[0]);
     return;
   }
-  con::shell_wait(started.text, started.argv);
+  const int status = con::shell_wait(started.text, started.argv);
+  // The opener fails when it finds nothing to open the file with (on a machine without a
+  // desktop it looks for a terminal that is not there) and then shows nothing at all. The
+  // browser's and the editor's own statuses say nothing about whether the file was shown.
+  if (started.argv[0] == "xdg-open" && status != 0) TellProgramMissing(started.argv[0]);
 }

@@ -33,6 +33,7 @@ OutsideCommand WithOpenFallback(OutsideCommand command,
 // Whether a program name is found as an executable file in a folder of $PATH.
 bool ProgramOnPath(const std::string& name);
 
-// Starts the command (with the fallback above) and waits for it; its result is not checked.
-// When the program to start is not there at all, a framed message says so and waits for a key.
+// Starts the command (with the fallback above) and waits for it. When the program to start is
+// not there at all, or it is the opener (xdg-open) and reports failure, a framed message says so
+// and waits for a key; the status of the browser and the editor themselves is not checked.
 void RunOutsideCommand(const OutsideCommand& command);

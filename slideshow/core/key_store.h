@@ -1,9 +1,10 @@
 // The key store: named text values kept as one text and found by plain text search.
 //
-// Plain form: lines key="value". XML form: one element per key, <key>value</key>, inside a root
-// element. A lookup finds the first occurrence of the key's pattern anywhere in the entries, so in
-// the plain form a key also matches the end of a longer key and text inside another line's value;
-// the order of the lines decides. Writing always appends a line; nothing is escaped.
+// Stored as plain lines key="value", or in XML as one <key>value</key> element per key inside a
+// root element. A lookup searches the whole text for the first place where the key's pattern
+// occurs, so in the plain form a key also matches the end of a longer key or text inside another
+// line's value, and the order of the lines decides which one is found. Writing always appends a
+// line and escapes nothing.
 #pragma once
 
 #include <cstdint>

@@ -6,8 +6,9 @@
 
 namespace slideshow {
 
-// Leading white space skipped, an optional sign, then the digits up to the first other character.
-// No digits gives 0; a value beyond the 32-bit range gives the nearest limit.
+// Skips leading white space, takes an optional sign and the digits up to the first other
+// character. A text without digits reads as 0, and a value too large for 32 bits as the nearest
+// limit, so a damaged number in a stored file never stops the reading.
 int32_t leading_int32(std::string_view text);
 
 }  // namespace slideshow

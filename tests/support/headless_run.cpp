@@ -351,13 +351,30 @@ Result ProgramFolder::finish(const Running& running) const {
   return result;
 }
 
+std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::shared_ptr<bool> came,
+                                            double give_up_seconds) {
+  return [ready, came, give_up_seconds](int pid) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(give_up_seconds);
+    bool held = ready();
+    while (!held && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      held = ready();
+    }
+    if (came) *came = held;
+    ::kill(pid, SIGTERM);
+  };
+}
+
 RunOptions tavrolin_options(const ProgramFolder& folder) {
   RunOptions options;
   options.clock.clear();
   options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
                          {"HOME", folder.path("home").string()},
                          {"XDG_CONFIG_HOME", folder.path("home/config").string()},
-                         {"XDG_DATA_HOME", folder.path("home/data").string()}};
+                         {"XDG_DATA_HOME", folder.path("home/data").string()},
+                         // The all-users record of the installation goes there too, not into
+                         // the system's folders (the tests may run as root).
+                         {"XDG_DATA_DIRS", folder.path("home/system").string()}};
   return options;
 }
 

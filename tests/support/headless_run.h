@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,10 +139,18 @@ class ProgramFolder {
   int runs_ = 0;
 };
 
-// Options for a run of Tavrolin: Qt's offscreen platform, the real clock, and the per-user folders
-// (HOME, XDG config and data) inside the folder's "home", so that no run reads or writes the
-// settings of whoever runs the tests. Callers add to the environment as they need.
+// Options for a run of Tavrolin: Qt's offscreen platform, the real clock, and the per-user and
+// all-users folders (HOME, XDG config, data and data dirs) inside the folder's "home", so that no
+// run reads or writes the settings of whoever runs the tests, nor the system's. Callers add to the
+// environment as they need.
 RunOptions tavrolin_options(const ProgramFolder& folder);
+
+// For RunOptions::on_start: waits until ready() holds (checked every few milliseconds, for at
+// most give_up_seconds), then sends the program SIGTERM. `came`, when given, is set to whether
+// ready() held before the give-up, so that a test can fail when its readiness sign never comes.
+std::function<void(int pid)> terminate_when(std::function<bool()> ready,
+                                            std::shared_ptr<bool> came = nullptr,
+                                            double give_up_seconds = 30);
 
 // Parses trace text into snapshots and events (exposed for the harness's own tests).
 void parse_trace(const std::string& trace, Result& result);

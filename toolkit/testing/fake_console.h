@@ -47,7 +47,7 @@ class FakeConsole : public con::Backend {
   void await_key(bool blocking) override;
   void pause(std::optional<double>) override {}
   void tone(double hertz, double ticks) override { tones.push_back({hertz, ticks}); }
-  void shell(const std::string&, const std::vector<std::string>&) override {}
+  int shell(const std::string&, const std::vector<std::string>&) override { return 0; }
   std::tm now() override { return clock; }
   bool error_dialog(int number, const std::string&) override {
     errors.push_back(number);

@@ -602,10 +602,6 @@ void TFrmLumivex::LisFilesButtonDown(Qt::MouseButton button, QPoint) {
   }
 }
 
-bool TFrmLumivex::LisFilesDragOver(QDragEnterEvent* event) {
-  return event && qobject_cast<QAbstractItemView*>(event->source()) != nullptr;
-}
-
 void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
   QListWidgetItem* target = LisFiles->itemAt(event->position().toPoint());
   if (!target) return;

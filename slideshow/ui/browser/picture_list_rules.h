@@ -58,8 +58,8 @@ struct SortKeys {
 
 // The Arrange order codes: name 1, type 2, size 3, date 4, measurements 6 (negative for
 // descending), random 0.
-// The result is 1 when item1 belongs after item2 and 0 otherwise; for code 0 it is -1, 0 or 1
-// from `random3` (which answers one of the three). Texts compare by character codes with case
+// CompareItems answers 1 when item1 belongs after item2, else 0; for the random order (code 0)
+// it passes on what `random3` answers (-1, 0 or 1). Texts compare by character codes with case
 // counting, so sizes compare as text ("10.5" before "9.2"). Measurements compare the products of
 // the two numbers; an item without measurements compares equal to every other.
 int CompareItems(const SortKeys& item1, const SortKeys& item2, int code,

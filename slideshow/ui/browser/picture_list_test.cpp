@@ -449,11 +449,17 @@ TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
   const QString folder = dir_.path() + "/home/many";
   QDir().mkpath(folder);
   for (int i = 0; i < 40; ++i) Photo(QString("%1/m%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')), i);
+  window_->ThumbPass->CountDecodes(true);
   window_->BtnThumbsClick();
   window_->FldTree->ShowDesktop();
   window_->FldTree->SetDirectory(folder);
-  ui_test::DeliverPendingEvents();
+  // Closed as soon as the workers have begun: most of the pass is still queued.
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ThumbPass->DecodeCounts().isEmpty(); }));
   window_->close();
+  EXPECT_EQ(window_->ThumbPass->Outstanding(), 0) << "the close left thumbnails to come";
+  const auto applied = window_->ImlThumbs.Images.size();
+  // The decodes that were running finish; their cells are thrown away.
+  EXPECT_FALSE(ui_test::WaitUntil([&] { return window_->ImlThumbs.Images.size() != applied; }, 500));
   window_.reset();  // waits only for the decodes already running
   ui_test::DeliverPendingEvents();
 }

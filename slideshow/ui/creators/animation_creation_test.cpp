@@ -129,7 +129,7 @@ class Creators : public testing::Test {
     QDir(dir_.path()).mkpath("settings");
     previous_sink_ = picture_messages::set_sink([this](const QString& m) { messages_ << m; });
     job_.settings_folder = dir_.filePath("settings") + "/";
-    job_.program_folder = QString(T4_SUITE_DIR) + "/";
+    job_.program_folder = QString(SUITE_DIR) + "/";
     job_.library_folder = dir_.filePath("no-library");
     progress_.show = [this](bool stoppable) { shown_stoppable_ = stoppable; };
     progress_.step = [this](const QString& s) {

@@ -31,6 +31,9 @@ void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::fu
     done();
     return;
   }
+  // One creation at a time: a second one would share the progress window and its STOP, and
+  // could still be running when the first one's end says that all is over.
+  if (g_running) return;
   g_running = true;
   auto stop = std::make_shared<std::atomic<bool>>(false);
   window->ShowProgress(window->SavingText, 1);
@@ -50,25 +53,43 @@ void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::fu
   };
   progress.note = progress.step;
 
-  QThread* thread = QThread::create([work = std::move(work), progress] { work(progress); });
+  // The thread, its connections and the end of the creation, ended once: by the finished
+  // signal or, when the program quits first, by the quit.
+  struct Creation {
+    QThread* thread = nullptr;
+    QMetaObject::Connection pressed, finished, quitting;
+    bool ended = false;
+  };
+  auto creation = std::make_shared<Creation>();
+  creation->pressed = pressed;
+  creation->thread = QThread::create([work = std::move(work), progress] { work(progress); });
+  // The worker has left its function when either comes; the thread is waited for and its object
+  // deleted at once (a deferred delete would wait for an event loop that may not run again).
+  auto end = [creation, window] {
+    if (creation->ended) return false;
+    creation->ended = true;
+    QObject::disconnect(creation->pressed);
+    QObject::disconnect(creation->finished);
+    QObject::disconnect(creation->quitting);
+    creation->thread->wait();
+    delete creation->thread;
+    creation->thread = nullptr;
+    window->HideProgress();
+    g_running = false;
+    return true;
+  };
+  creation->finished = QObject::connect(creation->thread, &QThread::finished, window,
+                                        [end, done = std::move(done)] {
+                                          if (end()) done();
+                                        });
   // A program that ends while a creation runs stops it and waits for it: its temporary file is
   // removed and an earlier output stays.
-  const QMetaObject::Connection quitting =
-      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, thread,
-                       [thread, stop] {
-                         *stop = true;
-                         thread->wait();
-                       });
-  QObject::connect(thread, &QThread::finished, window,
-                   [window, thread, pressed, quitting, done = std::move(done)] {
-                     QObject::disconnect(pressed);
-                     QObject::disconnect(quitting);
-                     window->HideProgress();
-                     g_running = false;
-                     thread->deleteLater();
-                     done();
-                   });
-  thread->start();
+  creation->quitting = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                        window, [end, stop] {
+                                          *stop = true;
+                                          end();
+                                        });
+  creation->thread->start();
 }
 
 }  // namespace creation

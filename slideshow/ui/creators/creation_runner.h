@@ -17,6 +17,7 @@ namespace creation {
 // Whether a creation started from the window is still running (a second one is not started).
 bool Running();
 
+// In the window, does nothing (neither work nor done) while another creation is running.
 void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::function<void()> done);
 
 }  // namespace creation

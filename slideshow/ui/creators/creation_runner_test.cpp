@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "slideshow/ui/viewing/show_test_fixture.h"
 #include "slideshow/ui/ui_test_events.h"
@@ -51,6 +54,28 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
   EXPECT_FALSE(FrmProgress->isVisible());
   EXPECT_EQ(Read(out), "earlier gif");
   EXPECT_FALSE(QFile::exists(root + "second.gif"));
+}
+
+// The second creation would share the progress window, and its thread could outlive the end of
+// the first, which tells the window that all is over.
+TEST_F(CreationRunner, NoSecondCreationStartsWhileOneRuns) {
+  TFrmLumivex& main = MakeShown();
+  std::atomic<bool> second_ran{false};
+  bool first_done = false, second_done = false;
+  // The first work gives a second one half a second to show itself.
+  creation::Run(
+      &main,
+      [&second_ran](const creation::Progress&) {
+        for (int i = 0; i < 500 && !second_ran; ++i) QThread::msleep(1);
+      },
+      [&first_done] { first_done = true; });
+  creation::Run(
+      &main, [&second_ran](const creation::Progress&) { second_ran = true; },
+      [&second_done] { second_done = true; });
+  WaitForTheCreation();
+  EXPECT_TRUE(first_done);
+  EXPECT_FALSE(second_ran);
+  EXPECT_FALSE(second_done);
 }
 
 TEST_F(CreationRunner, AFinishedCreationReplacesTheFile) {

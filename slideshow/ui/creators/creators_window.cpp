@@ -136,17 +136,6 @@ void TFrmLumivex::CreateAviClip(const QString& outputPath) {
   });
 }
 
-void TFrmLumivex::WriteSwfHtmlPage(const QString& pageFile) {
-  const QByteArray text = animation_creation::SwfHtmlPage(
-      pageFile.left(pageFile.size() - QFileInfo(pageFile).suffix().size()) + "swf",
-      ChkSize->isChecked() ? EdtWidth->text() : "800", ChkSize->isChecked() ? EdtHeight->text() : "600",
-      PnlColor->ColorValue(), ChkLoop->isChecked());
-  if (!tavrolin::WriteWholeFile(pageFile, std::string_view(text.constData(), size_t(text.size()))))
-    ReportFailure("File error with: " + pageFile);
-}
-
-QString TFrmLumivex::ColorToHtml(uint32_t colour) const { return animation_creation::ColorToHtml(colour); }
-
 void TFrmLumivex::RunLocalContentUpdater(const QString& swfFile) {
   // The updater has no Linux counterpart; without it the step is skipped.
   const QString program = ProgramFolder + "LocalContentUpdater";

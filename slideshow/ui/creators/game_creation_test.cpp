@@ -184,7 +184,7 @@ TEST_F(Games, TemplateThatCannotServeIsAFileError) {
 TEST_F(Games, RealTemplateRunsWithItsPictures) {
   job_.paths << Picture("a.png") << Picture("b.jpg", 8, 8, "JPEG");
   const QString out = dir_.filePath("puzzle.exe");
-  ASSERT_EQ(CreateGame(out, QString(T4_SUITE_DIR) + "/" + kPuzzleTemplate, 2, job_, progress_).outcome,
+  ASSERT_EQ(CreateGame(out, QString(SUITE_DIR) + "/" + kPuzzleTemplate, 2, job_, progress_).outcome,
             Outcome::written);
   QProcess game;
   game.start(out, {"--pictures"});

@@ -50,6 +50,7 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/viewing/background_music.h"
@@ -635,23 +636,25 @@ void TFrmLumivex::BuildStatusPanel() {
 void TFrmLumivex::FormShow() {
   if (shown_once_) return;
   shown_once_ = true;
-  // 1.
+  // The list's default language, or the built-in English.
   BuildLanguageMenu(QString());
-  // 2. (the display-time change handler sets the player's interval)
+  // The display time (its change handler sets the player's interval).
   CbbTime->setEditText("6000");
-  // 3.
+  // The command line's pictures, folder or unattended creation; without one an empty picture
+  // window.
   if (CommandLineGiven)
     ExamineCommandLine();
   else
     CreatePictureWindow(QString());
   if (closed_) return;  // an unattended creation has finished the run
-  // 4.
+  // The folder-change guard as the command line left it: the appended slideshow's reader uses
+  // the flag for itself, and a file list from the command line must outlive the first folder
+  // change.
   const bool saved = SkipFolderChange;
-  // 5.
   ApplyFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-  // 6.
   LoadAppendedSlideshow();
-  // 7.
+  // The start timer moves the folder tree; then either the settings (and the record of the
+  // installation) or the appended slideshow, which plays in its own modal window.
   TimInit->start();
   if (!PlayingAppended) {
     LoadSettings();
@@ -659,7 +662,6 @@ void TFrmLumivex::FormShow() {
   } else {
     PlayAppendedSlideshow();
   }
-  // 8.
   SkipFolderChange = saved;
 }
 
@@ -761,6 +763,8 @@ void TFrmLumivex::ExamineCommandLine() {
 // ---- Close ----------------------------------------------------------------------------------
 
 void TFrmLumivex::FormClose() {
+  // The program ends with the window: the rest of a thumbnail pass is abandoned, not made.
+  if (ThumbPass) ThumbPass->Restart();
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was.

@@ -6,7 +6,7 @@
 // (the menu captions only show the shortcut text after a tab).
 //
 // The members are defined in several files, one per area of the program; each group below names
-// its file. Handlers not yet written live as stubs in pending_handlers.cpp.
+// its file.
 #pragma once
 
 #include <QColor>
@@ -376,7 +376,6 @@ class TFrmLumivex : public QMainWindow {
   void LisFilesKeyUp(int key, Qt::KeyboardModifiers shift);
   QString LisFilesInfoTip(QListWidgetItem* item);
   void LisFilesButtonDown(Qt::MouseButton button, QPoint pos);
-  bool LisFilesDragOver(QDragEnterEvent* event);
   void LisFilesDragDrop(QDropEvent* event);
   void FlbBackChange();
   void FldTreeChange();
@@ -422,15 +421,13 @@ class TFrmLumivex : public QMainWindow {
   bool StepProgress(const QString& text);
   void HideProgress();
 
-  // ---- GIF, SWF and AVI creators; picture games; print preview (creators*.cpp, games*.cpp) ----
+  // ---- GIF, SWF and AVI creators, picture games (creators_window.cpp); print preview ----------
   void MenCreateGIFClick();
   void MenCreateSWFClick();
   void MenCreateAVIClick();
   void CreateGifAnimation(const QString& outputPath);
   void CreateSwfAnimation(const QString& outputPath);
   void CreateAviClip(const QString& outputPath);
-  void WriteSwfHtmlPage(const QString& pageFile);
-  QString ColorToHtml(uint32_t colour) const;
   void RunLocalContentUpdater(const QString& swfFile);
   void MenCreatePuzzleClick();
   void MenCreateQuembitGameClick();
@@ -438,7 +435,7 @@ class TFrmLumivex : public QMainWindow {
   void CreateGameExecutable(const QString& outputFile, const QString& templateFile, int count);
   void MenPrintClick();
 
-  // ---- Added by T1 (main window, languages, settings, info box) ------------------------------
+  // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, settings.cpp) -------
   // The main window was closed (start-up may close it: unattended creation, a played show).
   bool Closed() const { return closed_; }
   // Font values of the settings file that Qt fonts do not carry.
@@ -456,8 +453,7 @@ class TFrmLumivex : public QMainWindow {
   void InstallFolderBoxDoubleClick();
   // Opens a file or address with the program the system associates with it (replaced by tests).
   std::function<void(const QUrl&)> OpenDocument;
-  // ---- end T1 ---------------------------------------------------------------------------------
-  // ---- Added by T2 (picture list, folder tree) ------------------------------------------------
+  // ---- Picture list thumbnails (picture_list.cpp) ---------------------------------------------
   // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
   // ThumbCursor is the first row that may still wait for its cell.
   TThumbnailPass* ThumbPass = nullptr;
@@ -466,8 +462,7 @@ class TFrmLumivex : public QMainWindow {
   void ApplyReadyThumbnails();
   // The icon view's cell: a thumbnail with room for a two-line caption.
   QSize ThumbnailGridSize() const;
-  // ---- end T2 ---------------------------------------------------------------------------------
-  // ---- Added by T3 (appended slideshow, player, picture windows, progress) -------------------
+  // ---- Pictures taken out of the appended slideshow (appended_slideshow.cpp, picture_list.cpp) -
   // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
   QString ShowExecutablePath;
   // A private folder of this run (mode 0700) for pictures and music taken out of the appended
@@ -480,9 +475,6 @@ class TFrmLumivex : public QMainWindow {
   // (after switching from a playing slideshow), and back to the full mask (file_list_box area).
   void ReducePictureMask();
   void RestorePictureMask();
-  // ---- end T3 ---------------------------------------------------------------------------------
-  // ---- Added by T4 (creators, games, print preview) -------------------------------------------
-  // ---- end T4 ---------------------------------------------------------------------------------
 
  protected:
   void showEvent(QShowEvent* event) override;

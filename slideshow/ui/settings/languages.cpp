@@ -30,24 +30,26 @@ QString TFrmLumivex::Translate(const QString& key, const QString& builtIn) const
 }
 
 void TFrmLumivex::BuildLanguageMenu(const QString& chosenName) {
-  // 1. Only MenEnglish stays.
+  // The menu is built afresh: only MenEnglish, the built-in language, stays.
   for (QAction* a : MenLanguage->actions()) {
     if (a == MenEnglish) continue;
     MenLanguage->removeAction(a);
     LanguageGroup->removeAction(a);
     a->deleteLater();
   }
-  // 2. The built-in English first.
+  // The built-in English texts first, so that a language file lacking some keys falls back on
+  // them.
   ApplyLanguage(QString(), "English", 1);
-  // 3.-4.
+  // Without a list of languages the built-in English is all there is.
   const QString listPath = ProgramFolder + "Tavrolin_Languages.ini";
   if (!QFileInfo(listPath).isFile()) return;
   slideshow::class_init list(0);
   list.load_from_file(listPath.toStdString());
-  // 5.
+  // No language asked for: the list's default.
   QString chosen = chosenName;
   if (chosen.isEmpty()) chosen = tavrolin::DecodeLanguageText(list.read_string("LanguageDefault", ""));
-  // 6.-7.
+  // One menu item for each name and file pair of the list, in its order; the chosen one is
+  // checked and its texts applied.
   QString name = tavrolin::DecodeLanguageText(list.read_string("LanguageName", ""));
   QString file = tavrolin::DecodeLanguageText(list.read_string("LanguageFile", ""));
   while (!name.isEmpty() && !file.isEmpty()) {
@@ -75,20 +77,18 @@ void TFrmLumivex::BuildLanguageMenu(const QString& chosenName) {
 }
 
 void TFrmLumivex::ApplyLanguage(const QString& file, const QString& name, uint8_t load) {
-  // 1.
   LanguageName = name;
-  // 2. A language file that exists but cannot be read leaves the store as it was.
+  // A language file that exists but cannot be read leaves the store as it was.
   if (load == 1) {
     if (file.isEmpty() || !QFileInfo(file).isFile())
       LanguageStore->clear();
     else
       LanguageStore->load_from_file(file.toStdString());
   }
-  // 3.-4.
   setWindowTitle("Tavrolin");
   LanguageFile = file;
 
-  // 5. Every key in order.
+  // Every text of the window from its key, the built-in text where the file has none.
   auto T = [this](const char* key, const char* builtIn) {
     return Translate(QString::fromLatin1(key), QString::fromLatin1(builtIn));
   };
@@ -189,7 +189,7 @@ void TFrmLumivex::ApplyLanguage(const QString& file, const QString& name, uint8_
   SavingText = T("FrmMain.m_aMSaving", "Please stand by... saving");
   FileHintFormat = T("FrmMain.m_aFileHint", "Name %s\r\nType %s\r\nSize %s KB\r\nDate %s");
 
-  // 6. Controls without keys of their own copy other texts (before any shortcut text is added).
+  // Controls without keys of their own copy other texts (before any shortcut text is added).
   MenAdd->setText(BtnAdd->toolTip());
   PopAdd->setText(BtnAdd->toolTip());
   MenRemove->setText(BtnRemove->toolTip());
@@ -209,7 +209,7 @@ void TFrmLumivex::ApplyLanguage(const QString& file, const QString& name, uint8_
   LblBackColor->setText(PnlColor->toolTip());
   LblTime->setText(CbbTime->toolTip());
 
-  // 7.
+  // The shortcut texts in this language's key names.
   BuildShortcutCaptions();
 }
 

@@ -119,13 +119,13 @@ QString TFrmLumivex::InstallationFolder() const {
 // ---- Tavrolin.ini -----------------------------------------------------------------------------
 
 void TFrmLumivex::LoadSettings() {
-  // 1. A missing file leaves the store empty: every default applies.
+  // A missing file leaves the store empty: every default applies.
   slideshow::class_init ini(1);
   ini.set_root_name("InitFile");
   ini.load_from_file(Bytes(SettingsFolder + "Tavrolin.ini"));
   SettingsRead = true;
 
-  // 2. Recent folders in file order, until a missing or empty one.
+  // Recent folders in file order, until a missing or empty one.
   for (std::string v = ini.read_string("RecentFolder", ""); !v.empty(); v = ini.read_next("RecentFolder"))
     AddRecentFolder(Text(v), false);
   {
@@ -133,13 +133,12 @@ void TFrmLumivex::LoadSettings() {
     CbbFolder->setEditText(QString());
   }
 
-  // 3. The main window.
+  // The main window's place, centred on the screen by default.
   const QSize scaled(ScaleByDpi(width()), ScaleByDpi(height()));
   const QRect mainDefault = tavrolin::CentredPlace(scaled, ScreenSize(this));
   PlaceWindow(this, tavrolin::ParseWindowPlace(Text(ini.read_string("WindowPos", "")), mainDefault));
 
-  // 4. The print preview.
-  // Its own resize handling waits while it is placed.
+  // The print preview's place; its own resize handling waits while it is placed.
   if (TFrmPrintPreview* preview = PrintPreviewWindow()) {
     const QRect previewDefault = tavrolin::CentredPlace(preview->size(), ScreenSize(preview));
     preview->RestoringPlace = true;
@@ -148,19 +147,19 @@ void TFrmLumivex::LoadSettings() {
     preview->RestoringPlace = false;
   }
 
-  // 5. The left panel and its folder part.
+  // The left panel and its folder part.
   const int browserWidth = ini.read_int("BrowserWidth", ScaleByDpi(220));
   const int browserHeight = ini.read_int("BrowserHeight", ScaleByDpi(152));
   SetBrowserSizes(browserWidth, browserHeight);
 
-  // 6.
+  // Thumbnails in the picture list, as the user last left them.
   if (ini.read_int("Thumbnails", 0) == 1) {
     MenThumbnails->setChecked(true);
     BtnThumbs->setChecked(true);
     BtnThumbsClick();
   }
 
-  // 7.-9. The font.
+  // The window's font: the system's or the built-in one, then the stored choices over it.
   UseBuildInFont = ini.read_int("UseBuildInFont", 0) == 1;
   DefaultFontHeight = tavrolin::FontHeightOf(font(), PixelsPerInch);
   QFont newFont = UseBuildInFont ? font() : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -182,7 +181,7 @@ void TFrmLumivex::LoadSettings() {
   FontPitch = pitch;
   FontCharset = charset;
 
-  // 11. The chosen language.
+  // The language the user chose; none stored: the list's default, which follows the list.
   LanguageFollowsDefault = true;
   const QString language = Text(ini.read_string("LanguageName", ""));
   if (!language.isEmpty()) {

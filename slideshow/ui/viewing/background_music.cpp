@@ -56,6 +56,3 @@ void TBackgroundMusic::RestartWhenEnded() {
   }
 }
 
-bool TBackgroundMusic::Playing() const {
-  return player_ && player_->playbackState() == QMediaPlayer::PlayingState;
-}

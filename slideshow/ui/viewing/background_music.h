@@ -31,7 +31,6 @@ class TBackgroundMusic : public QObject {
   void Stop();
   // Starts the music again from its start when it has ended by itself.
   void RestartWhenEnded();
-  bool Playing() const;
   // The media player, or null while no music has played (or none can).
   QMediaPlayer* Player() const { return player_; }
 
