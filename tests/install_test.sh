@@ -66,8 +66,13 @@ new_home() {
   if [ "$1" = student ]; then chown $student:$student "$home"; fi
   echo "$home"
 }
-runs_logged() {  # runs_logged LOG: the exercise runs that the log holds
-  if [ -f "$1" ]; then grep -c 'Data file: ' "$1" || true; else echo 0; fi
+# runs_logged LOG: the exercise runs that the log holds. A run that the key script ends (as if
+# its window were closed) leaves its record in its record work file beside the log, and the next
+# start moves it into the log; both count.
+runs_logged() {
+  local dir
+  dir=$(dirname "$1")
+  cat "$1" "$dir"/RECORD*.TMP 2>/dev/null | grep -c 'Data file: ' || true
 }
 listing() { (cd "$prefix" && find . -printf '%p %U %m %s %T@\n' | LC_ALL=C sort); }
 
