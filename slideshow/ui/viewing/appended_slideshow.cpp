@@ -232,4 +232,8 @@ void TFrmLumivex::PlayAppendedSlideshow() {
   }
   if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
   MenSlideshowClick();
+  // A show that never opened its player (a table without picture rows) would otherwise go on
+  // with no window at all, and nothing for the user to end it with: the editor takes over, as
+  // after the player's product item.
+  if (PlayingAppended && !Closed() && FrmFullscreen) FrmFullscreen->SwitchToEditor();
 }

@@ -175,9 +175,13 @@ TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
   Write(root + "damaged.exe", bytes);
   TFrmLumivex& main = Load(root + "damaged.exe");
   EXPECT_TRUE(main.PlayingAppended);
-  main.PlayAppendedSlideshow();  // no pictures: no player
+  // No pictures: no player, and the editor takes over instead of a run with no window at all.
+  main.PlayAppendedSlideshow();
   EXPECT_EQ(main.LisFiles->count(), 0);
   EXPECT_FALSE(FrmFullscreen->isVisible());
+  EXPECT_FALSE(main.PlayingAppended);
+  EXPECT_FALSE(main.Closed());
+  EXPECT_TRUE(main.EditorAfterShow);
 }
 
 using PictureOptions = ShowWindowTest;
