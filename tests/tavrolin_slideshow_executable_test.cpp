@@ -269,4 +269,28 @@ TEST_F(SlideshowExecutable, AShowWithoutPicturesOpensTheEditor) {
   EXPECT_TRUE(shown) << "the program ran with no window: " << r.stderr_text;
 }
 
+// A picture stored under a name of an 8-bit code page plays like any other, and the run's
+// private folder goes at the end with what it held.
+TEST_F(SlideshowExecutable, APictureWithAnEightBitNamePlaysAndLeavesNoPrivateFolder) {
+  headless::ProgramFolder player;
+  player.make_folder("home");
+  player.make_folder("tmp");
+  player.copy_from_suite("AUXFILES/SOUNDMAP.PNG");
+  player.write_file("show.exe", show_of(folder_.read_file("Tavrolin"),
+                                        {{"caf\xe9 \xfc.png", player.path("AUXFILES/SOUNDMAP.PNG")},
+                                         {"plain.png", player.path("AUXFILES/SOUNDMAP.PNG")}}));
+  ASSERT_EQ(chmod(player.path("show.exe").c_str(), 0755), 0);
+  player.make_folder("runtime");
+  std::filesystem::permissions(player.path("runtime"), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  headless::RunOptions options = headless::tavrolin_options(player);
+  options.environment["TMPDIR"] = player.path("tmp").string();
+  options.environment["XDG_RUNTIME_DIR"] = player.path("runtime").string();
+  const headless::Result r = player.run_script("show.exe", "", options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(r.stderr_text.find("Unable to remove"), std::string::npos) << r.stderr_text;
+  EXPECT_EQ(player.list("tmp"), std::vector<std::string>{});
+}
+
 }  // namespace

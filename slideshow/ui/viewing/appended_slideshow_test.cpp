@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/creators/executable_creation.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
@@ -86,9 +87,9 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   EXPECT_EQ(main.LoadingText, "Cargando");
   EXPECT_FALSE(FrmProgress->isVisible());
 
-  // The music goes into a private folder of the run, under its own name.
+  // The music goes into a private folder of the run, under a name of the program's own.
   ASSERT_FALSE(main.MusicTempFile.isEmpty());
-  EXPECT_EQ(QFileInfo(main.MusicTempFile).fileName(), "tune.ogg");
+  EXPECT_EQ(QFileInfo(main.MusicTempFile).fileName(), "music.ogg");
   EXPECT_EQ(Read(main.MusicTempFile), QByteArray("not really music"));
   EXPECT_EQ(main.LblMedia->text(), main.MusicTempFile);
   EXPECT_EQ(QFileInfo(QFileInfo(main.MusicTempFile).absolutePath()).permissions() & 0x0077, 0);
@@ -162,7 +163,8 @@ TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
   main.LisFilesDblClick();
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);
-  EXPECT_EQ(QFileInfo(main.ActivePicture->PictureFile).fileName(), "b.jpg");
+  EXPECT_EQ(main.ActivePicture->PictureName, "b.jpg");
+  EXPECT_EQ(main.ActivePicture->windowTitle(), "b.jpg");
 }
 
 TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
@@ -182,6 +184,46 @@ TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
   EXPECT_FALSE(main.PlayingAppended);
   EXPECT_FALSE(main.Closed());
   EXPECT_TRUE(main.EditorAfterShow);
+}
+
+// A show's picture whose stored name is in an 8-bit code page: its private copy gets a name of
+// the program's own, so it is shown; the list, the window's caption and the player's menu keep
+// the stored name, and the copy is gone after showing.
+TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
+  const QString red = Picture("red.png", 20, 10, qRgb(220, 30, 30));
+  slideshow::class_table table;
+  slideshow::ShowOptions options;
+  options.play_automatically = false;
+  slideshow::start_show_table(table, options, "", "");
+  const std::string stored = "caf\xe9 \xfc.png";
+  ASSERT_TRUE(slideshow::add_picture_row(table, stored, QFile::encodeName(red).toStdString(), "100", "0"));
+  const std::string text = table.to_xml();
+  QByteArray bytes = Read(plain_);
+  const std::string trailer = slideshow::layout_trailer(bytes.size(), text.size() + 1);
+  bytes += QByteArray(text.data(), qsizetype(text.size()));
+  bytes += '\0';
+  bytes += QByteArray(trailer.data(), qsizetype(trailer.size()));
+  Write(root + "latin.exe", bytes);
+
+  TFrmLumivex& main = Load(root + "latin.exe");
+  QImage shown;
+  QString caption, menu;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    shown = FrmFullscreen->Picture;
+    caption = main.ActivePicture ? main.ActivePicture->windowTitle() : QString();
+    menu = FrmFullscreen->MenFileName->text();
+    FrmFullscreen->Close();
+  });
+  CloseAfter(10000);
+  main.PlayAppendedSlideshow();
+  const QString name = QString::fromLatin1("caf\xe9 \xfc.png");
+  ASSERT_EQ(main.LisFiles->count(), 1);
+  EXPECT_EQ(main.LisFiles->item(0)->text(), name);
+  EXPECT_EQ(caption, name);
+  EXPECT_EQ(menu, name + " (1/1)");
+  ASSERT_EQ(shown.size(), QSize(20, 10));
+  EXPECT_EQ(shown.pixel(5, 5), qRgb(220, 30, 30));
+  EXPECT_TRUE(QDir(main.TakenOutFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 }
 
 using PictureOptions = ShowWindowTest;

@@ -38,6 +38,9 @@ class TFrmPicChild : public QMdiSubWindow {
   TPictureImage* ImgMain = nullptr;
   // Full path of the picture shown; empty until one is shown.
   QString PictureFile;
+  // The name the picture is known by (the caption and the player's menu): the file's name, or
+  // for a picture taken out of a slideshow the name stored in the show.
+  QString PictureName;
 
   // The size of the area the picture is shown in.
   QSize ClientSize() const;

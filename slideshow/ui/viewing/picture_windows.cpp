@@ -198,8 +198,9 @@ TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
 int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
   if (window == nullptr || path.isEmpty() || !QFileInfo(path).isFile()) return 0;
   window->PictureFile = path;
+  window->PictureName = QFileInfo(path).fileName();
   window->ImgMain->SetAutoSize();
-  window->setWindowTitle(QFileInfo(path).fileName());
+  window->setWindowTitle(window->PictureName);
   const QString ext = [&] {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf('.');
@@ -256,7 +257,11 @@ void TFrmLumivex::LisFilesDblClick() {
     TFrmPicChild* window = (MenAllowMultiple->isChecked() || ActivePicture == nullptr)
                                ? CreatePictureWindow(path)
                                : ActivePicture;
-    ShowPicture(path, window);
+    if (ShowPicture(path, window) == 1 && !taken_out.isEmpty()) {
+      // The private copy has a name of its own; the picture keeps the one stored in the show.
+      window->PictureName = item->text();
+      window->setWindowTitle(window->PictureName);
+    }
     if (!taken_out.isEmpty()) QFile::remove(taken_out);
   }
 }

@@ -201,7 +201,7 @@ void TFrmFullscreen::ShowCurrentPicture() {
   }
   Picture = window->ImgMain->Picture();
   ImgMain->setPixmap(Picture.isNull() ? QPixmap() : QPixmap::fromImage(Picture));
-  MenFileName->setText(QFileInfo(window->PictureFile).fileName() + main_->LblOf->text());
+  MenFileName->setText(window->PictureName + main_->LblOf->text());
   // The new picture may have its own background colour: the whole window is painted again,
   // not only the parts the picture leaves or covers.
   update();
