@@ -78,6 +78,8 @@ class TFrmFullscreen : public QDialog {
 
   // The screen size the picture is fitted to.
   QSize ScreenSize() const;
+  // Whether a picture chosen in Save as... is still being written.
+  bool Saving() const { return saving_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -94,4 +96,5 @@ class TFrmFullscreen : public QDialog {
   TFrmLumivex* main_;
   bool open_ = false;
   bool in_show_ = false;
+  bool saving_ = false;
 };

@@ -19,12 +19,12 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "slideshow/core/picture.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/player_rules.h"
+#include "slideshow/ui/viewing/player_save.h"
 
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) { return new TFrmFullscreen(main); }
 
@@ -334,19 +334,9 @@ void TFrmFullscreen::MenSaveAsClick() {
     dialog->setNameFilter("(*" + ext + ") (*" + ext + ")");
     dialog->setDefaultSuffix(ext.mid(1));
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-      const QString target = dialog->selectedFiles().constFirst();
-      // Written in the format its name gives, so the file is what its name says. GIF, which
-      // the picture classes cannot write, is copied from the file shown.
-      if (ext.toLower() == ".gif" && QFileInfo(window->PictureFile).isFile()) {
-        if (QFileInfo(target).absoluteFilePath() != QFileInfo(window->PictureFile).absoluteFilePath()) {
-          QFile::remove(target);
-          QFile::copy(window->PictureFile, target);
-        }
-      } else {
-        class_picture holder(main_->ProgramFolder);
-        holder.take_graphic(Picture);
-        holder.save(target);
-      }
+      const player_save::Result saved = player_save::Save(
+          {window->PictureFile, dialog->selectedFiles().constFirst(), Picture, main_->ProgramFolder});
+      for (const QString& message : saved.messages) main_->ReportMessage(message);
     }
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);
