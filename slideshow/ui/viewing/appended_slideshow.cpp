@@ -104,9 +104,17 @@ QString TFrmLumivex::TakeOutShowPicture(QListWidgetItem* item, int index) {
   const QVariant stored_row = item ? item->data(kShowRowRole) : QVariant();
   const int row = stored_row.isValid() ? stored_row.toInt() : slideshow::kFirstPictureRow + index;
   if (row < slideshow::kFirstPictureRow || row >= Slideshow.row_count()) return QString();
-  const QString path =
-      folder + QString::fromStdString(PrivateCopyName(Slideshow.cell_text(0, row), std::to_string(row)));
-  if (Slideshow.write_cell_to_file(1, row, FileSystemName(path)) != 1) return QString();
+  // A copy of the same row that a picture window is still reading keeps its name: this one
+  // takes the next free one ("7-2.png").
+  const std::string stored = Slideshow.cell_text(0, row);
+  QString path = folder + QString::fromStdString(PrivateCopyName(stored, std::to_string(row)));
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = folder + QString::fromStdString(
+                        PrivateCopyName(stored, std::to_string(row) + "-" + std::to_string(n)));
+  if (Slideshow.write_cell_to_file(1, row, FileSystemName(path)) != 1) {
+    QFile::remove(path);
+    return QString();
+  }
   return path;
 }
 
@@ -215,11 +223,10 @@ void TFrmLumivex::LoadAppendedSlideshow() {
   const slideshow::AppendedState layout = slideshow::read_layout(FileSystemName(path), span);
   OwnSize = static_cast<int32_t>(QFileInfo(path).size());
   if (layout == slideshow::AppendedState::present) OwnSize = static_cast<int32_t>(span.program_length);
-  if (layout != slideshow::AppendedState::present) {
-    HideProgress();
-    return;
-  }
-  ShowProgress(LoadingText, 0);
+  if (layout != slideshow::AppendedState::present) return;
+  // No "Please stand by... loading" window: the reading runs during the start-up, before any
+  // window is on the screen and before the event loop runs, so such a window could never be
+  // painted; and reading the mapped table takes no time a user would wait through.
   Slideshow.clear();
   slideshow::load_appended_slideshow(FileSystemName(path), Slideshow);
 
@@ -251,7 +258,6 @@ void TFrmLumivex::LoadAppendedSlideshow() {
   else
     LanguageStore->clear();
   ApplyLanguage(QString(), QString(), 0);
-  ShowProgress(LoadingText, 0);
 
   const std::string music = slideshow::show_music_name(Slideshow);
   const QString folder = music.empty() ? QString() : TakenOutFolder();
@@ -267,7 +273,6 @@ void TFrmLumivex::LoadAppendedSlideshow() {
   }
   SkipFolderChange = true;
   PlayingAppended = true;
-  HideProgress();
 }
 
 void TFrmLumivex::PlayAppendedSlideshow() {

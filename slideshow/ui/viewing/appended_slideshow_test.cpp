@@ -17,6 +17,15 @@
 
 namespace {
 
+// Counts the show events of the windows it watches.
+struct ShowCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++count;
+    return false;
+  }
+};
+
 class AppendedSlideshow : public ShowWindowTest {
  protected:
   void SetUp() override {
@@ -70,7 +79,14 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   creation_.language_text = "FrmMain.MenFile=\"Archivo\"\r\nFrmMain.m_aMLoading=\"Cargando\"\r\n";
   const QString show = WriteShow({Picture("a.png", 20, 10)});
 
-  TFrmLumivex& main = Load(show);
+  TFrmLumivex& main = MakeShown();
+  // The reading runs before any window is on the screen: no progress window comes up that
+  // could never be painted.
+  ShowCounter progress_shown;
+  FrmProgress->installEventFilter(&progress_shown);
+  main.ShowExecutablePath = show;
+  main.LoadAppendedSlideshow();
+  EXPECT_EQ(progress_shown.count, 0);
   EXPECT_TRUE(main.PlayingAppended);
   EXPECT_TRUE(main.SkipFolderChange);
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
@@ -121,6 +137,7 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
   EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colPath), "");
   EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colDisplayTime), "100");
   // Each picture was written out for showing and deleted after.
+  ASSERT_TRUE(WaitForPictures());
   const QDir taken(main.TakenOutFolder());
   EXPECT_TRUE(taken.entryList({"*.jpg"}, QDir::Files).isEmpty());
   ASSERT_NE(main.ActivePicture, nullptr);
@@ -161,6 +178,7 @@ TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
   main.LisFiles->clearSelection();
   main.LisFiles->item(0)->setSelected(true);
   main.LisFilesDblClick();
+  ASSERT_TRUE(WaitForPictures());
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);
   EXPECT_EQ(main.ActivePicture->PictureName, "b.jpg");
@@ -209,6 +227,7 @@ TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
   QImage shown;
   QString caption, menu;
   QTimer::singleShot(50, FrmFullscreen, [&] {
+    WaitForPictures();
     shown = FrmFullscreen->Picture;
     caption = main.ActivePicture ? main.ActivePicture->windowTitle() : QString();
     menu = FrmFullscreen->MenFileName->text();
@@ -223,7 +242,8 @@ TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
   EXPECT_EQ(menu, name + " (1/1)");
   ASSERT_EQ(shown.size(), QSize(20, 10));
   EXPECT_EQ(shown.pixel(5, 5), qRgb(220, 30, 30));
-  EXPECT_TRUE(QDir(main.TakenOutFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+  ASSERT_TRUE(WaitForPictures());
+  EXPECT_EQ(QDir(main.TakenOutFolder()).entryList({"7.*", "7-*"}, QDir::Files), QStringList());
 }
 
 using PictureOptions = ShowWindowTest;

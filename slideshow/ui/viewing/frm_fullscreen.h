@@ -8,6 +8,8 @@
 #include <QImage>
 #include <cstdint>
 
+#include "slideshow/ui/viewing/player_save.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -93,6 +95,8 @@ class TFrmFullscreen : public QDialog {
 
  private:
   void ApplyPointer(bool hidden);
+  // The save's result, on the user-interface thread: its messages shown, the show resumed.
+  void SaveEnded(const player_save::Result& result, bool resume);
   TFrmLumivex* main_;
   bool open_ = false;
   bool in_show_ = false;

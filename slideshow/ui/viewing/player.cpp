@@ -1,4 +1,5 @@
 // The full-screen player and the main window's slideshow commands and option boxes.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,18 +14,20 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/player_rules.h"
-#include "slideshow/ui/viewing/player_save.h"
 
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) { return new TFrmFullscreen(main); }
 
@@ -321,8 +324,8 @@ void TFrmFullscreen::MenCloseClick() { Close(); }
 
 void TFrmFullscreen::MenSaveAsClick() {
   TFrmPicChild* window = main_->ActivePicture;
-  if (window == nullptr) return;
-  const bool running = TimNext->isActive();
+  if (window == nullptr || saving_) return;
+  bool running = TimNext->isActive();
   TimNext->stop();
   const QString name = QFileInfo(window->PictureFile).fileName();
   const int dot = name.lastIndexOf('.');
@@ -334,14 +337,32 @@ void TFrmFullscreen::MenSaveAsClick() {
     dialog->setNameFilter("(*" + ext + ") (*" + ext + ")");
     dialog->setDefaultSuffix(ext.mid(1));
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-      const player_save::Result saved = player_save::Save(
-          {window->PictureFile, dialog->selectedFiles().constFirst(), Picture, main_->ProgramFolder});
-      for (const QString& message : saved.messages) main_->ReportMessage(message);
+      // Written on a worker thread; the show stays paused until the save has ended.
+      const player_save::Request request{window->PictureFile, dialog->selectedFiles().constFirst(),
+                                         Picture, main_->ProgramFolder};
+      saving_ = true;
+      QPointer<TFrmFullscreen> self(this);
+      QThreadPool& pool = main_->ThumbPass ? main_->ThumbPass->Pool() : *QThreadPool::globalInstance();
+      pool.start(
+          [self, request, running] {
+            const player_save::Result result = player_save::Save(request);
+            QMetaObject::invokeMethod(
+                qApp, [self, result, running] { if (self) self->SaveEnded(result, running); },
+                Qt::QueuedConnection);
+          },
+          1);
+      running = false;
     }
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);
   }
   if (running) StartTimer();
+}
+
+void TFrmFullscreen::SaveEnded(const player_save::Result& result, bool resume) {
+  saving_ = false;
+  for (const QString& message : result.messages) main_->ReportMessage(message);
+  if (resume && open_) StartTimer();
 }
 
 void TFrmFullscreen::MenPrintClick() {

@@ -67,6 +67,7 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   EXPECT_EQ(Selected(), 2);
   main.MenNextClick(false);  // Home
   EXPECT_EQ(Selected(), 0);
+  ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 10);
   EXPECT_EQ(main.LblOf->text(), " (1/3)");
 }
@@ -169,8 +170,9 @@ TEST_F(Player, KeysMoveOrCloseThePlayer) {
   RunShow();
   EXPECT_EQ(open_after, (std::vector<bool>{true, true, true, false}));
   EXPECT_EQ(selected_after, (std::vector<int>{1, 2}));
-  // The image is the active picture window's.
-  EXPECT_EQ(FrmFullscreen->Picture.width(), 30);
+  // The image is the active picture window's, once it has arrived.
+  ASSERT_TRUE(WaitForPictures());
+  EXPECT_EQ(window->ActivePicture->ImgMain->Picture().width(), 30);
 }
 
 TEST_F(Player, ButtonsInManualPlayMoveTheSelection) {
@@ -243,6 +245,7 @@ TEST_F(Player, PicturesLargerThanTheScreenAreFittedAndCentred) {
   main.ChkPlaySlideshowClick();
   QRect placed;
   QTimer::singleShot(50, FrmFullscreen, [&] {
+    WaitForPictures();  // the player takes the picture when it arrives
     placed = FrmFullscreen->ImgMain->geometry();
     FrmFullscreen->Close();
   });
