@@ -71,15 +71,14 @@ class PrivateFolder {
 // ("7.png"). Any stored name, in whatever code page and with whatever folder parts, maps to such
 // a name.
 std::string PrivateCopyName(const std::string& stored, const std::string& base) {
-  const std::string& name = base;
   const size_t dot = stored.find_last_of("./\\");
-  if (dot == std::string::npos || stored[dot] != '.') return name;
+  if (dot == std::string::npos || stored[dot] != '.') return base;
   const std::string ext = stored.substr(dot + 1);
   const bool plain = !ext.empty() && ext.size() <= 10 &&
                      std::all_of(ext.begin(), ext.end(), [](unsigned char c) {
                        return c < 0x80 && std::isalnum(c);
                      });
-  return plain ? name + "." + ext : name;
+  return plain ? base + "." + ext : base;
 }
 
 // The stored name as the list shows it.
@@ -226,7 +225,7 @@ void TFrmLumivex::LoadAppendedSlideshow() {
   if (layout != slideshow::AppendedState::present) return;
   // No "Please stand by... loading" window: the reading runs during the start-up, before any
   // window is on the screen and before the event loop runs, so such a window could never be
-  // painted; and reading the mapped table takes no time a user would wait through.
+  // painted. The player comes up as soon as the reading ends.
   Slideshow.clear();
   slideshow::load_appended_slideshow(FileSystemName(path), Slideshow);
 

@@ -15,8 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QThreadPool>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -351,7 +351,7 @@ void TFrmFullscreen::MenSaveAsClick() {
                 Qt::QueuedConnection);
           },
           1);
-      running = false;
+      running = false;  // the show goes on when the save has ended
     }
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);
