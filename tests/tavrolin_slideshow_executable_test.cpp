@@ -1,7 +1,10 @@
 // Whole-program tests of slideshow executables: Tavrolin's unattended creation writes one from a
 // file list, and the written file plays its slideshow at start and ends by itself.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -9,7 +12,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "slideshow/core/slideshow_rows.h"
+#include "slideshow/core/table.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -170,6 +176,121 @@ TEST_F(SlideshowExecutable, NoUsablePictureFailsAndKeepsAnEarlierShow) {
     }
   }
   EXPECT_EQ(folder_.read_file("show.exe"), earlier);
+}
+
+// ---- Shows written by hand: no picture rows, names in an 8-bit code page -------------------
+
+// A slideshow executable of the built program with the table of these picture rows (name and
+// the file whose bytes are stored).
+std::string show_of(const std::string& program,
+                    const std::vector<std::pair<std::string, std::string>>& pictures,
+                    const std::string& display_time = "300") {
+  slideshow::class_table table;
+  slideshow::ShowOptions options;
+  options.display_time = display_time;
+  slideshow::start_show_table(table, options, "", "");
+  for (const auto& [name, file] : pictures)
+    slideshow::add_picture_row(table, name, file, display_time, "0");
+  const std::string text = table.to_xml();
+  return program + text + std::string(1, '\0') + trailer(program.size(), text.size() + 1);
+}
+
+// A virtual X server of its own for the run, so the test can see which windows the program maps.
+class VirtualScreen {
+ public:
+  VirtualScreen() {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(pipe_ends[1], 3);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_ends[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualScreen() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+  // Whether a window whose title matches the pattern is mapped (viewable) on the screen now.
+  bool shows_window(const std::string& pattern) const {
+    const std::string command = "DISPLAY=" + display_ + " xdotool search --onlyvisible --name '" +
+                                pattern + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// A show whose table has no picture rows must not run unseen: the editor opens with the empty
+// list, and the user ends it as any editor.
+TEST_F(SlideshowExecutable, AShowWithoutPicturesOpensTheEditor) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
+  VirtualScreen screen;
+  ASSERT_FALSE(screen.display().empty()) << "no X server could start";
+  headless::ProgramFolder player;
+  player.make_folder("home");
+  player.write_file("empty.exe", show_of(folder_.read_file("Tavrolin"), {}));
+  ASSERT_EQ(chmod(player.path("empty.exe").c_str(), 0755), 0);
+
+  headless::RunOptions options = headless::tavrolin_options(player);
+  options.environment["QT_QPA_PLATFORM"] = "xcb";
+  options.environment["DISPLAY"] = screen.display();
+  options.time_limit_seconds = 60;
+  bool shown = false;
+  options.on_start = [&screen, &shown](int pid) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!shown && std::chrono::steady_clock::now() < give_up) {
+      // A run that ended by itself has nothing more to show.
+      siginfo_t ended{};
+      if (waitid(P_PID, pid_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != 0)
+        break;
+      // The main window: "Tavrolin", or "Tavrolin - [Unnamed]" with its empty picture window.
+      shown = screen.shows_window("^Tavrolin( - .*)?$");
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGTERM);
+  };
+  const headless::Result r = player.run_script("empty.exe", "", options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_TRUE(shown) << "the program ran with no window: " << r.stderr_text;
+}
+
+// A picture stored under a name of an 8-bit code page plays like any other, and the run's
+// private folder goes at the end with what it held.
+TEST_F(SlideshowExecutable, APictureWithAnEightBitNamePlaysAndLeavesNoPrivateFolder) {
+  headless::ProgramFolder player;
+  player.make_folder("home");
+  player.make_folder("tmp");
+  player.copy_from_suite("AUXFILES/SOUNDMAP.PNG");
+  player.write_file("show.exe", show_of(folder_.read_file("Tavrolin"),
+                                        {{"caf\xe9 \xfc.png", player.path("AUXFILES/SOUNDMAP.PNG")},
+                                         {"plain.png", player.path("AUXFILES/SOUNDMAP.PNG")}}));
+  ASSERT_EQ(chmod(player.path("show.exe").c_str(), 0755), 0);
+  player.make_folder("runtime");
+  std::filesystem::permissions(player.path("runtime"), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  headless::RunOptions options = headless::tavrolin_options(player);
+  options.environment["TMPDIR"] = player.path("tmp").string();
+  options.environment["XDG_RUNTIME_DIR"] = player.path("runtime").string();
+  const headless::Result r = player.run_script("show.exe", "", options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(r.stderr_text.find("Unable to remove"), std::string::npos) << r.stderr_text;
+  EXPECT_EQ(player.list("tmp"), std::vector<std::string>{});
 }
 
 }  // namespace

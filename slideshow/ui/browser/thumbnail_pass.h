@@ -41,6 +41,9 @@ class TThumbnailPass : public QObject {
   // Forgets results nobody took (their items left the list) once no job is outstanding.
   void DropUnclaimed();
 
+  // The worker threads, which the picture windows share for their full pictures.
+  QThreadPool& Pool() { return pool_; }
+
   // Called on the user-interface thread after a result has arrived.
   std::function<void()> OnReady;
 

@@ -10,11 +10,21 @@
 #include <QToolButton>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/creators/executable_creation.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 
 namespace {
+
+// Counts the show events of the windows it watches.
+struct ShowCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++count;
+    return false;
+  }
+};
 
 class AppendedSlideshow : public ShowWindowTest {
  protected:
@@ -69,7 +79,14 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   creation_.language_text = "FrmMain.MenFile=\"Archivo\"\r\nFrmMain.m_aMLoading=\"Cargando\"\r\n";
   const QString show = WriteShow({Picture("a.png", 20, 10)});
 
-  TFrmLumivex& main = Load(show);
+  TFrmLumivex& main = MakeShown();
+  // The reading runs before any window is on the screen: no progress window comes up that
+  // could never be painted.
+  ShowCounter progress_shown;
+  FrmProgress->installEventFilter(&progress_shown);
+  main.ShowExecutablePath = show;
+  main.LoadAppendedSlideshow();
+  EXPECT_EQ(progress_shown.count, 0);
   EXPECT_TRUE(main.PlayingAppended);
   EXPECT_TRUE(main.SkipFolderChange);
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
@@ -86,9 +103,9 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   EXPECT_EQ(main.LoadingText, "Cargando");
   EXPECT_FALSE(FrmProgress->isVisible());
 
-  // The music goes into a private folder of the run, under its own name.
+  // The music goes into a private folder of the run, under a name of the program's own.
   ASSERT_FALSE(main.MusicTempFile.isEmpty());
-  EXPECT_EQ(QFileInfo(main.MusicTempFile).fileName(), "tune.ogg");
+  EXPECT_EQ(QFileInfo(main.MusicTempFile).fileName(), "music.ogg");
   EXPECT_EQ(Read(main.MusicTempFile), QByteArray("not really music"));
   EXPECT_EQ(main.LblMedia->text(), main.MusicTempFile);
   EXPECT_EQ(QFileInfo(QFileInfo(main.MusicTempFile).absolutePath()).permissions() & 0x0077, 0);
@@ -120,6 +137,7 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
   EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colPath), "");
   EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colDisplayTime), "100");
   // Each picture was written out for showing and deleted after.
+  ASSERT_TRUE(WaitForPictures());
   const QDir taken(main.TakenOutFolder());
   EXPECT_TRUE(taken.entryList({"*.jpg"}, QDir::Files).isEmpty());
   ASSERT_NE(main.ActivePicture, nullptr);
@@ -160,9 +178,11 @@ TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
   main.LisFiles->clearSelection();
   main.LisFiles->item(0)->setSelected(true);
   main.LisFilesDblClick();
+  ASSERT_TRUE(WaitForPictures());
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);
-  EXPECT_EQ(QFileInfo(main.ActivePicture->PictureFile).fileName(), "b.jpg");
+  EXPECT_EQ(main.ActivePicture->PictureName, "b.jpg");
+  EXPECT_EQ(main.ActivePicture->windowTitle(), "b.jpg");
 }
 
 TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
@@ -175,9 +195,55 @@ TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
   Write(root + "damaged.exe", bytes);
   TFrmLumivex& main = Load(root + "damaged.exe");
   EXPECT_TRUE(main.PlayingAppended);
-  main.PlayAppendedSlideshow();  // no pictures: no player
+  // No pictures: no player, and the editor takes over instead of a run with no window at all.
+  main.PlayAppendedSlideshow();
   EXPECT_EQ(main.LisFiles->count(), 0);
   EXPECT_FALSE(FrmFullscreen->isVisible());
+  EXPECT_FALSE(main.PlayingAppended);
+  EXPECT_FALSE(main.Closed());
+  EXPECT_TRUE(main.EditorAfterShow);
+}
+
+// A show's picture whose stored name is in an 8-bit code page: its private copy gets a name of
+// the program's own, so it is shown; the list, the window's caption and the player's menu keep
+// the stored name, and the copy is gone after showing.
+TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
+  const QString red = Picture("red.png", 20, 10, qRgb(220, 30, 30));
+  slideshow::class_table table;
+  slideshow::ShowOptions options;
+  options.play_automatically = false;
+  slideshow::start_show_table(table, options, "", "");
+  const std::string stored = "caf\xe9 \xfc.png";
+  ASSERT_TRUE(slideshow::add_picture_row(table, stored, QFile::encodeName(red).toStdString(), "100", "0"));
+  const std::string text = table.to_xml();
+  QByteArray bytes = Read(plain_);
+  const std::string trailer = slideshow::layout_trailer(bytes.size(), text.size() + 1);
+  bytes += QByteArray(text.data(), qsizetype(text.size()));
+  bytes += '\0';
+  bytes += QByteArray(trailer.data(), qsizetype(trailer.size()));
+  Write(root + "latin.exe", bytes);
+
+  TFrmLumivex& main = Load(root + "latin.exe");
+  QImage shown;
+  QString caption, menu;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    WaitForPictures();
+    shown = FrmFullscreen->Picture;
+    caption = main.ActivePicture ? main.ActivePicture->windowTitle() : QString();
+    menu = FrmFullscreen->MenFileName->text();
+    FrmFullscreen->Close();
+  });
+  CloseAfter(10000);
+  main.PlayAppendedSlideshow();
+  const QString name = QString::fromLatin1("caf\xe9 \xfc.png");
+  ASSERT_EQ(main.LisFiles->count(), 1);
+  EXPECT_EQ(main.LisFiles->item(0)->text(), name);
+  EXPECT_EQ(caption, name);
+  EXPECT_EQ(menu, name + " (1/1)");
+  ASSERT_EQ(shown.size(), QSize(20, 10));
+  EXPECT_EQ(shown.pixel(5, 5), qRgb(220, 30, 30));
+  ASSERT_TRUE(WaitForPictures());
+  EXPECT_EQ(QDir(main.TakenOutFolder()).entryList({"7.*", "7-*"}, QDir::Files), QStringList());
 }
 
 using PictureOptions = ShowWindowTest;

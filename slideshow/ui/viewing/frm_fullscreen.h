@@ -8,6 +8,8 @@
 #include <QImage>
 #include <cstdint>
 
+#include "slideshow/ui/viewing/player_save.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -78,6 +80,8 @@ class TFrmFullscreen : public QDialog {
 
   // The screen size the picture is fitted to.
   QSize ScreenSize() const;
+  // Whether a picture chosen in Save as... is still being written.
+  bool Saving() const { return saving_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -91,7 +95,10 @@ class TFrmFullscreen : public QDialog {
 
  private:
   void ApplyPointer(bool hidden);
+  // The save's result, on the user-interface thread: its messages shown, the show resumed.
+  void SaveEnded(const player_save::Result& result, bool resume);
   TFrmLumivex* main_;
   bool open_ = false;
   bool in_show_ = false;
+  bool saving_ = false;
 };

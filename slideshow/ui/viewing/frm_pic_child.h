@@ -7,8 +7,14 @@
 #include <QMdiSubWindow>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
+#include "slideshow/ui/viewing/picture_loading.h"
+
 class QFont;
 class QScrollArea;
+class QThreadPool;
 class TFrmLumivex;
 
 // The image control: shows its picture at its own size while automatic sizing is on, stretched
@@ -38,12 +44,21 @@ class TFrmPicChild : public QMdiSubWindow {
   TPictureImage* ImgMain = nullptr;
   // Full path of the picture shown; empty until one is shown.
   QString PictureFile;
+  // The name the picture is known by (the caption and the player's menu): the file's name, or
+  // for a picture taken out of a slideshow the name stored in the show.
+  QString PictureName;
 
   // The size of the area the picture is shown in.
   QSize ClientSize() const;
   // Takes the font's family, pitch and size when they differ from the window's.
   void ApplyMainFont(const QFont& font);
   void FormPointerMove();
+  // Reads the picture on the pool's threads; the window takes it on the user-interface thread
+  // when it arrives. A newer request drops every older one: an older picture that is still
+  // waiting is never read, one that arrives late is thrown away.
+  void LoadPicture(const picture_loading::Request& request, QThreadPool& pool);
+  // Whether a requested picture has not arrived yet.
+  bool Loading() const { return arrived_ != latest_->load(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -57,7 +72,12 @@ class TFrmPicChild : public QMdiSubWindow {
   void Activated();
   // Another picture window becomes the active one when this one goes.
   void HandOverActive();
+  void PictureArrived(quint64 ticket, const picture_loading::Result& result);
   TFrmLumivex* main_;
+  // The newest load request (shared with the workers, which skip a request already overtaken)
+  // and the newest one that has arrived.
+  std::shared_ptr<std::atomic<quint64>> latest_ = std::make_shared<std::atomic<quint64>>(0);
+  quint64 arrived_ = 0;
 };
 
 // A copy of font's family, pitch and size on top of own (colour and style kept), or own itself

@@ -1,5 +1,6 @@
 // Picture windows: the child windows that show the list's pictures, the status bar that tells
 // which picture is shown, and the main-window commands around them.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QCloseEvent>
@@ -8,18 +9,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <QTimer>
 
-#include "slideshow/core/picture.h"
 #include "slideshow/core/slideshow_rows.h"
+#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -164,24 +165,9 @@ bool TFrmPicChild::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// A TColor value (0x00BBGGRR) as a colour.
-QColor ColourOf(uint32_t value) {
-  return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-// Reads a picture of the formats the program shows itself: bitmaps, GIF, icons and JPEG.
-// Icons are drawn on the icon background, so their transparent parts show in it.
-QImage ReadOwnFormat(const QString& path, const QString& ext, uint32_t icon_background) {
-  QImageReader reader(path);
-  reader.setAutoTransform(false);
-  QImage image = reader.read();
-  if (image.isNull() || ext != ".ico") return image;
-  QImage drawn(image.size(), QImage::Format_RGB32);
-  drawn.fill(ColourOf(icon_background));
-  QPainter painter(&drawn);
-  painter.drawImage(0, 0, image);
-  painter.end();
-  return drawn;
+// Whether a path is a private copy taken out of the appended slideshow.
+bool IsTakenOut(TFrmLumivex& main, const QString& path) {
+  return main.PlayingAppended && path.startsWith(main.TakenOutFolder());
 }
 
 }  // namespace
@@ -198,43 +184,73 @@ TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
 int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
   if (window == nullptr || path.isEmpty() || !QFileInfo(path).isFile()) return 0;
   window->PictureFile = path;
-  window->ImgMain->SetAutoSize();
-  window->setWindowTitle(QFileInfo(path).fileName());
+  window->PictureName = QFileInfo(path).fileName();
+  window->setWindowTitle(window->PictureName);
   const QString ext = [&] {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf('.');
     return dot < 0 ? QString() : name.mid(dot).toLower();
   }();
-  static const QStringList own_formats = {".bmp", ".wmf", ".gif", ".ico", ".jpg", ".jpeg"};
-  if (own_formats.contains(ext)) {
-    QImage image = ReadOwnFormat(path, ext, IconBackground);
-    if (!image.isNull() && (ext == ".jpg" || ext == ".jpeg") && ChkEXIFRotation->isChecked()) {
-      class_picture holder(ProgramFolder);
-      holder.take_graphic(image);
-      holder.apply_exif_rotation(path);
-      image = holder.image;
-    }
-    if (image.isNull()) {
-      ReportMessage("Could not open '" + path + "'");
-      PnlFile->setText("No file loaded.");
-      RestorePictureMask();
-      return 1;
-    }
-    window->ImgMain->SetPicture(image);
-  } else {
-    class_picture holder(ProgramFolder);
-    if (holder.load(path) == 1) window->ImgMain->SetPicture(holder.image);
-  }
-  const QSize client = window->ClientSize();
-  const QSize own = window->ImgMain->Picture().size();
-  if (client.width() < own.width() || client.height() < own.height()) {
-    TFrmPicChild* active = ActivePicture;
-    ActivePicture = window;
-    MenNoZoomClick();
-    ActivePicture = active;
-  }
+  picture_loading::Request request;
+  request.path = path;
+  request.own_format = picture_loading::IsOwnFormat(ext);
+  request.icon = ext == ".ico";
+  request.exif_rotation = (ext == ".jpg" || ext == ".jpeg") && ChkEXIFRotation->isChecked();
+  request.icon_background = IconBackground;
+  request.library_folder = ProgramFolder;
+  request.remove_after = IsTakenOut(*this, path);
+  // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
+  window->LoadPicture(request, ThumbPass ? ThumbPass->Pool() : *QThreadPool::globalInstance());
   UpdateStatus(window);
   return 1;
+}
+
+// The picture has arrived and is still the one wanted: the window shows it, fitted when larger
+// than the window, and the player takes it when it shows this window.
+void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result& result) {
+  arrived_ = std::max(arrived_, ticket);
+  if (ticket != latest_->load() || !main_) return;
+  for (const QString& message : result.messages) main_->ReportMessage(message);
+  if (result.own_format_failed) {
+    main_->ReportMessage("Could not open '" + PictureFile + "'");
+    main_->PnlFile->setText("No file loaded.");
+    main_->RestorePictureMask();
+    return;
+  }
+  ImgMain->SetAutoSize();
+  if (!result.image.isNull()) ImgMain->SetPicture(result.image);
+  const QSize client = ClientSize();
+  const QSize own = ImgMain->Picture().size();
+  if (client.width() < own.width() || client.height() < own.height()) {
+    TFrmPicChild* active = main_->ActivePicture;
+    main_->ActivePicture = this;
+    main_->MenNoZoomClick();
+    main_->ActivePicture = active;
+  }
+  main_->UpdateStatus(this);
+  if (FrmFullscreen && FrmFullscreen->isVisible() && main_->ActivePicture == this) {
+    FrmFullscreen->ShowCurrentPicture();
+    FrmFullscreen->FitImageToScreen();
+  }
+}
+
+void TFrmPicChild::LoadPicture(const picture_loading::Request& request, QThreadPool& pool) {
+  const quint64 ticket = ++*latest_;
+  std::shared_ptr<std::atomic<quint64>> latest = latest_;
+  QPointer<TFrmPicChild> self(this);
+  pool.start(
+      [request, ticket, latest, self] {
+        picture_loading::Result result;
+        if (latest->load() == ticket)
+          result = picture_loading::Load(request);
+        else if (request.remove_after)
+          QFile::remove(request.path);  // overtaken before its turn: never read
+        // Applied on the user-interface thread; a window closed meanwhile takes nothing.
+        QMetaObject::invokeMethod(
+            qApp, [self, ticket, result] { if (self) self->PictureArrived(ticket, result); },
+            Qt::QueuedConnection);
+      },
+      1);
 }
 
 void TFrmLumivex::LisFilesDblClick() {
@@ -256,8 +272,16 @@ void TFrmLumivex::LisFilesDblClick() {
     TFrmPicChild* window = (MenAllowMultiple->isChecked() || ActivePicture == nullptr)
                                ? CreatePictureWindow(path)
                                : ActivePicture;
-    ShowPicture(path, window);
-    if (!taken_out.isEmpty()) QFile::remove(taken_out);
+    if (ShowPicture(path, window) == 1) {
+      // The private copy has a name of its own; the picture keeps the one stored in the show.
+      // The copy goes as soon as it has been read.
+      if (!taken_out.isEmpty()) {
+        window->PictureName = item->text();
+        window->setWindowTitle(window->PictureName);
+      }
+    } else if (!taken_out.isEmpty()) {
+      QFile::remove(taken_out);
+    }
   }
 }
 

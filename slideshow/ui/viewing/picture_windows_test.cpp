@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 #include "slideshow/ui/ui_test_events.h"
@@ -71,12 +72,14 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   AddItem(Picture("large.png", 4000, 2000));
   main.LisFiles->item(0)->setSelected(true);
   main.LisFilesDblClick();
+  ASSERT_TRUE(WaitForPictures());
   TFrmPicChild* window = main.ActivePicture;
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->ImgMain->AutoSize());
   EXPECT_EQ(window->ImgMain->size(), QSize(30, 20));
 
   main.MenNextClick(true);
+  ASSERT_TRUE(WaitForPictures());
   ASSERT_EQ(main.ActivePicture, window);
   const QSize client = window->ClientSize();
   ASSERT_GT(client.width(), 0);
@@ -96,6 +99,36 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   EXPECT_EQ(window->ImgMain->size(), first_fit);  // off, on, off: the first fit again
 }
 
+// Pictures are read off the user-interface thread, and the window shows the one asked for last:
+// a large picture still being read when the next one is asked for never replaces it.
+TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("small.png", 30, 20));
+  AddItem(Picture("large.png", 4000, 4000));
+  AddItem(Picture("next.png", 40, 30));
+  main.LisFiles->item(0)->setSelected(true);
+  main.LisFilesDblClick();
+  ASSERT_TRUE(WaitForPictures());
+  TFrmPicChild* window = main.ActivePicture;
+  ASSERT_NE(window, nullptr);
+
+  main.MenNextClick(true);  // the large one
+  // The command has returned before the picture was read: the window still shows the last one
+  // while the status bar already names the new one.
+  EXPECT_EQ(window->ImgMain->Picture().size(), QSize(30, 20));
+  EXPECT_TRUE(window->Loading());
+  EXPECT_EQ(main.PnlFile->text(), root + "large.png");
+  main.MenNextClick(true);  // the next one, asked for while the large one loads
+  ASSERT_TRUE(WaitForPictures());
+  // Whatever the workers still finish arrives too late to be shown.
+  main.ThumbPass->Pool().waitForDone();
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(main.ActivePicture, window);
+  EXPECT_EQ(window->ImgMain->Picture().size(), QSize(40, 30));
+  EXPECT_EQ(window->windowTitle(), "next.png");
+  EXPECT_EQ(main.PnlFile->text(), root + "next.png");
+}
+
 TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("a.png", 20, 10));
@@ -105,8 +138,10 @@ TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
   main.BatchMode = true;  // the message goes to standard error instead of a message box
   main.LisFiles->item(0)->setSelected(true);
   main.LisFilesDblClick();
+  ASSERT_TRUE(WaitForPictures());
   TFrmPicChild* window = main.ActivePicture;
   main.MenNextClick(true);
+  ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(20, 10));
   EXPECT_EQ(main.PnlFile->text(), "No file loaded.");

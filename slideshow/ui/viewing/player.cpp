@@ -1,4 +1,5 @@
 // The full-screen player and the main window's slideshow commands and option boxes.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,13 +14,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "slideshow/core/picture.h"
+#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -201,7 +204,7 @@ void TFrmFullscreen::ShowCurrentPicture() {
   }
   Picture = window->ImgMain->Picture();
   ImgMain->setPixmap(Picture.isNull() ? QPixmap() : QPixmap::fromImage(Picture));
-  MenFileName->setText(QFileInfo(window->PictureFile).fileName() + main_->LblOf->text());
+  MenFileName->setText(window->PictureName + main_->LblOf->text());
   // The new picture may have its own background colour: the whole window is painted again,
   // not only the parts the picture leaves or covers.
   update();
@@ -321,8 +324,8 @@ void TFrmFullscreen::MenCloseClick() { Close(); }
 
 void TFrmFullscreen::MenSaveAsClick() {
   TFrmPicChild* window = main_->ActivePicture;
-  if (window == nullptr) return;
-  const bool running = TimNext->isActive();
+  if (window == nullptr || saving_) return;
+  bool running = TimNext->isActive();
   TimNext->stop();
   const QString name = QFileInfo(window->PictureFile).fileName();
   const int dot = name.lastIndexOf('.');
@@ -334,24 +337,32 @@ void TFrmFullscreen::MenSaveAsClick() {
     dialog->setNameFilter("(*" + ext + ") (*" + ext + ")");
     dialog->setDefaultSuffix(ext.mid(1));
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-      const QString target = dialog->selectedFiles().constFirst();
-      // Written in the format its name gives, so the file is what its name says. GIF, which
-      // the picture classes cannot write, is copied from the file shown.
-      if (ext.toLower() == ".gif" && QFileInfo(window->PictureFile).isFile()) {
-        if (QFileInfo(target).absoluteFilePath() != QFileInfo(window->PictureFile).absoluteFilePath()) {
-          QFile::remove(target);
-          QFile::copy(window->PictureFile, target);
-        }
-      } else {
-        class_picture holder(main_->ProgramFolder);
-        holder.take_graphic(Picture);
-        holder.save(target);
-      }
+      // Written on a worker thread; the show stays paused until the save has ended.
+      const player_save::Request request{window->PictureFile, dialog->selectedFiles().constFirst(),
+                                         Picture, main_->ProgramFolder};
+      saving_ = true;
+      QPointer<TFrmFullscreen> self(this);
+      QThreadPool& pool = main_->ThumbPass ? main_->ThumbPass->Pool() : *QThreadPool::globalInstance();
+      pool.start(
+          [self, request, running] {
+            const player_save::Result result = player_save::Save(request);
+            QMetaObject::invokeMethod(
+                qApp, [self, result, running] { if (self) self->SaveEnded(result, running); },
+                Qt::QueuedConnection);
+          },
+          1);
+      running = false;  // the show goes on when the save has ended
     }
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);
   }
   if (running) StartTimer();
+}
+
+void TFrmFullscreen::SaveEnded(const player_save::Result& result, bool resume) {
+  saving_ = false;
+  for (const QString& message : result.messages) main_->ReportMessage(message);
+  if (resume && open_) StartTimer();
 }
 
 void TFrmFullscreen::MenPrintClick() {

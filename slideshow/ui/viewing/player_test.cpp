@@ -9,7 +9,12 @@
 #include <QScreen>
 #include <QFileDialog>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QTest>
 #include <QToolButton>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/core/executable_layout.h"
@@ -62,6 +67,7 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   EXPECT_EQ(Selected(), 2);
   main.MenNextClick(false);  // Home
   EXPECT_EQ(Selected(), 0);
+  ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 10);
   EXPECT_EQ(main.LblOf->text(), " (1/3)");
 }
@@ -164,8 +170,9 @@ TEST_F(Player, KeysMoveOrCloseThePlayer) {
   RunShow();
   EXPECT_EQ(open_after, (std::vector<bool>{true, true, true, false}));
   EXPECT_EQ(selected_after, (std::vector<int>{1, 2}));
-  // The image is the active picture window's.
-  EXPECT_EQ(FrmFullscreen->Picture.width(), 30);
+  // The image is the active picture window's, once it has arrived.
+  ASSERT_TRUE(WaitForPictures());
+  EXPECT_EQ(window->ActivePicture->ImgMain->Picture().width(), 30);
 }
 
 TEST_F(Player, ButtonsInManualPlayMoveTheSelection) {
@@ -238,6 +245,7 @@ TEST_F(Player, PicturesLargerThanTheScreenAreFittedAndCentred) {
   main.ChkPlaySlideshowClick();
   QRect placed;
   QTimer::singleShot(50, FrmFullscreen, [&] {
+    WaitForPictures();  // the player takes the picture when it arrives
     placed = FrmFullscreen->ImgMain->geometry();
     FrmFullscreen->Close();
   });
@@ -350,6 +358,108 @@ TEST_F(Player, CreatingFromAnEmptyListAsksForNothing) {
   QTimer::singleShot(200, &wait, &QEventLoop::quit);
   wait.exec();
   EXPECT_FALSE(asked);
+}
+
+// ---- Save as (Ctrl+S) -------------------------------------------------------------------------
+
+// A GIF of one red pixel.
+const QByteArray kGif = QByteArray::fromHex(
+    "4749463839610100010080000" "0ff000000000021f90400000000002c00000000010001000002024401003b");
+
+class PlayerSave : public Player {
+ protected:
+  // Plays the list's first picture by hand, presses Ctrl+S on the player, types target into the
+  // save dialog and confirms; answers the messages the user was shown.
+  QStringList SaveAs(const QString& target) {
+    window->ChkPlaySlideshow->setChecked(false);
+    window->ChkPlaySlideshowClick();
+    window->SvdSave->setOption(QFileDialog::DontUseNativeDialog);
+    QStringList messages;
+    // Answers the save dialog, its question whether to replace a file (yes), and every message
+    // box, as they come. Each answer is posted, so this timer's call has ended before the next
+    // window waits in its own loop and the timer can answer that one too.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [this, target, &messages] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == window->SvdSave) {
+        auto* name = window->SvdSave->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        if (name->text() == target) return;  // answered already
+        name->setText(target);
+        QTimer::singleShot(0, window->SvdSave, [this] { static_cast<QDialog*>(window->SvdSave)->accept(); });
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (box->property("answered").toBool()) return;
+        box->setProperty("answered", true);
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        if (yes == nullptr) messages << box->text();
+        QTimer::singleShot(0, box, [box, yes] { yes ? yes->click() : box->accept(); });
+      }
+    });
+    answer.start();
+    QTimer::singleShot(50, FrmFullscreen, [] {
+      QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
+      // The save's result arrives as an event; the player closes once it has been applied.
+      ui_test::WaitUntil([] { return !FrmFullscreen->Saving(); });
+      FrmFullscreen->Close();
+    });
+    RunShow();
+    return messages;
+  }
+};
+
+TEST_F(PlayerSave, AGifSavedOntoItselfThroughALinkStaysWhole) {
+  MakeShown();
+  QDir().mkpath(root + "real");
+  Write(root + "real/shown.gif", kGif);
+  ASSERT_TRUE(QFile::link(root + "real", root + "link"));
+  AddItem(root + "real/shown.gif");
+  EXPECT_EQ(SaveAs(root + "link/shown.gif"), QStringList());
+  EXPECT_EQ(Read(root + "real/shown.gif"), kGif);
+}
+
+TEST_F(PlayerSave, AGifIsCopiedWhole) {
+  MakeShown();
+  Write(root + "shown.gif", kGif);
+  Write(root + "copy.gif", "an earlier file");
+  AddItem(root + "shown.gif");
+  EXPECT_EQ(SaveAs(root + "copy.gif"), QStringList());
+  EXPECT_EQ(Read(root + "copy.gif"), kGif);
+  EXPECT_EQ(Read(root + "shown.gif"), kGif);
+}
+
+// A write that fails (here at a file-size limit, as on a full disk) keeps the earlier file of the
+// chosen name and tells the user, for a copied GIF and for a picture written anew.
+TEST_F(PlayerSave, AFailedWriteKeepsTheEarlierFileAndSaysSo) {
+  struct Case {
+    QString shown, target;
+  };
+  for (const Case& c : {Case{"shown.gif", "earlier.gif"}, Case{"shown.png", "earlier.jpg"}}) {
+    SCOPED_TRACE(c.target.toStdString());
+    MakeShown();
+    if (c.shown.endsWith(".gif"))
+      Write(root + c.shown, kGif + QByteArray(4096, '\0'));
+    else
+      Picture(c.shown, 300, 200);
+    const QByteArray earlier(10, 'e');
+    const QString folder = root + "out-" + c.shown + "/";  // the target alone in its folder
+    Write(folder + c.target, earlier);
+    AddItem(root + c.shown);
+
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto saved_signal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const QStringList messages = SaveAs(folder + c.target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, saved_signal);
+
+    EXPECT_EQ(messages, QStringList{"Could not save '" + folder + c.target + "'"});
+    EXPECT_EQ(Read(folder + c.target), earlier);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.target});
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/ui_test_events.h"
@@ -51,6 +52,16 @@ class ShowWindowTest : public MainWindowTest {
     SetListSubItem(item, colBackColor, colour);
     window->LisFiles->addItem(item);
     return item;
+  }
+
+  // Lets the event loop run until every requested picture has arrived in its window (they are
+  // read on worker threads).
+  static bool WaitForPictures() {
+    return ui_test::WaitUntil([] {
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* child = dynamic_cast<TFrmPicChild*>(w); child && child->Loading()) return false;
+      return true;
+    });
   }
 
   // Closes the player after ms milliseconds if it is still open, so a failing test ends.
