@@ -32,7 +32,7 @@
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <atomic>
 
 #include "slideshow/ui/viewing/show_test_fixture.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 

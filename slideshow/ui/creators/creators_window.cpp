@@ -13,8 +13,8 @@
 
 #include "slideshow/ui/creators/animation_creation.h"
 #include "slideshow/ui/creators/creation_runner.h"
-#include "slideshow/ui/whole_file.h"
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/creators/game_creation.h"
 #include "slideshow/ui/settings/languages.h"

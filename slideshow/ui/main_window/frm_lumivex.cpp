@@ -48,7 +48,7 @@
 #include <ctime>
 
 #include "slideshow/core/executable_layout.h"
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
@@ -87,35 +87,6 @@ const QStringList kTimeItems = {"500",  "1000",  "2000",  "2500",  "5000",  "600
                                 "8000", "10000", "12000", "15000", "20000", "30000"};
 
 }  // namespace
-
-// ---- Picture list item columns --------------------------------------------------------------
-
-QString ListSubItem(const QListWidgetItem* item, int column) {
-  if (!item) return QString();
-  return item->data(Qt::UserRole + column).toString();
-}
-
-void SetListSubItem(QListWidgetItem* item, int column, const QString& text) {
-  if (item) item->setData(Qt::UserRole + column, text);
-}
-
-int32_t ItemDisplayTime(const QListWidgetItem* item) {
-  bool ok = false;
-  const int v = ListSubItem(item, colDisplayTime).trimmed().toInt(&ok);
-  return ok ? v : 6000;
-}
-
-uint32_t ItemBackColor(const QListWidgetItem* item) {
-  bool ok = false;
-  const qlonglong v = ListSubItem(item, colBackColor).trimmed().toLongLong(&ok);
-  return ok ? uint32_t(v) : 0;
-}
-
-int ScaleForDpi(int value, double pixelsPerInch) {
-  const int ppi = int(pixelsPerInch);
-  if (ppi > 96) return int((int64_t(value) * ppi) / 96);
-  return value;
-}
 
 // ---- Construction ---------------------------------------------------------------------------
 

@@ -23,6 +23,8 @@
 
 #include "slideshow/core/key_store.h"
 #include "slideshow/core/table.h"
+#include "slideshow/ui/shared/picture_list_item.h"
+#include "slideshow/ui/shared/screen_scale.h"
 
 class QAction;
 class QActionGroup;
@@ -66,24 +68,6 @@ struct TImageList {
   int Height = 16;
   QVector<QPixmap> Images;
 };
-
-// The picture list's items: the caption is the file name; the eight text columns below are kept
-// in the item's data under Qt::UserRole + column.
-enum ListColumn : int {
-  colPath = 0,
-  colType = 1,
-  colSizeKB = 2,
-  colDate = 3,
-  colInfoText = 4,
-  colMeasurements = 5,
-  colDisplayTime = 6,
-  colBackColor = 7,
-};
-QString ListSubItem(const QListWidgetItem* item, int column);
-void SetListSubItem(QListWidgetItem* item, int column, const QString& text);
-// DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one).
-int32_t ItemDisplayTime(const QListWidgetItem* item);
-uint32_t ItemBackColor(const QListWidgetItem* item);
 
 // What the program entry hands the main window.
 struct TStartInfo {
@@ -511,6 +495,3 @@ TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
 TFrmProgress* NewFrmProgress(TFrmLumivex* main);
 TFrmInfo* NewFrmInfo(TFrmLumivex* main);
-
-// A size for a screen of ppi pixels per inch: v × ppi ÷ 96 above 96, else v (never smaller).
-int ScaleForDpi(int value, double pixelsPerInch);

@@ -21,20 +21,9 @@
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
-
-TEST(ScaleForDpi, GrowsAbove96PixelsPerInchOnly) {
-  struct Case {
-    int value;
-    double ppi;
-    int scaled;
-  };
-  const Case cases[] = {{100, 96, 100}, {100, 72, 100}, {100, 144, 150}, {80, 144, 120},
-                        {19, 120, 23},  {220, 192, 440}, {16, 144, 24}};
-  for (const Case& c : cases) EXPECT_EQ(ScaleForDpi(c.value, c.ppi), c.scaled) << c.value << " at " << c.ppi;
-}
 
 TEST(SingleInstance, TheSwitchIsSlashSInAnyCaseAnywhere) {
   EXPECT_TRUE(tavrolin::wants_single_instance({"Tavrolin", "/s"}));

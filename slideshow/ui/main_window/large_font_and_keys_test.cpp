@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "slideshow/ui/creators/frm_progress.h"
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 

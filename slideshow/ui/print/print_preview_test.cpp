@@ -19,7 +19,7 @@
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/print/frm_print_preview.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/settings/languages.h"
 

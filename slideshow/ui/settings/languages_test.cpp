@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/settings/languages.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 

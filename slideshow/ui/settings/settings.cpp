@@ -21,7 +21,7 @@
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/settings/settings_values.h"
-#include "slideshow/ui/whole_file.h"
+#include "slideshow/ui/shared/whole_file.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
