@@ -29,7 +29,7 @@
 
 #include "slideshow/core/picture_list_thumbnail.h"
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/shared/color_panel.h"
+#include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
@@ -38,7 +38,7 @@
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/whole_file.h"
 
 namespace rules = picture_list_rules;
 

@@ -20,13 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/shared/color_panel.h"
+#include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "slideshow/ui/ui_test_events.h"
 
 namespace {
 
