@@ -211,7 +211,7 @@ TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {
         "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>\r\n"
         "</InitFile>\r\n");
   Make();
-  TFrmPrintPreview preview(window.get());
+  TFrmPrintPreview& preview = *NewFrmPrintPreview(window.get());  // the main window owns it
   preview.setWindowState(Qt::WindowNoState);
   window->LoadSettings();
   EXPECT_EQ(preview.pos(), QPoint(30, 40));
