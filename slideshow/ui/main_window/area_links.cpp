@@ -1,9 +1,19 @@
 // How the main window answers the areas' small interfaces: one adapter per area, each reading
 // the main window's state for the area that asks.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrinter>
+#include <QToolButton>
 
+#include "slideshow/ui/creators/creators.h"
+#include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/shared/color_panel.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 
 namespace {
@@ -28,7 +38,77 @@ class MainPrintSource : public TPrintSource {
   const TFrmLumivex& main_;
 };
 
+// The creators read the picture list and both option pages when a creation starts.
+class MainCreatorsHost : public TCreatorsHost {
+ public:
+  explicit MainCreatorsHost(TFrmLumivex& main) : main_(main) {}
+  int PictureCount() const override { return main_.LisFiles->count(); }
+  QString ProgramFolder() const override { return main_.ProgramFolder; }
+  TCreationInput CreationInput() const override {
+    const TFrmLumivex& w = main_;
+    TCreationInput in;
+    for (int i = 0; i < w.LisFiles->count(); ++i) {
+      const QListWidgetItem* item = w.LisFiles->item(i);
+      in.pictures.push_back(
+          {ListSubItem(item, colPath), ListSubItem(item, colDisplayTime), ListSubItem(item, colBackColor)});
+    }
+    in.time_text = w.CbbTime->currentText();
+    in.back_color = w.PnlColor->ColorValue();
+    in.play_automatically = w.ChkPlaySlideshow->isChecked();
+    in.popup = w.ChkPopUp->isChecked();
+    in.loop = w.ChkLoop->isChecked();
+    in.hide_pointer = w.ChkHidePointer->isChecked();
+    in.loop_music = w.ChkLoopBackMusic->isChecked();
+    in.show_product_item = w.ChkTavrolin->isChecked();
+    in.music_text = w.LblMedia->text();
+    in.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor) : 0;
+    in.compress = w.ChkCompress->isChecked();
+    in.compress_text = w.CbbCompress->currentText();
+    in.limit_size = w.ChkSize->isChecked();
+    in.width_text = w.EdtWidth->text();
+    in.height_text = w.EdtHeight->text();
+    in.keep_aspect_ratio = w.ChkAspectRatio->isChecked();
+    in.transparent = w.ChkTransparent->isChecked();
+    in.keep_exif = w.ChkKeepEXIF->isChecked();
+    in.exif_rotation = w.ChkEXIFRotation->isChecked();
+    in.program_folder = w.ProgramFolder;
+    in.settings_folder = w.SettingsFolder;
+    in.language_text = w.LanguageStore ? w.LanguageStore->get_text() : std::string();
+    in.swf_hint = w.BtnSWF->toolTip();
+    in.avi_hint = w.BtnAVI->toolTip();
+    return in;
+  }
+  bool Unattended() const override { return main_.BatchMode; }
+  QString SavingText() const override { return main_.SavingText; }
+  QString FileListFilter() const override { return main_.FileListFilter; }
+  void ReportFailure(const QString& text) override { main_.ReportFailure(text); }
+  void UseClipSize() override {
+    if (!main_.ChkSize->isChecked()) {
+      main_.ChkSize->setChecked(true);
+      main_.ChkSizeClick();
+      main_.EdtWidth->setText("800");
+      main_.EdtHeight->setText("600");
+    }
+    main_.ChkAspectRatio->setChecked(false);
+  }
+  void UseLoop() override {
+    main_.ChkLoop->setChecked(true);
+    main_.ChkLoopClick();
+  }
+
+ private:
+  TFrmLumivex& main_;
+};
+
 }  // namespace
+
+TCreators* NewCreators(TFrmLumivex* main) {
+  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), main->SvdSave);
+}
+
+TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
+  return new TFrmProgress(main, [main](int value) { return main->ScaleByDpi(value); });
+}
 
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
   return new TFrmPrintPreview(main, main->PrdPrint, std::make_unique<MainPrintSource>(*main));

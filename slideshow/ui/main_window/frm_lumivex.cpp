@@ -50,6 +50,7 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
@@ -58,7 +59,6 @@
 TFrmLumivex* FrmLumivex = nullptr;
 TFrmPrintPreview* FrmPrintPreview = nullptr;
 TFrmFullscreen* FrmFullscreen = nullptr;
-TFrmProgress* FrmProgress = nullptr;
 TFrmInfo* FrmInfo = nullptr;
 bool CommandLineGiven = false;
 
@@ -104,8 +104,9 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) PixelsPerInch = screen->logicalDotsPerInch();
 
-  // Step 1: the controls; Slideshow starts empty.
+  // Step 1: the controls and the areas; Slideshow starts empty.
   BuildHiddenParts();
+  Creators = NewCreators(this);
   BuildMenus();
   BuildToolbar();
   auto* central = new QWidget(this);
@@ -262,19 +263,19 @@ void TFrmLumivex::BuildMenus() {
   connect(item(MenFile, MenPrint, "MenPrint", "Print"), &QAction::triggered, this, [this] { MenPrintClick(); });
   MenFile->addSeparator();
   connect(item(MenFile, MenCreateEXE, "MenCreateEXE", "Create executable"), &QAction::triggered, this,
-          [this] { MenCreateEXEClick(); });
+          [this] { Creators->MenCreateEXEClick(); });
   connect(item(MenFile, MenCreateGIF, "MenCreateGIF", "Create GIF animation"), &QAction::triggered, this,
-          [this] { MenCreateGIFClick(); });
+          [this] { Creators->MenCreateGIFClick(); });
   connect(item(MenFile, MenCreateSWF, "MenCreateSWF", "Create SWF animation"), &QAction::triggered, this,
-          [this] { MenCreateSWFClick(); });
+          [this] { Creators->MenCreateSWFClick(); });
   connect(item(MenFile, MenCreateAVI, "MenCreateAVI", "Create AVI clip"), &QAction::triggered, this,
-          [this] { MenCreateAVIClick(); });
+          [this] { Creators->MenCreateAVIClick(); });
   connect(item(MenFile, MenCreatePuzzle, "MenCreatePuzzle", "Create puzzle game"), &QAction::triggered, this,
-          [this] { MenCreatePuzzleClick(); });
+          [this] { Creators->MenCreatePuzzleClick(); });
   connect(item(MenFile, MenCreateQuembitGame, "MenCreateQuembitGame", "Create Quembit game"),
-          &QAction::triggered, this, [this] { MenCreateQuembitGameClick(); });
+          &QAction::triggered, this, [this] { Creators->MenCreateQuembitGameClick(); });
   connect(item(MenFile, MenCreateSnakesGame, "MenCreateSnakesGame", "Create Snakes game"),
-          &QAction::triggered, this, [this] { MenCreateSnakesGameClick(); });
+          &QAction::triggered, this, [this] { Creators->MenCreateSnakesGameClick(); });
   MenFile->addSeparator();
   connect(item(MenFile, MenClose, "MenClose", "Close"), &QAction::triggered, this, [this] { MenCloseClick(); });
 
@@ -384,10 +385,10 @@ void TFrmLumivex::BuildMenus() {
   act(ActOpen, "ActOpen", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { MenOpenClick(); });
   act(ActSave, "ActSave", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { MenSaveClick(); });
   act(ActPrint, "ActPrint", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { MenPrintClick(); });
-  act(ActCreateExe, "ActCreateExe", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { MenCreateEXEClick(); });
-  act(ActCreateGIF, "ActCreateGIF", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { MenCreateGIFClick(); });
-  act(ActCreateSWF, "ActCreateSWF", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { MenCreateSWFClick(); });
-  act(ActCreateAVI, "ActCreateAVI", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { MenCreateAVIClick(); });
+  act(ActCreateExe, "ActCreateExe", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Creators->MenCreateEXEClick(); });
+  act(ActCreateGIF, "ActCreateGIF", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { Creators->MenCreateGIFClick(); });
+  act(ActCreateSWF, "ActCreateSWF", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { Creators->MenCreateSWFClick(); });
+  act(ActCreateAVI, "ActCreateAVI", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Creators->MenCreateAVIClick(); });
   act(ActClose, "ActClose", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { MenCloseClick(); });
   act(ActSelectAll, "ActSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { MenSelectAllClick(); });
   act(ActNoZoom, "ActNoZoom", QKeySequence(Qt::CTRL | Qt::Key_1), [this] { MenNoZoomClick(); });
@@ -422,10 +423,10 @@ void TFrmLumivex::BuildToolbar() {
   };
   button(BtnOpenFileList, "BtnOpenFileList", [this] { MenOpenClick(); });
   button(BtnSaveFileList, "BtnSaveFileList", [this] { MenSaveAsClick(); });
-  button(BtnCreateEXE, "BtnCreateEXE", [this] { MenCreateEXEClick(); });
-  button(BtnGIF, "BtnGIF", [this] { MenCreateGIFClick(); });
-  button(BtnSWF, "BtnSWF", [this] { MenCreateSWFClick(); });
-  button(BtnAVI, "BtnAVI", [this] { MenCreateAVIClick(); });
+  button(BtnCreateEXE, "BtnCreateEXE", [this] { Creators->MenCreateEXEClick(); });
+  button(BtnGIF, "BtnGIF", [this] { Creators->MenCreateGIFClick(); });
+  button(BtnSWF, "BtnSWF", [this] { Creators->MenCreateSWFClick(); });
+  button(BtnAVI, "BtnAVI", [this] { Creators->MenCreateAVIClick(); });
   PnlF->addSeparator();
   button(BtnBack, "BtnBack", [this] { MenLastClick(true); });
   button(BtnNext, "BtnNext", [this] { MenNextClick(true); });
@@ -704,13 +705,13 @@ void TFrmLumivex::ExamineCommandLine() {
         // the old file in place has written nothing, whatever its steps reported.
         const FileIdentity before = IdentityOf(output);
         if (ext == ".avi")
-          CreateAviClip(output);
+          Creators->CreateAviClip(output);
         else if (ext == ".gif")
-          CreateGifAnimation(output);
+          Creators->CreateGifAnimation(output);
         else if (ext == ".swf")
-          CreateSwfAnimation(output);
+          Creators->CreateSwfAnimation(output);
         else
-          CreateExecutable(output);
+          Creators->CreateExecutable(output);
         if (!BatchFailed && (!QFileInfo(output).isFile() || IdentityOf(output) == before))
           ReportFailure("Nothing was written to " + output);
         close();
@@ -774,6 +775,24 @@ void TFrmLumivex::dropEvent(QDropEvent* event) {
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   HandleDroppedFiles(paths);
+}
+
+// ---- Picture options ------------------------------------------------------------------------
+
+void TFrmLumivex::ChkCompressClick() {
+  CbbCompress->setVisible(ChkCompress->isChecked());
+  if (!ChkCompress->isChecked()) {
+    ChkSize->setChecked(false);
+    ChkSizeClick();
+  }
+}
+
+void TFrmLumivex::ChkSizeClick() {
+  const bool on = ChkSize->isChecked();
+  for (QWidget* control : {static_cast<QWidget*>(LblWidth), static_cast<QWidget*>(LblHeight),
+                           static_cast<QWidget*>(EdtWidth), static_cast<QWidget*>(EdtHeight),
+                           static_cast<QWidget*>(ChkAspectRatio)})
+    control->setVisible(on);
 }
 
 // ---- Messages -------------------------------------------------------------------------------

@@ -60,6 +60,7 @@ class TFrmPrintPreview;  // print preview
 class TFrmFullscreen;    // full-screen player
 class TFrmProgress;      // progress window
 class TFrmInfo;          // frm_info.h
+class TCreators;         // creators/creators.h
 class TColorPanel;       // color_panel.h
 
 // A list of images of one cell size (the toolbar's images, the thumbnail cells).
@@ -373,10 +374,10 @@ class TFrmLumivex : public QMainWindow {
   void HandleDroppedFiles(const QStringList& paths);
 
   // ---- Appended slideshow (appended_slideshow*.cpp) -------------------------------------------
-  void MenCreateEXEClick();
-  void CreateExecutable(const QString& outputPath);
   void LoadAppendedSlideshow();
   void PlayAppendedSlideshow();
+
+  // ---- Picture options (frm_lumivex.cpp) -------------------------------------------------------
   void ChkCompressClick();
   void ChkSizeClick();
 
@@ -401,22 +402,11 @@ class TFrmLumivex : public QMainWindow {
   void MenCloseClick();
   void MenInfoClick();
   void FormResize();
-  void ShowProgress(const QString& message, uint8_t stoppable);
-  bool StepProgress(const QString& text);
-  void HideProgress();
 
-  // ---- GIF, SWF and AVI creators, picture games (creators_window.cpp); print preview ----------
-  void MenCreateGIFClick();
-  void MenCreateSWFClick();
-  void MenCreateAVIClick();
-  void CreateGifAnimation(const QString& outputPath);
-  void CreateSwfAnimation(const QString& outputPath);
-  void CreateAviClip(const QString& outputPath);
-  void RunLocalContentUpdater(const QString& swfFile);
-  void MenCreatePuzzleClick();
-  void MenCreateQuembitGameClick();
-  void MenCreateSnakesGameClick();
-  void CreateGameExecutable(const QString& outputFile, const QString& templateFile, int count);
+  // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
+  // The creators: slideshow executables, GIF/SWF/AVI animations and picture games.
+  TCreators* Creators = nullptr;
+  // The print command: the print preview of the active picture.
   void MenPrintClick();
 
   // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, settings.cpp) -------
@@ -478,12 +468,11 @@ class TFrmLumivex : public QMainWindow {
   bool closed_ = false;
 };
 
-// The main window and the companion forms, created at program start in this order and alive
+// The main window and the companion forms (the progress window: creators/frm_progress.h), created at program start in this order and alive
 // until the program ends.
 extern TFrmLumivex* FrmLumivex;
 extern TFrmPrintPreview* FrmPrintPreview;
 extern TFrmFullscreen* FrmFullscreen;
-extern TFrmProgress* FrmProgress;
 extern TFrmInfo* FrmInfo;
 
 // Set by the constructor when the first argument names an existing file or folder.
@@ -495,3 +484,5 @@ TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
 TFrmProgress* NewFrmProgress(TFrmLumivex* main);
 TFrmInfo* NewFrmInfo(TFrmLumivex* main);
+// The areas the main window makes for itself, wired to it (area_links.cpp).
+TCreators* NewCreators(TFrmLumivex* main);

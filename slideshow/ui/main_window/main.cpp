@@ -11,6 +11,7 @@
 
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/main_window/termination_signal.h"

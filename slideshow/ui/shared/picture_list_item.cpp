@@ -11,14 +11,18 @@ void SetListSubItem(QListWidgetItem* item, int column, const QString& text) {
   if (item) item->setData(Qt::UserRole + column, text);
 }
 
-int32_t ItemDisplayTime(const QListWidgetItem* item) {
+int32_t DisplayTimeOf(const QString& text) {
   bool ok = false;
-  const int v = ListSubItem(item, colDisplayTime).trimmed().toInt(&ok);
+  const int v = text.trimmed().toInt(&ok);
   return ok ? v : 6000;
 }
 
-uint32_t ItemBackColor(const QListWidgetItem* item) {
+uint32_t BackColorOf(const QString& text) {
   bool ok = false;
-  const qlonglong v = ListSubItem(item, colBackColor).trimmed().toLongLong(&ok);
+  const qlonglong v = text.trimmed().toLongLong(&ok);
   return ok ? uint32_t(v) : 0;
 }
+
+int32_t ItemDisplayTime(const QListWidgetItem* item) { return DisplayTimeOf(ListSubItem(item, colDisplayTime)); }
+
+uint32_t ItemBackColor(const QListWidgetItem* item) { return BackColorOf(ListSubItem(item, colBackColor)); }

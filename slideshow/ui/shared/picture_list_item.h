@@ -19,6 +19,9 @@ enum ListColumn : int {
 };
 QString ListSubItem(const QListWidgetItem* item, int column);
 void SetListSubItem(QListWidgetItem* item, int column, const QString& text);
-// DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one).
+// DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one), of an
+// item or of the column's text.
 int32_t ItemDisplayTime(const QListWidgetItem* item);
 uint32_t ItemBackColor(const QListWidgetItem* item);
+int32_t DisplayTimeOf(const QString& text);
+uint32_t BackColorOf(const QString& text);

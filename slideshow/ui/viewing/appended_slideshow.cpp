@@ -1,5 +1,5 @@
-// Slideshow executables: the command that writes one from the picture list, the reader that
-// finds the slideshow appended to the running executable at start, and its start-up play.
+// The slideshow appended to an executable: the reader that finds it at start, its start-up play,
+// and the pictures and music taken out of it.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QTimer>
@@ -23,8 +23,6 @@
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
-#include "slideshow/ui/creators/creation_runner.h"
-#include "slideshow/ui/creators/executable_creation.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 
@@ -37,15 +35,6 @@ constexpr int kShowRowRole = Qt::UserRole + 100;
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
-
-// "desc|pattern|desc|pattern" as the file dialog's filters.
-QStringList DialogFilters(const QString& filter) {
-  const QStringList parts = filter.split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  return filters;
-}
 
 // The private folder of the run (mode 0700) that pictures and music taken out of the appended
 // slideshow are written to. It goes at the end of the run with all it holds, whatever the names
@@ -115,99 +104,6 @@ QString TFrmLumivex::TakeOutShowPicture(QListWidgetItem* item, int index) {
     return QString();
   }
   return path;
-}
-
-// ---- Picture options -------------------------------------------------------------------------
-
-void TFrmLumivex::ChkCompressClick() {
-  CbbCompress->setVisible(ChkCompress->isChecked());
-  if (!ChkCompress->isChecked()) {
-    ChkSize->setChecked(false);
-    ChkSizeClick();
-  }
-}
-
-void TFrmLumivex::ChkSizeClick() {
-  const bool on = ChkSize->isChecked();
-  for (QWidget* control : {static_cast<QWidget*>(LblWidth), static_cast<QWidget*>(LblHeight),
-                           static_cast<QWidget*>(EdtWidth), static_cast<QWidget*>(EdtHeight),
-                           static_cast<QWidget*>(ChkAspectRatio)})
-    control->setVisible(on);
-}
-
-// ---- Writing ---------------------------------------------------------------------------------
-
-void TFrmLumivex::MenCreateEXEClick() {
-  if (LisFiles->count() == 0 || creation::Running()) return;
-  const QStringList filters = DialogFilters("(*.EXE)|*.exe|(*.SCR)|*.scr");
-  SvdSave->setNameFilters(filters);
-  SvdSave->selectNameFilter(filters.first());
-  const QString suffix = SvdSave->defaultSuffix();
-  SvdSave->setDefaultSuffix("exe");
-  const auto chosen_filter = connect(SvdSave, &QFileDialog::filterSelected, this,
-                                     [this, filters](const QString& filter) {
-                                       SvdSave->setDefaultSuffix(filter == filters.last() ? "scr" : "exe");
-                                     });
-  const QStringList selected = SvdSave->selectedFiles();
-  if (!selected.isEmpty() && QFileInfo(selected.first()).isFile()) {
-    const QFileInfo file(selected.first());
-    SvdSave->selectFile(file.completeBaseName() + ".exe");
-  }
-  if (SvdSave->exec() == QDialog::Accepted && !SvdSave->selectedFiles().isEmpty()) {
-    const QString name = SvdSave->selectedFiles().first();
-    if (show_creation::lower_extension(name) == ".scr") {
-      ChkLoop->setChecked(true);
-      ChkLoopClick();
-    }
-    CreateExecutable(name);
-  }
-  disconnect(chosen_filter);
-  SvdSave->setDefaultSuffix(suffix);
-  SvdSave->setNameFilters(DialogFilters(FileListFilter));
-}
-
-void TFrmLumivex::CreateExecutable(const QString& outputPath) {
-  show_creation::ShowCreation creation;
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    const QListWidgetItem* item = LisFiles->item(i);
-    creation.items.push_back({ListSubItem(item, colPath),
-                              ListSubItem(item, colDisplayTime).toStdString(),
-                              ListSubItem(item, colBackColor).toStdString()});
-  }
-  slideshow::ShowOptions& options = creation.options;
-  options.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor) : 0;
-  options.display_time = CbbTime->currentText().toStdString();
-  options.popup = ChkPopUp->isChecked();
-  options.loop = ChkLoop->isChecked();
-  options.loop_music = ChkLoopBackMusic->isChecked();
-  options.hide_pointer = ChkHidePointer->isChecked();
-  options.play_automatically = ChkPlaySlideshow->isChecked();
-  options.show_product_item = ChkTavrolin->isChecked();
-  show_creation::PictureOptions& picture = creation.picture;
-  picture.compress = ChkCompress->isChecked();
-  picture.compress_text = CbbCompress->currentText();
-  picture.limit_size = ChkSize->isChecked();
-  picture.width_text = EdtWidth->text();
-  picture.height_text = EdtHeight->text();
-  picture.keep_aspect_ratio = ChkAspectRatio->isChecked();
-  picture.keep_exif = ChkKeepEXIF->isChecked();
-  picture.exif_rotation = ChkEXIFRotation->isChecked();
-  creation.language_text = LanguageStore ? LanguageStore->get_text() : std::string();
-  creation.music_path = LblMedia->text();
-  creation.program_path = FromFileSystem(slideshow::running_executable_path());
-  if (creation.program_path.isEmpty()) creation.program_path = QCoreApplication::applicationFilePath();
-  creation.temp_folder = SettingsFolder;
-  creation.library_folder = ProgramFolder;
-
-  auto result = std::make_shared<show_creation::Result>();
-  creation::Run(
-      this,
-      [=](const creation::Progress& progress) {
-        *result = show_creation::create_executable(creation, outputPath, progress);
-      },
-      [this, result] {
-        if (result->outcome == show_creation::Outcome::failed) ReportFailure(result->message);
-      });
 }
 
 // ---- Reading ---------------------------------------------------------------------------------

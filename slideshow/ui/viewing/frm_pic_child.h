@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+#include "slideshow/ui/shared/main_font.h"
 #include "slideshow/ui/viewing/picture_loading.h"
 
 class QFont;
@@ -79,7 +80,3 @@ class TFrmPicChild : public QMdiSubWindow {
   std::shared_ptr<std::atomic<quint64>> latest_ = std::make_shared<std::atomic<quint64>>(0);
   quint64 arrived_ = 0;
 };
-
-// A copy of font's family, pitch and size on top of own (colour and style kept), or own itself
-// when those already agree.
-QFont TakeMainFont(const QFont& own, const QFont& font);

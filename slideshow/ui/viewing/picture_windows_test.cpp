@@ -205,25 +205,25 @@ using ProgressWindow = ShowWindowTest;
 
 TEST_F(ProgressWindow, StopAnswersFalseUntilTheNextShow) {
   TFrmLumivex& main = MakeShown();
-  main.ShowProgress("Please stand by... saving", 1);
+  FrmProgress->ShowProgress("Please stand by... saving", 1);
   EXPECT_TRUE(FrmProgress->isVisible());
   EXPECT_EQ(FrmProgress->windowTitle(), "Tavrolin");
   EXPECT_EQ(FrmProgress->LblMessage->text(), "Please stand by... saving");
   EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
   EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(112));
-  EXPECT_TRUE(main.StepProgress("1 / 3"));
+  EXPECT_TRUE(FrmProgress->StepProgress("1 / 3"));
   EXPECT_EQ(FrmProgress->LblState->text(), "1 / 3");
   FrmProgress->BtnStop->click();
-  EXPECT_FALSE(main.StepProgress("2 / 3"));
-  EXPECT_FALSE(main.StepProgress("3 / 3"));  // showing it again keeps STOP pressed
-  main.HideProgress();
+  EXPECT_FALSE(FrmProgress->StepProgress("2 / 3"));
+  EXPECT_FALSE(FrmProgress->StepProgress("3 / 3"));  // showing it again keeps STOP pressed
+  FrmProgress->HideProgress();
   EXPECT_FALSE(FrmProgress->isVisible());
   EXPECT_EQ(FrmProgress->LblState->text(), "");
-  main.ShowProgress("Please stand by... loading", 0);
+  FrmProgress->ShowProgress("Please stand by... loading", 0);
   EXPECT_FALSE(FrmProgress->BtnStop->isVisible());
   EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(76));
-  EXPECT_TRUE(main.StepProgress("1 / 1"));
-  main.HideProgress();
+  EXPECT_TRUE(FrmProgress->StepProgress("1 / 1"));
+  FrmProgress->HideProgress();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 #include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/creators/creators.h"
 #include "slideshow/core/executable_layout.h"
 
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -332,7 +333,7 @@ TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
     name->setText(target);
     static_cast<QDialog*>(main.SvdSave)->accept();
   });
-  main.MenCreateEXEClick();
+  main.Creators->MenCreateEXEClick();
   // The creation runs off the user interface thread; its end arrives as an event.
   ui_test::WaitUntil([] { return !creation::Running(); });
   EXPECT_FALSE(creation::Running());
@@ -353,7 +354,7 @@ TEST_F(Player, CreatingFromAnEmptyListAsksForNothing) {
     asked = main.SvdSave->isVisible();
     main.SvdSave->reject();
   });
-  main.MenCreateEXEClick();
+  main.Creators->MenCreateEXEClick();
   QEventLoop wait;
   QTimer::singleShot(200, &wait, &QEventLoop::quit);
   wait.exec();
