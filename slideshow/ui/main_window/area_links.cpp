@@ -73,7 +73,7 @@ class MainCreatorsHost : public TCreatorsHost {
     in.exif_rotation = w.ChkEXIFRotation->isChecked();
     in.program_folder = w.ProgramFolder;
     in.settings_folder = w.SettingsFolder;
-    in.language_text = w.LanguageStore ? w.LanguageStore->get_text() : std::string();
+    in.language_text = w.LanguageStore.Text();
     in.swf_hint = w.BtnSWF->toolTip();
     in.avi_hint = w.BtnAVI->toolTip();
     return in;

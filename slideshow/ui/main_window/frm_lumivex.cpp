@@ -51,6 +51,7 @@
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/creators.h"
+#include "slideshow/ui/settings/settings_files.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
@@ -169,10 +170,11 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   }
 
   // Step 8.
-  ChooseSettingsFolder();
+  const tavrolin::SettingsFolderChoice settings = tavrolin::ChooseSettingsFolder(ProgramFolder);
+  SettingsFolder = settings.Folder;
+  PortableSettings = settings.Portable;
 
-  // Step 9.
-  LanguageStore = std::make_unique<slideshow::class_init>(0);
+  // Step 9: the language store starts empty (a member).
 
   // Step 10: a first argument naming an existing file or folder makes the command line count.
   CommandLineGiven = false;
@@ -630,7 +632,7 @@ void TFrmLumivex::FormShow() {
   TimInit->start();
   if (!PlayingAppended) {
     LoadSettings();
-    if (!PortableSettings) WriteInstallationInfo();
+    if (!PortableSettings) tavrolin::WriteInstallationInfo(ProgramFolder);
   } else {
     PlayAppendedSlideshow();
   }
@@ -741,7 +743,7 @@ void TFrmLumivex::FormClose() {
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was.
   if (!PlayingAppended && !BatchMode && SettingsRead) SaveSettings();
-  if (LanguageStore) LanguageStore->clear();
+  LanguageStore.Clear();
 }
 
 void TFrmLumivex::closeEvent(QCloseEvent* event) {

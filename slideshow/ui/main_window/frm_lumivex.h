@@ -24,6 +24,7 @@
 #include "slideshow/core/key_store.h"
 #include "slideshow/core/table.h"
 #include "slideshow/ui/shared/picture_list_item.h"
+#include "slideshow/ui/settings/language_store.h"
 #include "slideshow/ui/shared/screen_scale.h"
 
 class QAction;
@@ -271,7 +272,7 @@ class TFrmLumivex : public QMainWindow {
   int32_t DefaultFontHeight = 0;
   int32_t OwnSize = 0;
   uint32_t IconBackground = 0xFFFFFF;
-  std::unique_ptr<slideshow::class_init> LanguageStore;
+  TLanguageStore LanguageStore;
   slideshow::class_table Slideshow;
 
   // Unattended creation from the command line: no settings read or written, messages go to
@@ -300,7 +301,7 @@ class TFrmLumivex : public QMainWindow {
   // Exit code of the run: 0, or 1 after a failed unattended creation.
   int ExitCode() const { return BatchMode && BatchFailed ? 1 : 0; }
 
-  // ---- Languages (languages.cpp) -------------------------------------------------------------
+  // ---- The window's texts and the Language menu (window_texts.cpp) -----------------------------
   void BuildLanguageMenu(const QString& chosen);
   void ApplyLanguage(const QString& file, const QString& name, uint8_t load);
   void MenEnglishClick(QAction* item);
@@ -309,19 +310,15 @@ class TFrmLumivex : public QMainWindow {
   void SetShortcutCaption(QAction* item, uint8_t ctrl, uint8_t shift, uint8_t alt, uint8_t fKey,
                           uint8_t del, const QString& key);
 
-  // ---- Settings, folders and fonts (settings.cpp) --------------------------------------------
-  void ChooseSettingsFolder();
+  // ---- Settings, folders and fonts (window_settings.cpp) -------------------------------------
   void LoadSettings();
   void SaveSettings();
-  void WriteInstallationInfo();
   void AddRecentFolder(const QString& folder, bool atFront);
   void CbbFolderChange();
   void CbbFolderDblClick();
   void TimInitTimer();
   void ApplyFont(const QFont& font);
   void FitOptionPages();
-  // The all-users data folder holding Installation.ini (ends with "/"); created when missing.
-  QString InstallationFolder() const;
 
   // ---- Information box, help and update links (help_links.cpp) -------------------------------
   void MenHelpClick();
@@ -409,7 +406,7 @@ class TFrmLumivex : public QMainWindow {
   // The print command: the print preview of the active picture.
   void MenPrintClick();
 
-  // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, settings.cpp) -------
+  // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, window_settings.cpp) --
   // The main window was closed (start-up may close it: unattended creation, a played show).
   bool Closed() const { return closed_; }
   // Font values of the settings file that Qt fonts do not carry.

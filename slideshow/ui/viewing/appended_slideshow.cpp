@@ -149,9 +149,9 @@ void TFrmLumivex::LoadAppendedSlideshow() {
 
   const std::string language = slideshow::show_language_text(Slideshow);
   if (!language.empty())
-    LanguageStore->load_from_text(language);
+    LanguageStore.LoadText(language);
   else
-    LanguageStore->clear();
+    LanguageStore.Clear();
   ApplyLanguage(QString(), QString(), 0);
 
   const std::string music = slideshow::show_music_name(Slideshow);

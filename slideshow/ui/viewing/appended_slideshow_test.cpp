@@ -113,7 +113,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
 
 TEST_F(AppendedSlideshow, AnEmptyLanguageCellMeansTheBuiltInEnglish) {
   TFrmLumivex& main = MakeShown();
-  main.LanguageStore->load_from_text("FrmMain.MenFile=\"Datei\"\r\n");
+  main.LanguageStore.LoadText("FrmMain.MenFile=\"Datei\"\r\n");
   main.ApplyLanguage(QString(), "Deutsch", 0);
   ASSERT_EQ(main.MenFile->title(), "Datei");
   main.ShowExecutablePath = WriteShow({Picture("a.png", 20, 10)});
