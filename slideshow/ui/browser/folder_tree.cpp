@@ -70,7 +70,10 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(true);
   connect(this, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* item) { NodeExpanding(item); });
-  connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+  // The change event follows the selection, not the current item: a mouse press makes the
+  // pressed item current before it selects it, so at the current-item change the new folder is
+  // not yet the selected one. Keys and SetDirectory select and make current in one step.
+  connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (quiet_ || building_ || !OnChange) return;
     BusyScope busy(this);
     OnChange();
@@ -114,11 +117,12 @@ QString TFolderTree::GetPath(const QTreeWidgetItem* node) const {
   return NodeFolderPath(node);
 }
 
-QString TFolderTree::GetDirectory() const {
-  QTreeWidgetItem* node = currentItem();
-  if (!node || !node->isSelected()) return QString();
-  return GetPath(node);
+QTreeWidgetItem* TFolderTree::SelectedNode() const {
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
 }
+
+QString TFolderTree::GetDirectory() const { return GetPath(SelectedNode()); }
 
 QTreeWidgetItem* TFolderTree::CreateFolderNode(QTreeWidgetItem* parent, const QString& caption,
                                                const QString& folderPath, TFolderType kind,
@@ -279,7 +283,7 @@ void TFolderTree::CollapseAll(QTreeWidgetItem* node) {
 
 void TFolderTree::ReReadNode(QTreeWidgetItem* node) {
   BusyScope busy(this);
-  QTreeWidgetItem* selected = currentItem();
+  QTreeWidgetItem* selected = SelectedNode();
   bool selectionInside = selected && IsInside(selected, node);
   QString selectedPath = GetDirectory();
   bool wasExpanded = node->isExpanded();
@@ -336,7 +340,7 @@ void TFolderTree::FolderChanged(const QString& path) {
 }
 
 void TFolderTree::DriveChanged(QTreeWidgetItem* drive, const QString& caption) {
-  QTreeWidgetItem* selected = currentItem();
+  QTreeWidgetItem* selected = SelectedNode();
   bool selectionInside = selected && (selected == drive || IsInside(selected, drive));
   setUpdatesEnabled(false);
   CollapseAll(drive);
@@ -444,8 +448,8 @@ void TFolderTree::UpdateFolder() {
     return;
   }
   BusyScope busy(this);
-  QTreeWidgetItem* node = currentItem();
-  if (!node || !node->isSelected()) return;
+  QTreeWidgetItem* node = SelectedNode();
+  if (!node) return;
   if (node == topLevelItem(0)) {
     QString dir = GetDirectory();
     ShowDesktop();

@@ -51,6 +51,8 @@ class TFolderTree : public QTreeWidget {
 
   // The selected node's folder; empty when nothing is selected or the node has no folder.
   QString GetDirectory() const;
+  // The selected node (the tree selects one at most); none when nothing is selected.
+  QTreeWidgetItem* SelectedNode() const;
   // Selects the node of a path (the deepest folder of it that is found; none clears the
   // selection) and answers it.
   QTreeWidgetItem* SetDirectory(const QString& path);
