@@ -93,6 +93,13 @@ TFolderTree::~TFolderTree() {
   building_ = true;  // no change events while the nodes go
 }
 
+QIcon TFolderTree::Icon(QAbstractFileIconProvider::IconType type) {
+  // Looked up in the icon theme once per kind, not for every node: the lookup is slow.
+  auto found = icons_.constFind(int(type));
+  if (found == icons_.constEnd()) found = icons_.insert(int(type), QFileIconProvider().icon(type));
+  return *found;
+}
+
 QString TFolderTree::Caption(const QString& name) const {
   switch (DisplayMode) {
     case dmUppercase: return name.toUpper();
@@ -132,15 +139,12 @@ QTreeWidgetItem* TFolderTree::CreateFolderNode(QTreeWidgetItem* parent, const QS
   node->setData(0, kRolePath, folderPath);
   node->setData(0, kRoleKind, int(kind));
   node->setData(0, kRoleWatched, false);
-  QFileIconProvider icons;
   switch (kind) {
-    case ftDesktop: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Desktop)); break;
-    case ftMyComputer: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Computer)); break;
-    case ftNetworkNeighborhood:
-      node->setIcon(0, icons.icon(QAbstractFileIconProvider::Network));
-      break;
-    case ftRecycleBin: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Trashcan)); break;
-    default: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Folder)); break;
+    case ftDesktop: node->setIcon(0, Icon(QAbstractFileIconProvider::Desktop)); break;
+    case ftMyComputer: node->setIcon(0, Icon(QAbstractFileIconProvider::Computer)); break;
+    case ftNetworkNeighborhood: node->setIcon(0, Icon(QAbstractFileIconProvider::Network)); break;
+    case ftRecycleBin: node->setIcon(0, Icon(QAbstractFileIconProvider::Trashcan)); break;
+    default: node->setIcon(0, Icon(QAbstractFileIconProvider::Folder)); break;
   }
   // Special items go first among their parent's children (the last made first), folders last.
   if (!parent) {
@@ -206,7 +210,7 @@ bool TFolderTree::AttachFolders(QTreeWidgetItem* node) {
       QTreeWidgetItem* child =
           CreateFolderNode(node, folder_tree_paths::VolumeCaption(v), v.root, ftFolder, false);
       child->setData(0, kRoleVolume, VolumeIdentity(v));
-      child->setIcon(0, QFileIconProvider().icon(QAbstractFileIconProvider::Drive));
+      child->setIcon(0, Icon(QAbstractFileIconProvider::Drive));
       child->setChildIndicatorPolicy(HasSubFolders(v.root) ? QTreeWidgetItem::ShowIndicator
                                                            : QTreeWidgetItem::DontShowIndicator);
       ++added;

@@ -9,8 +9,10 @@
 // children dropped and its caption renewed.
 #pragma once
 
+#include <QFileIconProvider>
 #include <QFileSystemWatcher>
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 
@@ -95,6 +97,7 @@ class TFolderTree : public QTreeWidget {
   void ReReadNode(QTreeWidgetItem* node);
   void DriveChanged(QTreeWidgetItem* drive, const QString& caption);
   QString Caption(const QString& name) const;
+  QIcon Icon(QAbstractFileIconProvider::IconType type);
   void Unwatch(QTreeWidgetItem* node);
   void CollapseAll(QTreeWidgetItem* node);
 
@@ -103,6 +106,7 @@ class TFolderTree : public QTreeWidget {
   QTreeWidgetItem* network_ = nullptr;
   QTreeWidgetItem* recycle_ = nullptr;
   QString desktop_path_;
+  QHash<int, QIcon> icons_;
   QFileSystemWatcher watcher_;
   QMultiHash<QString, QTreeWidgetItem*> watched_;  // folder -> nodes watching it
   std::vector<folder_tree_paths::Volume> volumes_;

@@ -36,6 +36,7 @@
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/whole_file.h"
@@ -225,6 +226,7 @@ void TFrmLumivex::BuildBrowserControls() {
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
 
+  ListFill = new TPictureListFill(this);
   ThumbPass = new TThumbnailPass(this);
   ThumbPass->OnReady = [this] { ApplyReadyThumbnails(); };
   // Rows that leave, move or are re-sorted may put a waiting item before the cursor.
@@ -257,23 +259,40 @@ void TFrmLumivex::RestorePictureMask() { FlbBack->SetMask(kPictureMask); }
 // ---- Items -------------------------------------------------------------------------------------
 
 void TFrmLumivex::AddFileToList(const QString& path, bool makeVisible) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  // A picture added by hand goes after every picture of a fill still under way.
+  CompleteListFill();
+  QListWidgetItem* item = NewListItem(path);
+  if (!item) return;
   for (QAction* a : PopArrangeBy->actions()) a->setChecked(false);
   ClearListSelection();
-  auto* item = new QListWidgetItem(rules::FileNameOf(path));
-  SetListSubItem(item, colPath, path);
-  for (int column = colType; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
-  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
-  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
-  item->setData(kRoleImageIndex, -1);
   LisFiles->addItem(item);
   item->setSelected(true);
   if (makeVisible) LisFiles->scrollToItem(item, QAbstractItemView::EnsureVisible);
-  FillItemInfo(path, item);
+  if (ThumbnailsShown) QueueThumbnail(item);
+}
+
+QListWidgetItem* TFrmLumivex::NewListItem(const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  const QFileInfo info(path);
+  if (!info.isFile()) return nullptr;
+  // Built whole before it joins the list: setting the columns of an item in the list would
+  // tell the view of each one.
+  auto* item = new QListWidgetItem(rules::FileNameOf(path));
+  SetListSubItem(item, colPath, path);
+  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
+  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
+  item->setData(kRoleImageIndex, -1);
+  SetItemFacts(item, path, info);
+  return item;
 }
 
 void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
-  QFileInfo info(path);
+  SetItemFacts(item, path, QFileInfo(path));
+  item->setData(kRoleThumbJob, QVariant());
+  if (ThumbnailsShown) QueueThumbnail(item);
+}
+
+void TFrmLumivex::SetItemFacts(QListWidgetItem* item, const QString& path, const QFileInfo& info) {
   QString sizeText = QStringLiteral("0");
   QString dateText, infoText;
   QString type = rules::ExtensionOf(path);
@@ -288,8 +307,47 @@ void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
   SetListSubItem(item, colDate, dateText);
   SetListSubItem(item, colInfoText, infoText);
   SetListSubItem(item, colMeasurements, QString());
-  item->setData(kRoleThumbJob, QVariant());
-  if (ThumbnailsShown) QueueThumbnail(item);
+}
+
+namespace {
+
+// Items a fill has built and not yet put into the list; freed with the fill when it is abandoned.
+struct BuiltItems {
+  QList<QListWidgetItem*> items;
+  BuiltItems() = default;
+  BuiltItems(const BuiltItems&) = delete;
+  BuiltItems& operator=(const BuiltItems&) = delete;
+  ~BuiltItems() { qDeleteAll(items); }
+};
+
+}  // namespace
+
+void TFrmLumivex::FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
+                           std::function<void(int)> done) {
+  auto built = std::make_shared<BuiltItems>();
+  auto watchedRow = std::make_shared<int>(-1);
+  TPictureListFill::Work work;
+  work.take = [this, built, watchedRow, watchedPath](const QString& path) {
+    QListWidgetItem* item = NewListItem(path);
+    if (!item) return;
+    if (*watchedRow < 0 && !watchedPath.isEmpty() && path == watchedPath)
+      *watchedRow = static_cast<int>(LisFiles->count() + built->items.size());
+    built->items.append(item);
+  };
+  work.flush = [this, built] {
+    if (built->items.isEmpty()) return;
+    for (QAction* a : PopArrangeBy->actions()) a->setChecked(false);
+    for (QListWidgetItem* item : std::exchange(built->items, {})) LisFiles->addItem(item);
+  };
+  work.done = [watchedRow, done = std::move(done)] { done(*watchedRow); };
+  // An unattended creation has no window to keep answering: it fills at once and goes on.
+  ListFill->Start(paths, std::move(work), inSteps && !BatchMode);
+}
+
+bool TFrmLumivex::ListFilling() const { return ListFill && ListFill->Running(); }
+
+void TFrmLumivex::CompleteListFill() {
+  if (ListFill) ListFill->Complete();
 }
 
 // ---- Thumbnails made off the user-interface thread ------------------------------------------------
@@ -314,7 +372,9 @@ void TFrmLumivex::QueueThumbnail(QListWidgetItem* item) {
 }
 
 void TFrmLumivex::ApplyReadyThumbnails() {
-  if (!ThumbnailsShown) return;
+  // While a fill runs, cells wait: the list is not whole, and the jobs kept from before it are
+  // claimed only once it is.
+  if (!ThumbnailsShown || ListFilling()) return;
   // Cells go into ImlThumbs in list order: the scan stops at the first item still waiting.
   QStringList messages;
   for (; ThumbCursor < LisFiles->count(); ++ThumbCursor) {
@@ -382,53 +442,61 @@ void TFrmLumivex::FlbBackChange() {
   }
   CurrentIndex = 0;
   // Thumbnails of files listed again unchanged (the same folder read again) are kept, made or
-  // still being made: a rebuild decodes only what is new or changed.
-  QHash<QString, CarriedThumbnail> carried;
-  if (ThumbnailsShown) carried = CarriedThumbnails(LisFiles, ImlThumbs, ThumbPass);
+  // still being made: a rebuild decodes only what is new or changed. A fill still under way is
+  // abandoned (its items have asked for no thumbnail yet).
+  ListFill->Abandon();
+  auto carried = std::make_shared<QHash<QString, CarriedThumbnail>>();
+  if (ThumbnailsShown) *carried = CarriedThumbnails(LisFiles, ImlThumbs, ThumbPass);
   LisFiles->clear();
   ImlThumbs.Images.clear();
   ThumbCursor = 0;
+  // The carried jobs go on while the list fills; every other earlier job is abandoned.
+  QSet<quint64> carriedJobs;
+  for (const CarriedThumbnail& c : *carried)
+    if (c.job != 0) carriedJobs.insert(c.job);
+  ThumbPass->Restart(carriedJobs);
   // The box's own folder: it is the tree's folder after a folder change, and the picture's
   // folder when the box was pointed at a picture from the command line.
   const QString folder = FlbBack->Directory();
   const QString selectedFile = FlbBack->FileName();
-  {
-    // The items are filled first; their thumbnails are asked for below.
-    const QScopedValueRollback<bool> noThumbnails(ThumbnailsShown, false);
-    for (const QString& entry : FlbBack->Entries()) {
-      const QString path = rules::JoinFolderEntry(folder, entry);
-      const int before = LisFiles->count();
-      AddFileToList(path, false);
-      if (LisFiles->count() > before && path == selectedFile) CurrentIndex = LisFiles->count() - 1;
+  QStringList paths;
+  const QStringList entries = FlbBack->Entries();
+  paths.reserve(entries.size());
+  for (const QString& entry : entries) paths << rules::JoinFolderEntry(folder, entry);
+  // A picture chosen in the box (a picture given at start, before the window is on the screen)
+  // is shown right after this: the list is made whole at once.
+  FillList(paths, selectedFile, selectedFile.isEmpty(), [this, carried](int selectedRow) {
+    if (selectedRow >= 0) CurrentIndex = selectedRow;
+    ClearListSelection();
+    if (LisFiles->count() > 0) {
+      if (CurrentIndex < 0 || CurrentIndex >= LisFiles->count()) CurrentIndex = 0;
+      LisFiles->item(CurrentIndex)->setSelected(true);
     }
-  }
-  ClearListSelection();
-  if (LisFiles->count() > 0) {
-    if (CurrentIndex < 0 || CurrentIndex >= LisFiles->count()) CurrentIndex = 0;
-    LisFiles->item(CurrentIndex)->setSelected(true);
-  }
-  if (!ThumbnailsShown) {
-    ThumbPass->Restart();
-    return;
-  }
-  // Earlier jobs of unchanged files go on; every other earlier job is abandoned.
-  QSet<quint64> keep;
-  std::vector<const CarriedThumbnail*> reused(LisFiles->count(), nullptr);
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    auto found = carried.constFind(ListSubItem(LisFiles->item(i), colPath));
-    if (found == carried.constEnd() || !found->Matches(LisFiles->item(i))) continue;
-    reused[i] = &found.value();
-    if (found->job != 0) keep.insert(found->job);
-  }
-  ThumbPass->Restart(keep);
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    QListWidgetItem* item = LisFiles->item(i);
-    if (!reused[i]) QueueThumbnail(item);
-    else if (reused[i]->job != 0) item->setData(kRoleThumbJob, reused[i]->job);
-    else item->setData(kRoleThumbJob, ThumbPass->Offer(reused[i]->Made()));
-  }
-  ApplyReadyThumbnails();
+    if (!ThumbnailsShown) {
+      ThumbPass->Restart();
+      return;
+    }
+    // Earlier jobs of unchanged files go on; every other earlier job is abandoned.
+    QSet<quint64> keep;
+    std::vector<const CarriedThumbnail*> reused(LisFiles->count(), nullptr);
+    for (int i = 0; i < LisFiles->count(); ++i) {
+      auto found = carried->constFind(ListSubItem(LisFiles->item(i), colPath));
+      if (found == carried->constEnd() || !found->Matches(LisFiles->item(i))) continue;
+      reused[i] = &found.value();
+      if (found->job != 0) keep.insert(found->job);
+    }
+    ThumbPass->Restart(keep);
+    ThumbCursor = 0;
+    for (int i = 0; i < LisFiles->count(); ++i) {
+      QListWidgetItem* item = LisFiles->item(i);
+      if (!reused[i]) QueueThumbnail(item);
+      else if (reused[i]->job != 0) item->setData(kRoleThumbJob, reused[i]->job);
+      else item->setData(kRoleThumbJob, ThumbPass->Offer(reused[i]->Made()));
+    }
+    ApplyReadyThumbnails();
+  });
 }
+
 
 void TFrmLumivex::FldTreeChange() {
   const QString dir = FldTree->GetDirectory();
@@ -498,6 +566,7 @@ void TFrmLumivex::BtnMediaClick() {
 // ---- Thumbnails and order ---------------------------------------------------------------------
 
 void TFrmLumivex::BtnThumbsClick() {
+  CompleteListFill();
   ThumbnailsShown = !ThumbnailsShown;
   if (BtnThumbs) BtnThumbs->setChecked(ThumbnailsShown);
   if (MenThumbnails) MenThumbnails->setChecked(ThumbnailsShown);
@@ -527,6 +596,7 @@ void TFrmLumivex::BtnThumbsClick() {
 }
 
 void TFrmLumivex::PopArrangeNameAscClick(QAction* item) {
+  CompleteListFill();
   const std::pair<QAction*, int> codes[] = {
       {PopArrangeNameAsc, 1}, {PopArrangeNameDesc, -1}, {PopArrangeTypeAsc, 2},
       {PopArrangeTypeDesc, -2}, {PopArrangeSizeAsc, 3}, {PopArrangeSizeDesc, -3},
@@ -570,6 +640,7 @@ void TFrmLumivex::PopOpenClick() { LisFilesDblClick(); }
 // ---- Moving, removing, selecting ----------------------------------------------------------------
 
 void TFrmLumivex::BtnMoveUpClick() {
+  CompleteListFill();
   std::vector<bool> selected(LisFiles->count());
   for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
   for (const auto& [from, to] : rules::MoveUp(selected)) {
@@ -581,6 +652,7 @@ void TFrmLumivex::BtnMoveUpClick() {
 }
 
 void TFrmLumivex::BtnMoveDownClick() {
+  CompleteListFill();
   std::vector<bool> selected(LisFiles->count());
   for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
   for (const auto& [from, to] : rules::MoveDown(selected)) {
@@ -607,6 +679,7 @@ bool TFrmLumivex::LisFilesDragOver(QDragEnterEvent* event) {
 }
 
 void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
+  CompleteListFill();
   QListWidgetItem* target = LisFiles->itemAt(event->position().toPoint());
   if (!target) return;
   const int to = LisFiles->row(target);
@@ -616,6 +689,7 @@ void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
 }
 
 void TFrmLumivex::BtnRemoveClick() {
+  CompleteListFill();
   LisFiles->setUpdatesEnabled(false);
   int i = 0;
   while (i < LisFiles->count()) {
@@ -626,15 +700,20 @@ void TFrmLumivex::BtnRemoveClick() {
 }
 
 void TFrmLumivex::BtnClearClick() {
+  if (ListFill) ListFill->Abandon();
   if (ThumbPass) ThumbPass->Restart();
   LisFiles->clear();
   ImlThumbs.Images.clear();
   ThumbCursor = 0;
 }
 
-void TFrmLumivex::MenSelectAllClick() { LisFiles->selectAll(); }
+void TFrmLumivex::MenSelectAllClick() {
+  CompleteListFill();
+  LisFiles->selectAll();
+}
 
 void TFrmLumivex::MenInvertClick() {
+  CompleteListFill();
   for (int i = 0; i < LisFiles->count(); ++i) LisFiles->item(i)->setSelected(!LisFiles->item(i)->isSelected());
 }
 
@@ -660,11 +739,14 @@ bool TFrmLumivex::LoadFileList(const QString& path) {
   }
   file.close();
   BtnClearClick();
+  QStringList paths;
   for (const std::string& line : file_list_format::read(std::string_view(bytes.constData(), bytes.size())))
-    AddFileToList(QFile::decodeName(QByteArray::fromStdString(line)), false);
-  ClearListSelection();
-  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
-  LisFilesDblClick();
+    paths << QFile::decodeName(QByteArray::fromStdString(line));
+  FillList(paths, QString(), true, [this](int) {
+    ClearListSelection();
+    if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+    LisFilesDblClick();
+  });
   return true;
 }
 
@@ -695,6 +777,7 @@ void TFrmLumivex::MenOpenClick() {
 }
 
 void TFrmLumivex::MenSaveClick() {
+  CompleteListFill();
   if (FileListName.isEmpty()) {
     MenSaveAsClick();
     return;
@@ -705,6 +788,7 @@ void TFrmLumivex::MenSaveClick() {
 }
 
 void TFrmLumivex::MenSaveAsClick() {
+  CompleteListFill();
   if (LisFiles->count() == 0) return;
   // A name typed without extension gets the file-list extension, not the dialog's picture one:
   // a list saved as ".bmp" could not be opened again as a file list.

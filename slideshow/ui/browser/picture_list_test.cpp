@@ -492,6 +492,83 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
   check("after switching off and on");
 }
 
+// Long fills: built a step at a time between turns of the event loop, the selection set once at
+// the end, the order of the folder or the file list kept.
+TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
+  const QString folder = dir_.path() + "/home/many";
+  QDir().mkpath(folder);
+  constexpr int kCount = 10000;
+  // The same small picture under every name (a file list shows its first picture).
+  QFile small(Picture("small.png"));
+  ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+  const QByteArray bytes = small.readAll();
+  QStringList expected;
+  for (int i = 0; i < kCount; ++i) {
+    const QString name = QString("p%1.jpg").arg(i, 5, 10, QChar('0'));
+    QFile f(folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    expected << name;
+  }
+  window_->resize(800, 600);
+  window_->show();
+  window_->FldTree->ShowDesktop();
+  // A folder opened in the tree: the window answers while the list fills.
+  window_->FldTree->SetDirectory(folder);
+  EXPECT_TRUE(window_->ListFilling());
+  EXPECT_LT(list_->count(), kCount);
+  int turns = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { turns += window_->ListFilling() ? 1 : 0; });
+  tick.start(0);
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  EXPECT_GT(turns, 0);
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+  EXPECT_EQ(ListSubItem(list_->item(kCount - 1), colPath), folder + "/p09999.jpg");
+
+  // Another folder chosen in the middle of a fill: only that folder is listed.
+  window_->FldTree->SetDirectory(dir_.path() + "/home");
+  window_->FldTree->SetDirectory(folder);
+  ui_test::DeliverPendingEvents();
+  ASSERT_TRUE(window_->ListFilling());
+  QFile::remove(small.fileName());
+  Picture("one.png");
+  window_->FldTree->SetDirectory(dir_.path() + "/pics");
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(Names(), QStringList{"one.png"});
+
+  // A picture given at start is shown right away: its folder is listed whole at once, with it
+  // selected.
+  ASSERT_TRUE(window_->PointFileBoxAt(folder + "/p05000.jpg"));
+  EXPECT_FALSE(window_->ListFilling());
+  EXPECT_EQ(list_->count(), kCount);
+  EXPECT_EQ(Selected(), std::vector<int>{5000});
+  EXPECT_EQ(window_->CurrentIndex, 5000);
+
+  // A file list of every picture backwards, every tenth missing: its order, the first selected.
+  QByteArray lines;
+  QStringList listed;
+  for (int i = kCount - 1; i >= 0; --i) {
+    const QString name = i % 10 == 0 ? QString("gone%1.jpg").arg(i) : expected[i];
+    lines += QFile::encodeName(folder + "/" + name) + "\r\n";
+    if (i % 10 != 0) listed << name;
+  }
+  window_->LoadFileList(Write("many.lvfl", lines));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  EXPECT_EQ(Names(), listed);
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+
+  // A picture added while a list fills goes after all of it and is the one selected.
+  window_->LoadFileList(dir_.path() + "/many.lvfl");
+  ASSERT_TRUE(window_->ListFilling());
+  window_->AddFileToList(dir_.path() + "/pics/one.png", false);
+  EXPECT_FALSE(window_->ListFilling());
+  EXPECT_EQ(Names(), listed + QStringList{"one.png"});
+  EXPECT_EQ(Selected(), std::vector<int>{int(listed.size())});
+}
+
 TEST(FileListBox, MaskMatchesAnyCaseAndSortsWithoutCase) {
   QTemporaryDir dir;
   for (const char* n : {"b.JPG", "a.jpg", "C.Png", "d.pict", "e.txt", "x.rgb", ".rgb"}) {
