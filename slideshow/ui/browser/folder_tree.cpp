@@ -78,8 +78,20 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
     BusyScope busy(this);
     OnChange();
   });
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-          [this](const QString& path) { FolderChanged(path); });
+  // A watched folder reports every file made or removed in it, and only its folders matter: the
+  // reports of a burst are gathered and each folder is looked at once when the burst's short
+  // delay is over (at most a few times a second in a folder where files come and go all the time).
+  change_timer_ = new QTimer(this);
+  change_timer_->setSingleShot(true);
+  change_timer_->setInterval(kChangeDelayMs);
+  connect(change_timer_, &QTimer::timeout, this, [this] {
+    const QStringList paths = std::exchange(queued_changes_, {});
+    for (const QString& path : paths) FolderChanged(path);
+  });
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
+    if (!queued_changes_.contains(path)) queued_changes_ << path;
+    if (!change_timer_->isActive()) change_timer_->start();
+  });
   volume_timer_ = new QTimer(this);
   volume_timer_->setInterval(2000);
   connect(volume_timer_, &QTimer::timeout, this, [this] { CheckVolumes(); });
@@ -286,6 +298,7 @@ void TFolderTree::CollapseAll(QTreeWidgetItem* node) {
 }
 
 void TFolderTree::ReReadNode(QTreeWidgetItem* node) {
+  ++rereads_;
   BusyScope busy(this);
   QTreeWidgetItem* selected = SelectedNode();
   bool selectionInside = selected && IsInside(selected, node);
@@ -326,6 +339,7 @@ void TFolderTree::FolderChanged(const QString& path) {
   QList<QTreeWidgetItem*> nodes = watched_.values(path);
   if (nodes.isEmpty()) return;
   // Only folders count: a file created or deleted reads nothing again.
+  ++change_reads_;
   QSet<QString> now;
   for (const QString& name : folder_tree_paths::SubFolderNames(path)) now.insert(name);
   for (QTreeWidgetItem* node : nodes) {

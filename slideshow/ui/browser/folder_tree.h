@@ -78,12 +78,18 @@ class TFolderTree : public QTreeWidget {
   QString DesktopPath() const { return desktop_path_; }
   // Folders being watched (for the tests).
   QStringList WatchedFolders() const { return watcher_.directories(); }
+  // For the tests and measurements: how often a watched folder's sub-folders were listed after
+  // change reports, and how often a node's sub-folders were read again.
+  int ChangeReads() const { return change_reads_; }
+  int ReReads() const { return rereads_; }
+  // How long the change reports of a burst are gathered before their folders are looked at.
+  static constexpr int kChangeDelayMs = 200;
 
   // Compares the mounted volumes with the ones last seen and reads changed parts again (run by
   // a timer every two seconds).
   void CheckVolumes();
-  // A watched folder changed (the watcher's handler): the nodes showing it are read again when
-  // their sub-folders differ from what is shown.
+  // A watched folder changed (run once per burst of its change reports): the nodes showing it
+  // are read again when its sub-folders differ from what they show.
   void FolderChanged(const QString& path);
 
  private:
@@ -111,6 +117,10 @@ class TFolderTree : public QTreeWidget {
   QMultiHash<QString, QTreeWidgetItem*> watched_;  // folder -> nodes watching it
   std::vector<folder_tree_paths::Volume> volumes_;
   QTimer* volume_timer_ = nullptr;
+  QTimer* change_timer_ = nullptr;
+  QStringList queued_changes_;  // watched folders reported changed since the timer started
+  int change_reads_ = 0;
+  int rereads_ = 0;
   bool building_ = false;
   bool quiet_ = false;  // selection changes made here to keep the selected folder raise nothing
 
