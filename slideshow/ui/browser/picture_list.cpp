@@ -33,6 +33,7 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/native_file_name.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -271,42 +272,49 @@ void TFrmLumivex::AddFileToList(const QString& path, bool makeVisible) {
   if (ThumbnailsShown) QueueThumbnail(item);
 }
 
-QListWidgetItem* TFrmLumivex::NewListItem(const QString& path) {
-  if (path.isEmpty()) return nullptr;
-  const QFileInfo info(path);
-  if (!info.isFile()) return nullptr;
-  // Built whole before it joins the list: setting the columns of an item in the list would
-  // tell the view of each one.
-  auto* item = new QListWidgetItem(rules::FileNameOf(path));
-  SetListSubItem(item, colPath, path);
-  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
-  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
-  item->setData(kRoleImageIndex, -1);
-  SetItemFacts(item, path, info);
-  return item;
-}
+namespace {
 
-void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
-  SetItemFacts(item, path, QFileInfo(path));
-  item->setData(kRoleThumbJob, QVariant());
-  if (ThumbnailsShown) QueueThumbnail(item);
-}
-
-void TFrmLumivex::SetItemFacts(QListWidgetItem* item, const QString& path, const QFileInfo& info) {
+// The file facts of an item: type, size, date and the info tip, from what the system says of it.
+void SetItemFacts(QListWidgetItem* item, const QString& path, const native_file_name::Facts& facts,
+                  const QString& hintFormat) {
   QString sizeText = QStringLiteral("0");
   QString dateText, infoText;
   QString type = rules::ExtensionOf(path);
-  if (info.isFile()) {
-    sizeText = rules::SizeText(info.size());
-    dateText = rules::DateText(info.lastModified());
-    infoText = rules::FillHint(FileHintFormat.isEmpty() ? kDefaultHint : FileHintFormat,
-                               info.fileName(), type, sizeText, dateText);
+  if (facts.isFile) {
+    sizeText = rules::SizeText(facts.size);
+    dateText = rules::DateText(facts.modified);
+    infoText = rules::FillHint(hintFormat.isEmpty() ? kDefaultHint : hintFormat,
+                               native_file_name::Displayed(rules::FileNameOf(path)), type, sizeText, dateText);
   }
   SetListSubItem(item, colType, type);
   SetListSubItem(item, colSizeKB, sizeText);
   SetListSubItem(item, colDate, dateText);
   SetListSubItem(item, colInfoText, infoText);
   SetListSubItem(item, colMeasurements, QString());
+}
+
+}  // namespace
+
+QListWidgetItem* TFrmLumivex::NewListItem(const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  // Asked with the name's own bytes: a name in an 8-bit code page names its file too.
+  const native_file_name::Facts facts = native_file_name::Stat(path);
+  if (!facts.isFile) return nullptr;
+  // Built whole before it joins the list: setting the columns of an item in the list would
+  // tell the view of each one.
+  auto* item = new QListWidgetItem(native_file_name::Displayed(rules::FileNameOf(path)));
+  SetListSubItem(item, colPath, path);
+  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
+  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
+  item->setData(kRoleImageIndex, -1);
+  SetItemFacts(item, path, facts, FileHintFormat);
+  return item;
+}
+
+void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
+  SetItemFacts(item, path, native_file_name::Stat(path), FileHintFormat);
+  item->setData(kRoleThumbJob, QVariant());
+  if (ThumbnailsShown) QueueThumbnail(item);
 }
 
 namespace {
@@ -741,7 +749,7 @@ bool TFrmLumivex::LoadFileList(const QString& path) {
   BtnClearClick();
   QStringList paths;
   for (const std::string& line : file_list_format::read(std::string_view(bytes.constData(), bytes.size())))
-    paths << QFile::decodeName(QByteArray::fromStdString(line));
+    paths << native_file_name::Decode(QByteArray::fromStdString(line));
   FillList(paths, QString(), true, [this](int) {
     ClearListSelection();
     if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
@@ -756,7 +764,7 @@ namespace {
 bool WriteFileList(QListWidget* list, const QString& target, QString& error) {
   std::vector<std::string> paths;
   for (int i = 0; i < list->count(); ++i)
-    paths.push_back(QFile::encodeName(ListSubItem(list->item(i), colPath)).toStdString());
+    paths.push_back(native_file_name::Encode(ListSubItem(list->item(i), colPath)).toStdString());
   const std::string bytes = file_list_format::write(paths);
   if (!tavrolin::WriteWholeFile(target, bytes)) {
     error = QStringLiteral("Cannot create file \"%1\".").arg(target);

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
@@ -273,6 +276,34 @@ TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   window_->AddFileToList(a, false);
   window_->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
   EXPECT_EQ(Names(), QStringList{"a.png"});
+}
+
+TEST_F(PictureListTest, AFileListLineInAnEightBitCodePageNamesItsFileAndIsSavedAsItWas) {
+  const QString a = Picture("a.png");
+  // A picture whose name holds the Latin-1 byte of "e acute", made with the raw bytes.
+  const QByteArray latin = QFile::encodeName(dir_.path()) + "/pics/caf\xe9.png";
+  {
+    QFile source(a);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const int fd = ::open(latin.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    ::close(fd);
+  }
+  const QByteArray lines = QFile::encodeName(a) + "\r\n" + latin + "\r\n";
+  window_->LoadFileList(Write("latin.lvfl", lines));
+  ASSERT_EQ(list_->count(), 2);
+  QListWidgetItem* item = list_->item(1);
+  EXPECT_EQ(item->text(), QString("caf\uFFFD.png"));
+  EXPECT_EQ(ListSubItem(item, colSizeKB), ListSubItem(list_->item(0), colSizeKB));
+  EXPECT_FALSE(ListSubItem(item, colDate).isEmpty());
+  // Saved again, the list holds the same bytes.
+  window_->FileListName = dir_.path() + "/again.lvfl";
+  window_->MenSaveClick();
+  QFile again(window_->FileListName);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), lines);
 }
 
 TEST_F(PictureListTest, OpeningAFileListNamesItOnlyWhenItWasRead) {

@@ -32,7 +32,6 @@ class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QFileDialog;
-class QFileInfo;
 class QFont;
 class QFrame;
 class QLabel;
@@ -479,7 +478,6 @@ class TFrmLumivex : public QMainWindow {
                 std::function<void(int)> done);
   // A new item for an existing file, whole but not yet in the list; none for a missing file.
   QListWidgetItem* NewListItem(const QString& path);
-  void SetItemFacts(QListWidgetItem* item, const QString& path, const QFileInfo& info);
   // ---- end T2 ---------------------------------------------------------------------------------
   // ---- Added by T3 (appended slideshow, player, picture windows, progress) -------------------
   // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
