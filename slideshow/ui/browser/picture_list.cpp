@@ -307,6 +307,7 @@ QListWidgetItem* TFrmLumivex::NewListItem(const QString& path) {
   SetListSubItem(item, colDisplayTime, CbbTime->currentText());
   SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
   item->setData(kRoleImageIndex, -1);
+  if (ThumbnailsShown) item->setIcon(ThumbnailPlaceholder());
   SetItemFacts(item, path, facts, FileHintFormat);
   return item;
 }
@@ -377,6 +378,20 @@ void TFrmLumivex::QueueThumbnail(QListWidgetItem* item) {
   request.frame = palette().color(QPalette::Button);
   item->setData(kRoleThumbJob, ThumbPass->Add(request));
   item->setData(kRoleImageIndex, -1);
+  item->setIcon(ThumbnailPlaceholder());
+}
+
+QIcon TFrmLumivex::ThumbnailPlaceholder() {
+  // A blank cell of the thumbnail's size stands in until the thumbnail comes: the icon view
+  // places each item by its size when it first lays it out and does not centre it again when
+  // it grows, so an item laid out by its caption alone would spill out of its cell to the right
+  // (under the scroll bar in the last column).
+  if (ThumbPlaceholder.isNull()) {
+    QPixmap blank(ImlThumbs.Width, ImlThumbs.Height);
+    blank.fill(Qt::transparent);
+    ThumbPlaceholder = QIcon(blank);
+  }
+  return ThumbPlaceholder;
 }
 
 void TFrmLumivex::ApplyReadyThumbnails() {
@@ -591,6 +606,8 @@ void TFrmLumivex::BtnThumbsClick() {
   // Fixed cells: the items keep their places while their icons arrive one by one.
   LisFiles->setViewMode(QListView::IconMode);
   LisFiles->setMovement(QListView::Static);
+  // A static view refuses drops; the list's own drags of items onto each other still come.
+  LisFiles->viewport()->setAcceptDrops(true);
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
   LisFiles->setGridSize(ThumbnailGridSize());

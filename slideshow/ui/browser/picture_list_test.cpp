@@ -600,6 +600,35 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   EXPECT_EQ(Selected(), std::vector<int>{int(listed.size())});
 }
 
+TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheListsWidth) {
+  for (int i = 0; i < 30; ++i) Picture(QString("p%1.png").arg(i), 40, 30);
+  window_->resize(900, 600);
+  window_->show();
+  window_->BtnThumbsClick();
+  // The list's width as the splitter beside it gives it, across one, two and three columns; the
+  // folder is opened at each width, so the scroll bar comes once the list has been laid out.
+  QStringList cut;
+  for (int width = 150; width <= 420; width += 3) {
+    window_->BtnClearClick();
+    ui_test::DeliverPendingEvents();
+    list_->setFixedWidth(width);
+    ui_test::DeliverPendingEvents();
+    window_->FlbBack->SetFileName(dir_.path() + "/pics");
+    WaitForThumbnails();
+    ui_test::DeliverPendingEvents();
+    ASSERT_TRUE(list_->verticalScrollBar()->isVisible()) << width;
+    const QRect inside = list_->viewport()->rect();
+    for (int i = 0; i < list_->count(); ++i) {
+      const QRect r = list_->visualItemRect(list_->item(i));
+      if (r.left() < inside.left() || r.right() > inside.right())
+        cut << QString("width %1 item %2: %3..%4 in 0..%5").arg(width).arg(i).arg(r.left()).arg(r.right()).arg(inside.right());
+    }
+  }
+  EXPECT_TRUE(cut.isEmpty()) << cut.mid(0, 5).join("\n").toStdString();
+  // Items can still be dragged onto each other in the icon view.
+  EXPECT_TRUE(list_->viewport()->acceptDrops());
+}
+
 TEST(FileListBox, MaskMatchesAnyCaseAndSortsWithoutCase) {
   QTemporaryDir dir;
   for (const char* n : {"b.JPG", "a.jpg", "C.Png", "d.pict", "e.txt", "x.rgb", ".rgb"}) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
@@ -464,6 +465,8 @@ class TFrmLumivex : public QMainWindow {
   TThumbnailPass* ThumbPass = nullptr;
   int ThumbCursor = 0;
   void QueueThumbnail(QListWidgetItem* item);
+  QIcon ThumbPlaceholder;  // stands in for a thumbnail still being made
+  QIcon ThumbnailPlaceholder();
   void ApplyReadyThumbnails();
   // The icon view's cell: a thumbnail with room for a two-line caption.
   QSize ThumbnailGridSize() const;
