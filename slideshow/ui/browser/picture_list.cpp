@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRandomGenerator>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
@@ -519,7 +518,6 @@ void TFrmLumivex::FlbBackChange() {
     ApplyReadyThumbnails();
   });
 }
-
 
 void TFrmLumivex::FldTreeChange() {
   const QString dir = FldTree->GetDirectory();
