@@ -766,6 +766,11 @@ bool TFrmLumivex::LoadFileList(const QString& path) {
   for (const std::string& line : file_list_format::read(std::string_view(bytes.constData(), bytes.size())))
     paths << native_file_name::Decode(QByteArray::fromStdString(line));
   FillList(paths, QString(), true, [this](int) {
+    if (ThumbnailsShown) {
+      ThumbCursor = 0;
+      for (int i = 0; i < LisFiles->count(); ++i) QueueThumbnail(LisFiles->item(i));
+      ApplyReadyThumbnails();
+    }
     ClearListSelection();
     if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
     LisFilesDblClick();

@@ -216,10 +216,19 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   window_->PopArrangeNameAscClick(window_->PopArrangeNameAsc);
   EXPECT_FALSE(window_->PopArrangeMeasurementsAsc->isChecked());
 
+  // A file list opened while thumbnails are shown gets its thumbnails too.
+  const QString wide = dir_.path() + "/pics/wide.png", small = dir_.path() + "/pics/small.png";
+  window_->LoadFileList(Write("two.lvfl", (wide + "\r\n" + small + "\r\n").toLocal8Bit()));
+  WaitForThumbnails();
+  ASSERT_EQ(Names(), (QStringList{"wide.png", "small.png"}));
+  EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
+  EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
+  EXPECT_EQ(window_->ImlThumbs.Images.size(), 2);
+
   // Off: the report view; the measurements stay.
   window_->BtnThumbsClick();
   EXPECT_EQ(list_->viewMode(), QListView::ListMode);
-  EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "600 * 800");
+  EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
 }
 
 TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
