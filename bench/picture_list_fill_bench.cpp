@@ -31,6 +31,7 @@
 #include <string>
 
 #include "bench/bench_process.h"
+#include "bench/event_loop_stall.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -60,13 +61,7 @@ FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   window.show();
   ui_test::DeliverPendingEvents();
   FillRound round;
-  QTimer ticks;
-  QElapsedTimer since_tick;
-  QObject::connect(&ticks, &QTimer::timeout, [&] {
-    round.longest_stall_ms = std::max(round.longest_stall_ms, since_tick.nsecsElapsed() / 1e6);
-    since_tick.restart();
-  });
-  ticks.start(5);
+  bench::EventLoopStall stall;
   QElapsedTimer mask_timer;
   mask_timer.start();
   TFileListBox::MatchingFiles(folder, window.FlbBack->Mask());
@@ -74,7 +69,7 @@ FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   const size_t heap_before = heap_in_use();
   QElapsedTimer timer;
   timer.start();
-  since_tick.start();
+  stall.Start();
   window.FldTree->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   auto done = [&] {
@@ -83,7 +78,8 @@ FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   };
   ui_test::WaitUntil(done, 600000);
   round.ms = timer.nsecsElapsed() / 1e6;
-  ticks.stop();
+  stall.Stop();
+  round.longest_stall_ms = stall.LongestMs();
   round.items = window.LisFiles->count();
   round.selected = static_cast<int>(window.LisFiles->selectedItems().size());
   round.bytes_per_item = double(heap_in_use() - heap_before) / std::max(1, round.items);
