@@ -25,7 +25,9 @@ TEST(NativeFileName, EveryByteStringRoundTripsAndUtf8StaysAsQtDecodesIt) {
     EXPECT_EQ(native_file_name::Encode(name), bytes) << bytes.toStdString();
     const bool valid = QString::fromUtf8(bytes).toUtf8() == bytes;
     EXPECT_EQ(native_file_name::HoldsRawBytes(name), !valid) << bytes.toStdString();
-    if (valid) EXPECT_EQ(name, QFile::decodeName(bytes)) << bytes.toStdString();
+    if (valid) {
+      EXPECT_EQ(name, QFile::decodeName(bytes)) << bytes.toStdString();
+    }
   }
   EXPECT_EQ(native_file_name::Displayed(native_file_name::Decode("caf\xe9.png")), QString("caf\uFFFD.png"));
 }
