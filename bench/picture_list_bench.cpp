@@ -29,6 +29,7 @@
 #include <limits>
 
 #include "bench/bench_pictures.h"
+#include "bench/event_loop_stall.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -63,21 +64,17 @@ ListRound list_round(const QString& folder, const QString& scratch) {
     if (window.ThumbPass->Outstanding() == 0) loop.quit();
   };
   ListRound round;
-  // A 5 ms timer tells how long the window could not answer while the thumbnails came in.
-  QTimer ticks;
-  QElapsedTimer since_tick;
-  QObject::connect(&ticks, &QTimer::timeout, [&] {
-    round.longest_stall_ms = std::max(round.longest_stall_ms, since_tick.nsecsElapsed() / 1e6);
-    since_tick.restart();
-  });
+  // How long the window could not answer while the thumbnails came in.
+  bench::EventLoopStall stall;
   QElapsedTimer timer;
   timer.start();
   window.FldTree->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
-  ticks.start(5);
-  since_tick.start();
+  stall.Start();
   if (window.ThumbPass->Outstanding() > 0) loop.exec();
   round.ms = timer.nsecsElapsed() / 1e6;
+  stall.Stop();
+  round.longest_stall_ms = stall.LongestMs();
   round.items = window.LisFiles->count();
   round.applied = static_cast<int>(window.ImlThumbs.Images.size());
   const QHash<QString, int> decodes = window.ThumbPass->DecodeCounts();

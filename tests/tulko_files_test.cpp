@@ -519,11 +519,17 @@ TEST_F(TulkoFiles, TwoStudentsAnsweringInTurnEachGetTheirRecordInOnePiece) {
     first.ReadSnapshots(2 * step - 1);
     second.ReadSnapshots(2 * step - 1);
     if (step == 2) {
-      // Both have answered once, each into its own work file; the log has neither yet.
-      EXPECT_NE(folder.read_file("AUXFILES/RECORD.TMP").find("   *   Alpha 1\r\n"),
-                std::string::npos);
-      EXPECT_NE(folder.read_file("AUXFILES/RECORD1.TMP").find("   *   Beta 1\r\n"),
-                std::string::npos);
+      // Both have answered once, each into its own work file (which run took which set depends
+      // on which reached the lock first); the log has neither yet.
+      const std::string set0 = folder.read_file("AUXFILES/RECORD.TMP");
+      const std::string set1 = folder.read_file("AUXFILES/RECORD1.TMP");
+      const bool alpha_in_0 = set0.find("   *   Alpha 1\r\n") != std::string::npos;
+      const std::string& alpha = alpha_in_0 ? set0 : set1;
+      const std::string& beta = alpha_in_0 ? set1 : set0;
+      EXPECT_NE(alpha.find("   *   Alpha 1\r\n"), std::string::npos) << set0 << set1;
+      EXPECT_EQ(alpha.find("Beta"), std::string::npos) << alpha;
+      EXPECT_NE(beta.find("   *   Beta 1\r\n"), std::string::npos) << set0 << set1;
+      EXPECT_EQ(beta.find("Alpha"), std::string::npos) << beta;
       EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG"), "Earlier record\r\n");
     }
   }

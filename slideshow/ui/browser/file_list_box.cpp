@@ -1,9 +1,13 @@
 #include "slideshow/ui/browser/file_list_box.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
   setObjectName(QStringLiteral("FlbBack"));
@@ -13,23 +17,50 @@ TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
 
 QStringList TFileListBox::MatchingFiles(const QString& folder, const QString& mask) {
   if (folder.isEmpty()) return {};
-  QStringList patterns = mask.split(u';', Qt::SkipEmptyParts);
-  QDir dir(folder);
-  // Without QDir::CaseSensitive the patterns match any case, as the mask is meant.
-  QStringList names = dir.entryList(patterns, QDir::Files, QDir::NoSort);
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-  });
+  // The mask's patterns, in any case, as one expression: a folder of thousands of files is
+  // matched once per name, not once per pattern and name.
+  QStringList alternatives;
+  for (const QString& pattern : mask.split(u';', Qt::SkipEmptyParts))
+    alternatives << QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion);
+  if (alternatives.isEmpty()) return {};
+  const QRegularExpression matcher(QStringLiteral("\\A(?:%1)\\z").arg(alternatives.join(u'|')),
+                                   QRegularExpression::CaseInsensitiveOption);
+  QStringList names;
+  // Hidden files stay out, as the box has always listed them.
+  for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
+    it.next();
+    const QString name = it.fileName();
+    if (matcher.match(name).hasMatch()) names << name;
+  }
+  // Alphabetical without regard to case, names that differ only in case in code order. The
+  // folded names are made once, not at every comparison.
+  std::vector<std::pair<QString, QString>> keyed;
+  keyed.reserve(names.size());
+  for (QString& name : names) keyed.emplace_back(name.toCaseFolded(), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  names.clear();
+  for (auto& [folded, name] : keyed) names << std::move(name);
   return names;
 }
 
 void TFileListBox::Fill(const QString& selectName) {
   entries_ = MatchingFiles(directory_, mask_);
+  selected_ = selectName.isEmpty() ? -1 : static_cast<int>(entries_.indexOf(selectName));
+  // The box lies under the picture list and is not seen: its rows are made only if it is shown.
+  clear();
+  if (isVisible()) ShowEntries();
+}
+
+void TFileListBox::ShowEntries() {
+  if (count() == entries_.size()) return;
   clear();
   addItems(entries_);
-  selected_ = selectName.isEmpty() ? -1 : static_cast<int>(entries_.indexOf(selectName));
   if (selected_ >= 0) setCurrentRow(selected_);
+}
+
+void TFileListBox::showEvent(QShowEvent* event) {
+  ShowEntries();
+  QListWidget::showEvent(event);
 }
 
 void TFileListBox::Change() {

@@ -40,6 +40,8 @@ class TFileListBox : public QListWidget {
  private:
   void Fill(const QString& selectName);
   void Change();
+  void ShowEntries();
+  void showEvent(QShowEvent* event) override;
 
   QString mask_;
   QString directory_;

@@ -70,13 +70,28 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(true);
   connect(this, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* item) { NodeExpanding(item); });
-  connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+  // The change event follows the selection, not the current item: a mouse press makes the
+  // pressed item current before it selects it, so at the current-item change the new folder is
+  // not yet the selected one. Keys and SetDirectory select and make current in one step.
+  connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (quiet_ || building_ || !OnChange) return;
     BusyScope busy(this);
     OnChange();
   });
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-          [this](const QString& path) { FolderChanged(path); });
+  // A watched folder reports every file made or removed in it, and only its folders matter: the
+  // reports of a burst are gathered and each folder is looked at once when the burst's short
+  // delay is over (at most a few times a second in a folder where files come and go all the time).
+  change_timer_ = new QTimer(this);
+  change_timer_->setSingleShot(true);
+  change_timer_->setInterval(kChangeDelayMs);
+  connect(change_timer_, &QTimer::timeout, this, [this] {
+    const QStringList paths = std::exchange(queued_changes_, {});
+    for (const QString& path : paths) FolderChanged(path);
+  });
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
+    if (!queued_changes_.contains(path)) queued_changes_ << path;
+    if (!change_timer_->isActive()) change_timer_->start();
+  });
   volume_timer_ = new QTimer(this);
   volume_timer_->setInterval(2000);
   connect(volume_timer_, &QTimer::timeout, this, [this] { CheckVolumes(); });
@@ -88,6 +103,13 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
 
 TFolderTree::~TFolderTree() {
   building_ = true;  // no change events while the nodes go
+}
+
+QIcon TFolderTree::Icon(QAbstractFileIconProvider::IconType type) {
+  // Looked up in the icon theme once per kind, not for every node: the lookup is slow.
+  auto found = icons_.constFind(int(type));
+  if (found == icons_.constEnd()) found = icons_.insert(int(type), QFileIconProvider().icon(type));
+  return *found;
 }
 
 QString TFolderTree::Caption(const QString& name) const {
@@ -114,11 +136,12 @@ QString TFolderTree::GetPath(const QTreeWidgetItem* node) const {
   return NodeFolderPath(node);
 }
 
-QString TFolderTree::GetDirectory() const {
-  QTreeWidgetItem* node = currentItem();
-  if (!node || !node->isSelected()) return QString();
-  return GetPath(node);
+QTreeWidgetItem* TFolderTree::SelectedNode() const {
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
 }
+
+QString TFolderTree::GetDirectory() const { return GetPath(SelectedNode()); }
 
 QTreeWidgetItem* TFolderTree::CreateFolderNode(QTreeWidgetItem* parent, const QString& caption,
                                                const QString& folderPath, TFolderType kind,
@@ -128,15 +151,12 @@ QTreeWidgetItem* TFolderTree::CreateFolderNode(QTreeWidgetItem* parent, const QS
   node->setData(0, kRolePath, folderPath);
   node->setData(0, kRoleKind, int(kind));
   node->setData(0, kRoleWatched, false);
-  QFileIconProvider icons;
   switch (kind) {
-    case ftDesktop: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Desktop)); break;
-    case ftMyComputer: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Computer)); break;
-    case ftNetworkNeighborhood:
-      node->setIcon(0, icons.icon(QAbstractFileIconProvider::Network));
-      break;
-    case ftRecycleBin: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Trashcan)); break;
-    default: node->setIcon(0, icons.icon(QAbstractFileIconProvider::Folder)); break;
+    case ftDesktop: node->setIcon(0, Icon(QAbstractFileIconProvider::Desktop)); break;
+    case ftMyComputer: node->setIcon(0, Icon(QAbstractFileIconProvider::Computer)); break;
+    case ftNetworkNeighborhood: node->setIcon(0, Icon(QAbstractFileIconProvider::Network)); break;
+    case ftRecycleBin: node->setIcon(0, Icon(QAbstractFileIconProvider::Trashcan)); break;
+    default: node->setIcon(0, Icon(QAbstractFileIconProvider::Folder)); break;
   }
   // Special items go first among their parent's children (the last made first), folders last.
   if (!parent) {
@@ -202,7 +222,7 @@ bool TFolderTree::AttachFolders(QTreeWidgetItem* node) {
       QTreeWidgetItem* child =
           CreateFolderNode(node, folder_tree_paths::VolumeCaption(v), v.root, ftFolder, false);
       child->setData(0, kRoleVolume, VolumeIdentity(v));
-      child->setIcon(0, QFileIconProvider().icon(QAbstractFileIconProvider::Drive));
+      child->setIcon(0, Icon(QAbstractFileIconProvider::Drive));
       child->setChildIndicatorPolicy(HasSubFolders(v.root) ? QTreeWidgetItem::ShowIndicator
                                                            : QTreeWidgetItem::DontShowIndicator);
       ++added;
@@ -278,8 +298,9 @@ void TFolderTree::CollapseAll(QTreeWidgetItem* node) {
 }
 
 void TFolderTree::ReReadNode(QTreeWidgetItem* node) {
+  ++rereads_;
   BusyScope busy(this);
-  QTreeWidgetItem* selected = currentItem();
+  QTreeWidgetItem* selected = SelectedNode();
   bool selectionInside = selected && IsInside(selected, node);
   QString selectedPath = GetDirectory();
   bool wasExpanded = node->isExpanded();
@@ -318,6 +339,7 @@ void TFolderTree::FolderChanged(const QString& path) {
   QList<QTreeWidgetItem*> nodes = watched_.values(path);
   if (nodes.isEmpty()) return;
   // Only folders count: a file created or deleted reads nothing again.
+  ++change_reads_;
   QSet<QString> now;
   for (const QString& name : folder_tree_paths::SubFolderNames(path)) now.insert(name);
   for (QTreeWidgetItem* node : nodes) {
@@ -336,7 +358,7 @@ void TFolderTree::FolderChanged(const QString& path) {
 }
 
 void TFolderTree::DriveChanged(QTreeWidgetItem* drive, const QString& caption) {
-  QTreeWidgetItem* selected = currentItem();
+  QTreeWidgetItem* selected = SelectedNode();
   bool selectionInside = selected && (selected == drive || IsInside(selected, drive));
   setUpdatesEnabled(false);
   CollapseAll(drive);
@@ -444,8 +466,8 @@ void TFolderTree::UpdateFolder() {
     return;
   }
   BusyScope busy(this);
-  QTreeWidgetItem* node = currentItem();
-  if (!node || !node->isSelected()) return;
+  QTreeWidgetItem* node = SelectedNode();
+  if (!node) return;
   if (node == topLevelItem(0)) {
     QString dir = GetDirectory();
     ShowDesktop();

@@ -9,8 +9,10 @@
 // children dropped and its caption renewed.
 #pragma once
 
+#include <QFileIconProvider>
 #include <QFileSystemWatcher>
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
 
@@ -51,6 +53,8 @@ class TFolderTree : public QTreeWidget {
 
   // The selected node's folder; empty when nothing is selected or the node has no folder.
   QString GetDirectory() const;
+  // The selected node (the tree selects one at most); none when nothing is selected.
+  QTreeWidgetItem* SelectedNode() const;
   // Selects the node of a path (the deepest folder of it that is found; none clears the
   // selection) and answers it.
   QTreeWidgetItem* SetDirectory(const QString& path);
@@ -74,12 +78,18 @@ class TFolderTree : public QTreeWidget {
   QString DesktopPath() const { return desktop_path_; }
   // Folders being watched (for the tests).
   QStringList WatchedFolders() const { return watcher_.directories(); }
+  // For the tests and measurements: how often a watched folder's sub-folders were listed after
+  // change reports, and how often a node's sub-folders were read again.
+  int ChangeReads() const { return change_reads_; }
+  int ReReads() const { return rereads_; }
+  // How long the change reports of a burst are gathered before their folders are looked at.
+  static constexpr int kChangeDelayMs = 200;
 
   // Compares the mounted volumes with the ones last seen and reads changed parts again (run by
   // a timer every two seconds).
   void CheckVolumes();
-  // A watched folder changed (the watcher's handler): the nodes showing it are read again when
-  // their sub-folders differ from what is shown.
+  // A watched folder changed (run once per burst of its change reports): the nodes showing it
+  // are read again when its sub-folders differ from what they show.
   void FolderChanged(const QString& path);
 
  private:
@@ -93,6 +103,7 @@ class TFolderTree : public QTreeWidget {
   void ReReadNode(QTreeWidgetItem* node);
   void DriveChanged(QTreeWidgetItem* drive, const QString& caption);
   QString Caption(const QString& name) const;
+  QIcon Icon(QAbstractFileIconProvider::IconType type);
   void Unwatch(QTreeWidgetItem* node);
   void CollapseAll(QTreeWidgetItem* node);
 
@@ -101,10 +112,15 @@ class TFolderTree : public QTreeWidget {
   QTreeWidgetItem* network_ = nullptr;
   QTreeWidgetItem* recycle_ = nullptr;
   QString desktop_path_;
+  QHash<int, QIcon> icons_;
   QFileSystemWatcher watcher_;
   QMultiHash<QString, QTreeWidgetItem*> watched_;  // folder -> nodes watching it
   std::vector<folder_tree_paths::Volume> volumes_;
   QTimer* volume_timer_ = nullptr;
+  QTimer* change_timer_ = nullptr;
+  QStringList queued_changes_;  // watched folders reported changed since the timer started
+  int change_reads_ = 0;
+  int rereads_ = 0;
   bool building_ = false;
   bool quiet_ = false;  // selection changes made here to keep the selected folder raise nothing
 

@@ -3,12 +3,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -135,6 +142,58 @@ TEST_F(FolderTreeTest, ANewSubFolderAppearsWithoutRefreshAndTheSelectionStays) {
   file.close();
   WaitFor([] { return false; }, 400);
   EXPECT_EQ(a1->child(0), first);
+}
+
+TEST_F(FolderTreeTest, ABurstOfFilesIsLookedAtOnceAndReadsNothingAgainButFoldersStillCount) {
+  QTreeWidgetItem* deep = tree_->SetDirectory(desktop_ + "/a1/deep");
+  ASSERT_NE(deep, nullptr);
+  QTreeWidgetItem* a1 = deep->parent();
+  ASSERT_TRUE(tree_->WatchedFolders().contains(desktop_ + "/a1"));
+  const int reads = tree_->ChangeReads();
+  const int rereads = tree_->ReReads();
+
+  // A thousand plain files made and removed beside the shown folder by another program while
+  // the window waits, as in a busy temporary folder.
+  std::atomic<bool> over{false};
+  QElapsedTimer busy;
+  busy.start();
+  std::thread other([&] {
+    const std::string folder = (desktop_ + "/a1/").toStdString();
+    for (int i = 0; i < 1000; ++i) {
+      std::ofstream(folder + "f" + std::to_string(i) + ".tmp").put('x');
+      if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 1000; ++i) {
+      std::remove((folder + "f" + std::to_string(i) + ".tmp").c_str());
+      if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    over = true;
+  });
+  WaitFor([&] { return over.load(); }, 30000);
+  other.join();
+  const qint64 busyMs = busy.elapsed();
+  WaitFor([] { return false; }, 3 * TFolderTree::kChangeDelayMs);
+  // Nothing was read again, and the folder was looked at once per gathering delay at most.
+  EXPECT_GT(tree_->ChangeReads(), reads);
+  EXPECT_LE(tree_->ChangeReads() - reads, busyMs / TFolderTree::kChangeDelayMs + 2) << busyMs << " ms";
+  EXPECT_EQ(tree_->ReReads(), rereads);
+  EXPECT_EQ(tree_->GetDirectory(), desktop_ + "/a1/deep");
+  EXPECT_EQ(changes_, 1);
+
+  // Folders made, renamed and removed still show.
+  struct Step {
+    std::function<bool()> act;
+    QStringList shown;
+  } steps[] = {
+      {[&] { return QDir().mkdir(desktop_ + "/a1/made"); }, {"deep", "made"}},
+      {[&] { return QDir().rename(desktop_ + "/a1/made", desktop_ + "/a1/named"); }, {"deep", "named"}},
+      {[&] { return QDir().rmdir(desktop_ + "/a1/named"); }, {"deep"}},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(step.act());
+    EXPECT_TRUE(WaitFor([&] { return ChildCaptions(a1) == step.shown; })) << step.shown.join(",").toStdString();
+  }
+  EXPECT_EQ(tree_->GetDirectory(), desktop_ + "/a1/deep");
 }
 
 TEST_F(FolderTreeTest, AFolderStaysWatchedAfterItsLastSubFolderWent) {

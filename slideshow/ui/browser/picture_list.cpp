@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRandomGenerator>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
@@ -33,9 +32,11 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/native_file_name.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/whole_file.h"
@@ -225,6 +226,7 @@ void TFrmLumivex::BuildBrowserControls() {
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
 
+  ListFill = new TPictureListFill(this);
   ThumbPass = new TThumbnailPass(this);
   ThumbPass->OnReady = [this] { ApplyReadyThumbnails(); };
   // Rows that leave, move or are re-sorted may put a waiting item before the cursor.
@@ -257,39 +259,103 @@ void TFrmLumivex::RestorePictureMask() { FlbBack->SetMask(kPictureMask); }
 // ---- Items -------------------------------------------------------------------------------------
 
 void TFrmLumivex::AddFileToList(const QString& path, bool makeVisible) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  // A picture added by hand goes after every picture of a fill still under way.
+  CompleteListFill();
+  QListWidgetItem* item = NewListItem(path);
+  if (!item) return;
   for (QAction* a : PopArrangeBy->actions()) a->setChecked(false);
   ClearListSelection();
-  auto* item = new QListWidgetItem(rules::FileNameOf(path));
-  SetListSubItem(item, colPath, path);
-  for (int column = colType; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
-  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
-  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
-  item->setData(kRoleImageIndex, -1);
   LisFiles->addItem(item);
   item->setSelected(true);
   if (makeVisible) LisFiles->scrollToItem(item, QAbstractItemView::EnsureVisible);
-  FillItemInfo(path, item);
+  if (ThumbnailsShown) QueueThumbnail(item);
 }
 
-void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
-  QFileInfo info(path);
+namespace {
+
+// The file facts of an item: type, size, date and the info tip, from what the system says of it.
+void SetItemFacts(QListWidgetItem* item, const QString& path, const native_file_name::Facts& facts,
+                  const QString& hintFormat) {
   QString sizeText = QStringLiteral("0");
   QString dateText, infoText;
   QString type = rules::ExtensionOf(path);
-  if (info.isFile()) {
-    sizeText = rules::SizeText(info.size());
-    dateText = rules::DateText(info.lastModified());
-    infoText = rules::FillHint(FileHintFormat.isEmpty() ? kDefaultHint : FileHintFormat,
-                               info.fileName(), type, sizeText, dateText);
+  if (facts.isFile) {
+    sizeText = rules::SizeText(facts.size);
+    dateText = rules::DateText(facts.modified);
+    infoText = rules::FillHint(hintFormat.isEmpty() ? kDefaultHint : hintFormat,
+                               native_file_name::Displayed(rules::FileNameOf(path)), type, sizeText, dateText);
   }
   SetListSubItem(item, colType, type);
   SetListSubItem(item, colSizeKB, sizeText);
   SetListSubItem(item, colDate, dateText);
   SetListSubItem(item, colInfoText, infoText);
   SetListSubItem(item, colMeasurements, QString());
+}
+
+}  // namespace
+
+QListWidgetItem* TFrmLumivex::NewListItem(const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  // Asked with the name's own bytes: a name in an 8-bit code page names its file too.
+  const native_file_name::Facts facts = native_file_name::Stat(path);
+  if (!facts.isFile) return nullptr;
+  // Built whole before it joins the list: setting the columns of an item in the list would
+  // tell the view of each one.
+  auto* item = new QListWidgetItem(native_file_name::Displayed(rules::FileNameOf(path)));
+  SetListSubItem(item, colPath, path);
+  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
+  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
+  item->setData(kRoleImageIndex, -1);
+  if (ThumbnailsShown) item->setIcon(ThumbnailPlaceholder());
+  SetItemFacts(item, path, facts, FileHintFormat);
+  return item;
+}
+
+void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
+  SetItemFacts(item, path, native_file_name::Stat(path), FileHintFormat);
   item->setData(kRoleThumbJob, QVariant());
   if (ThumbnailsShown) QueueThumbnail(item);
+}
+
+namespace {
+
+// Items a fill has built and not yet put into the list; freed with the fill when it is abandoned.
+struct BuiltItems {
+  QList<QListWidgetItem*> items;
+  BuiltItems() = default;
+  BuiltItems(const BuiltItems&) = delete;
+  BuiltItems& operator=(const BuiltItems&) = delete;
+  ~BuiltItems() { qDeleteAll(items); }
+};
+
+}  // namespace
+
+void TFrmLumivex::FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
+                           std::function<void(int)> done) {
+  auto built = std::make_shared<BuiltItems>();
+  auto watchedRow = std::make_shared<int>(-1);
+  TPictureListFill::Work work;
+  work.take = [this, built, watchedRow, watchedPath](const QString& path) {
+    QListWidgetItem* item = NewListItem(path);
+    if (!item) return;
+    if (*watchedRow < 0 && !watchedPath.isEmpty() && path == watchedPath)
+      *watchedRow = static_cast<int>(LisFiles->count() + built->items.size());
+    built->items.append(item);
+  };
+  work.flush = [this, built] {
+    if (built->items.isEmpty()) return;
+    for (QAction* a : PopArrangeBy->actions()) a->setChecked(false);
+    for (QListWidgetItem* item : std::exchange(built->items, {})) LisFiles->addItem(item);
+  };
+  work.done = [watchedRow, done = std::move(done)] { done(*watchedRow); };
+  // An unattended creation has no window to keep answering: it fills at once and goes on.
+  ListFill->Start(paths, std::move(work), inSteps && !BatchMode);
+}
+
+bool TFrmLumivex::ListFilling() const { return ListFill && ListFill->Running(); }
+
+void TFrmLumivex::CompleteListFill() {
+  if (ListFill) ListFill->Complete();
 }
 
 // ---- Thumbnails made off the user-interface thread ------------------------------------------------
@@ -311,10 +377,26 @@ void TFrmLumivex::QueueThumbnail(QListWidgetItem* item) {
   request.frame = palette().color(QPalette::Button);
   item->setData(kRoleThumbJob, ThumbPass->Add(request));
   item->setData(kRoleImageIndex, -1);
+  item->setIcon(ThumbnailPlaceholder());
+}
+
+QIcon TFrmLumivex::ThumbnailPlaceholder() {
+  // A blank cell of the thumbnail's size stands in until the thumbnail comes: the icon view
+  // places each item by its size when it first lays it out and does not centre it again when
+  // it grows, so an item laid out by its caption alone would spill out of its cell to the right
+  // (under the scroll bar in the last column).
+  if (ThumbPlaceholder.isNull()) {
+    QPixmap blank(ImlThumbs.Width, ImlThumbs.Height);
+    blank.fill(Qt::transparent);
+    ThumbPlaceholder = QIcon(blank);
+  }
+  return ThumbPlaceholder;
 }
 
 void TFrmLumivex::ApplyReadyThumbnails() {
-  if (!ThumbnailsShown) return;
+  // While a fill runs, cells wait: the list is not whole, and the jobs kept from before it are
+  // claimed only once it is.
+  if (!ThumbnailsShown || ListFilling()) return;
   // Cells go into ImlThumbs in list order: the scan stops at the first item still waiting.
   QStringList messages;
   for (; ThumbCursor < LisFiles->count(); ++ThumbCursor) {
@@ -382,52 +464,59 @@ void TFrmLumivex::FlbBackChange() {
   }
   CurrentIndex = 0;
   // Thumbnails of files listed again unchanged (the same folder read again) are kept, made or
-  // still being made: a rebuild decodes only what is new or changed.
-  QHash<QString, CarriedThumbnail> carried;
-  if (ThumbnailsShown) carried = CarriedThumbnails(LisFiles, ImlThumbs, ThumbPass);
+  // still being made: a rebuild decodes only what is new or changed. A fill still under way is
+  // abandoned (its items have asked for no thumbnail yet).
+  ListFill->Abandon();
+  auto carried = std::make_shared<QHash<QString, CarriedThumbnail>>();
+  if (ThumbnailsShown) *carried = CarriedThumbnails(LisFiles, ImlThumbs, ThumbPass);
   LisFiles->clear();
   ImlThumbs.Images.clear();
   ThumbCursor = 0;
+  // The carried jobs go on while the list fills; every other earlier job is abandoned.
+  QSet<quint64> carriedJobs;
+  for (const CarriedThumbnail& c : *carried)
+    if (c.job != 0) carriedJobs.insert(c.job);
+  ThumbPass->Restart(carriedJobs);
   // The box's own folder: it is the tree's folder after a folder change, and the picture's
   // folder when the box was pointed at a picture from the command line.
   const QString folder = FlbBack->Directory();
   const QString selectedFile = FlbBack->FileName();
-  {
-    // The items are filled first; their thumbnails are asked for below.
-    const QScopedValueRollback<bool> noThumbnails(ThumbnailsShown, false);
-    for (const QString& entry : FlbBack->Entries()) {
-      const QString path = rules::JoinFolderEntry(folder, entry);
-      const int before = LisFiles->count();
-      AddFileToList(path, false);
-      if (LisFiles->count() > before && path == selectedFile) CurrentIndex = LisFiles->count() - 1;
+  QStringList paths;
+  const QStringList entries = FlbBack->Entries();
+  paths.reserve(entries.size());
+  for (const QString& entry : entries) paths << rules::JoinFolderEntry(folder, entry);
+  // A picture chosen in the box (a picture given at start, before the window is on the screen)
+  // is shown right after this: the list is made whole at once.
+  FillList(paths, selectedFile, selectedFile.isEmpty(), [this, carried](int selectedRow) {
+    if (selectedRow >= 0) CurrentIndex = selectedRow;
+    ClearListSelection();
+    if (LisFiles->count() > 0) {
+      if (CurrentIndex < 0 || CurrentIndex >= LisFiles->count()) CurrentIndex = 0;
+      LisFiles->item(CurrentIndex)->setSelected(true);
     }
-  }
-  ClearListSelection();
-  if (LisFiles->count() > 0) {
-    if (CurrentIndex < 0 || CurrentIndex >= LisFiles->count()) CurrentIndex = 0;
-    LisFiles->item(CurrentIndex)->setSelected(true);
-  }
-  if (!ThumbnailsShown) {
-    ThumbPass->Restart();
-    return;
-  }
-  // Earlier jobs of unchanged files go on; every other earlier job is abandoned.
-  QSet<quint64> keep;
-  std::vector<const CarriedThumbnail*> reused(LisFiles->count(), nullptr);
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    auto found = carried.constFind(ListSubItem(LisFiles->item(i), colPath));
-    if (found == carried.constEnd() || !found->Matches(LisFiles->item(i))) continue;
-    reused[i] = &found.value();
-    if (found->job != 0) keep.insert(found->job);
-  }
-  ThumbPass->Restart(keep);
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    QListWidgetItem* item = LisFiles->item(i);
-    if (!reused[i]) QueueThumbnail(item);
-    else if (reused[i]->job != 0) item->setData(kRoleThumbJob, reused[i]->job);
-    else item->setData(kRoleThumbJob, ThumbPass->Offer(reused[i]->Made()));
-  }
-  ApplyReadyThumbnails();
+    if (!ThumbnailsShown) {
+      ThumbPass->Restart();
+      return;
+    }
+    // Earlier jobs of unchanged files go on; every other earlier job is abandoned.
+    QSet<quint64> keep;
+    std::vector<const CarriedThumbnail*> reused(LisFiles->count(), nullptr);
+    for (int i = 0; i < LisFiles->count(); ++i) {
+      auto found = carried->constFind(ListSubItem(LisFiles->item(i), colPath));
+      if (found == carried->constEnd() || !found->Matches(LisFiles->item(i))) continue;
+      reused[i] = &found.value();
+      if (found->job != 0) keep.insert(found->job);
+    }
+    ThumbPass->Restart(keep);
+    ThumbCursor = 0;
+    for (int i = 0; i < LisFiles->count(); ++i) {
+      QListWidgetItem* item = LisFiles->item(i);
+      if (!reused[i]) QueueThumbnail(item);
+      else if (reused[i]->job != 0) item->setData(kRoleThumbJob, reused[i]->job);
+      else item->setData(kRoleThumbJob, ThumbPass->Offer(reused[i]->Made()));
+    }
+    ApplyReadyThumbnails();
+  });
 }
 
 void TFrmLumivex::FldTreeChange() {
@@ -498,6 +587,7 @@ void TFrmLumivex::BtnMediaClick() {
 // ---- Thumbnails and order ---------------------------------------------------------------------
 
 void TFrmLumivex::BtnThumbsClick() {
+  CompleteListFill();
   ThumbnailsShown = !ThumbnailsShown;
   if (BtnThumbs) BtnThumbs->setChecked(ThumbnailsShown);
   if (MenThumbnails) MenThumbnails->setChecked(ThumbnailsShown);
@@ -514,6 +604,8 @@ void TFrmLumivex::BtnThumbsClick() {
   // Fixed cells: the items keep their places while their icons arrive one by one.
   LisFiles->setViewMode(QListView::IconMode);
   LisFiles->setMovement(QListView::Static);
+  // A static view refuses drops; the list's own drags of items onto each other still come.
+  LisFiles->viewport()->setAcceptDrops(true);
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
   LisFiles->setGridSize(ThumbnailGridSize());
@@ -527,6 +619,7 @@ void TFrmLumivex::BtnThumbsClick() {
 }
 
 void TFrmLumivex::PopArrangeNameAscClick(QAction* item) {
+  CompleteListFill();
   const std::pair<QAction*, int> codes[] = {
       {PopArrangeNameAsc, 1}, {PopArrangeNameDesc, -1}, {PopArrangeTypeAsc, 2},
       {PopArrangeTypeDesc, -2}, {PopArrangeSizeAsc, 3}, {PopArrangeSizeDesc, -3},
@@ -570,6 +663,7 @@ void TFrmLumivex::PopOpenClick() { LisFilesDblClick(); }
 // ---- Moving, removing, selecting ----------------------------------------------------------------
 
 void TFrmLumivex::BtnMoveUpClick() {
+  CompleteListFill();
   std::vector<bool> selected(LisFiles->count());
   for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
   for (const auto& [from, to] : rules::MoveUp(selected)) {
@@ -581,6 +675,7 @@ void TFrmLumivex::BtnMoveUpClick() {
 }
 
 void TFrmLumivex::BtnMoveDownClick() {
+  CompleteListFill();
   std::vector<bool> selected(LisFiles->count());
   for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
   for (const auto& [from, to] : rules::MoveDown(selected)) {
@@ -603,6 +698,7 @@ void TFrmLumivex::LisFilesButtonDown(Qt::MouseButton button, QPoint) {
 }
 
 void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
+  CompleteListFill();
   QListWidgetItem* target = LisFiles->itemAt(event->position().toPoint());
   if (!target) return;
   const int to = LisFiles->row(target);
@@ -612,6 +708,7 @@ void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
 }
 
 void TFrmLumivex::BtnRemoveClick() {
+  CompleteListFill();
   LisFiles->setUpdatesEnabled(false);
   int i = 0;
   while (i < LisFiles->count()) {
@@ -622,15 +719,20 @@ void TFrmLumivex::BtnRemoveClick() {
 }
 
 void TFrmLumivex::BtnClearClick() {
+  if (ListFill) ListFill->Abandon();
   if (ThumbPass) ThumbPass->Restart();
   LisFiles->clear();
   ImlThumbs.Images.clear();
   ThumbCursor = 0;
 }
 
-void TFrmLumivex::MenSelectAllClick() { LisFiles->selectAll(); }
+void TFrmLumivex::MenSelectAllClick() {
+  CompleteListFill();
+  LisFiles->selectAll();
+}
 
 void TFrmLumivex::MenInvertClick() {
+  CompleteListFill();
   for (int i = 0; i < LisFiles->count(); ++i) LisFiles->item(i)->setSelected(!LisFiles->item(i)->isSelected());
 }
 
@@ -656,11 +758,19 @@ bool TFrmLumivex::LoadFileList(const QString& path) {
   }
   file.close();
   BtnClearClick();
+  QStringList paths;
   for (const std::string& line : file_list_format::read(std::string_view(bytes.constData(), bytes.size())))
-    AddFileToList(QFile::decodeName(QByteArray::fromStdString(line)), false);
-  ClearListSelection();
-  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
-  LisFilesDblClick();
+    paths << native_file_name::Decode(QByteArray::fromStdString(line));
+  FillList(paths, QString(), true, [this](int) {
+    if (ThumbnailsShown) {
+      ThumbCursor = 0;
+      for (int i = 0; i < LisFiles->count(); ++i) QueueThumbnail(LisFiles->item(i));
+      ApplyReadyThumbnails();
+    }
+    ClearListSelection();
+    if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+    LisFilesDblClick();
+  });
   return true;
 }
 
@@ -670,7 +780,7 @@ namespace {
 bool WriteFileList(QListWidget* list, const QString& target, QString& error) {
   std::vector<std::string> paths;
   for (int i = 0; i < list->count(); ++i)
-    paths.push_back(QFile::encodeName(ListSubItem(list->item(i), colPath)).toStdString());
+    paths.push_back(native_file_name::Encode(ListSubItem(list->item(i), colPath)).toStdString());
   const std::string bytes = file_list_format::write(paths);
   if (!tavrolin::WriteWholeFile(target, bytes)) {
     error = QStringLiteral("Cannot create file \"%1\".").arg(target);
@@ -691,6 +801,7 @@ void TFrmLumivex::MenOpenClick() {
 }
 
 void TFrmLumivex::MenSaveClick() {
+  CompleteListFill();
   if (FileListName.isEmpty()) {
     MenSaveAsClick();
     return;
@@ -701,6 +812,7 @@ void TFrmLumivex::MenSaveClick() {
 }
 
 void TFrmLumivex::MenSaveAsClick() {
+  CompleteListFill();
   if (LisFiles->count() == 0) return;
   // A name typed without extension gets the file-list extension, not the dialog's picture one:
   // a list saved as ".bmp" could not be opened again as a file list.

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
@@ -213,10 +216,19 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   window_->PopArrangeNameAscClick(window_->PopArrangeNameAsc);
   EXPECT_FALSE(window_->PopArrangeMeasurementsAsc->isChecked());
 
+  // A file list opened while thumbnails are shown gets its thumbnails too.
+  const QString wide = dir_.path() + "/pics/wide.png", small = dir_.path() + "/pics/small.png";
+  window_->LoadFileList(Write("two.lvfl", (wide + "\r\n" + small + "\r\n").toLocal8Bit()));
+  WaitForThumbnails();
+  ASSERT_EQ(Names(), (QStringList{"wide.png", "small.png"}));
+  EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
+  EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
+  EXPECT_EQ(window_->ImlThumbs.Images.size(), 2);
+
   // Off: the report view; the measurements stay.
   window_->BtnThumbsClick();
   EXPECT_EQ(list_->viewMode(), QListView::ListMode);
-  EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "600 * 800");
+  EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
 }
 
 TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
@@ -273,6 +285,34 @@ TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   window_->AddFileToList(a, false);
   window_->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
   EXPECT_EQ(Names(), QStringList{"a.png"});
+}
+
+TEST_F(PictureListTest, AFileListLineInAnEightBitCodePageNamesItsFileAndIsSavedAsItWas) {
+  const QString a = Picture("a.png");
+  // A picture whose name holds the Latin-1 byte of "e acute", made with the raw bytes.
+  const QByteArray latin = QFile::encodeName(dir_.path()) + "/pics/caf\xe9.png";
+  {
+    QFile source(a);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const int fd = ::open(latin.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    ::close(fd);
+  }
+  const QByteArray lines = QFile::encodeName(a) + "\r\n" + latin + "\r\n";
+  window_->LoadFileList(Write("latin.lvfl", lines));
+  ASSERT_EQ(list_->count(), 2);
+  QListWidgetItem* item = list_->item(1);
+  EXPECT_EQ(item->text(), QString("caf\uFFFD.png"));
+  EXPECT_EQ(ListSubItem(item, colSizeKB), ListSubItem(list_->item(0), colSizeKB));
+  EXPECT_FALSE(ListSubItem(item, colDate).isEmpty());
+  // Saved again, the list holds the same bytes.
+  window_->FileListName = dir_.path() + "/again.lvfl";
+  window_->MenSaveClick();
+  QFile again(window_->FileListName);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), lines);
 }
 
 TEST_F(PictureListTest, OpeningAFileListNamesItOnlyWhenItWasRead) {
@@ -496,6 +536,112 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
   window_->BtnThumbsClick();
   WaitForThumbnails();
   check("after switching off and on");
+}
+
+// Long fills: built a step at a time between turns of the event loop, the selection set once at
+// the end, the order of the folder or the file list kept.
+TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
+  const QString folder = dir_.path() + "/home/many";
+  QDir().mkpath(folder);
+  constexpr int kCount = 10000;
+  // The same small picture under every name (a file list shows its first picture).
+  QFile small(Picture("small.png"));
+  ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+  const QByteArray bytes = small.readAll();
+  QStringList expected;
+  for (int i = 0; i < kCount; ++i) {
+    const QString name = QString("p%1.jpg").arg(i, 5, 10, QChar('0'));
+    QFile f(folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    expected << name;
+  }
+  window_->resize(800, 600);
+  window_->show();
+  window_->FldTree->ShowDesktop();
+  // A folder opened in the tree: the window answers while the list fills.
+  window_->FldTree->SetDirectory(folder);
+  EXPECT_TRUE(window_->ListFilling());
+  EXPECT_LT(list_->count(), kCount);
+  int turns = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { turns += window_->ListFilling() ? 1 : 0; });
+  tick.start(0);
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  EXPECT_GT(turns, 0);
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+  EXPECT_EQ(ListSubItem(list_->item(kCount - 1), colPath), folder + "/p09999.jpg");
+
+  // Another folder chosen in the middle of a fill: only that folder is listed.
+  window_->FldTree->SetDirectory(dir_.path() + "/home");
+  window_->FldTree->SetDirectory(folder);
+  ui_test::DeliverPendingEvents();
+  ASSERT_TRUE(window_->ListFilling());
+  QFile::remove(small.fileName());
+  Picture("one.png");
+  window_->FldTree->SetDirectory(dir_.path() + "/pics");
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(Names(), QStringList{"one.png"});
+
+  // A picture given at start is shown right away: its folder is listed whole at once, with it
+  // selected.
+  ASSERT_TRUE(window_->PointFileBoxAt(folder + "/p05000.jpg"));
+  EXPECT_FALSE(window_->ListFilling());
+  EXPECT_EQ(list_->count(), kCount);
+  EXPECT_EQ(Selected(), std::vector<int>{5000});
+  EXPECT_EQ(window_->CurrentIndex, 5000);
+
+  // A file list of every picture backwards, every tenth missing: its order, the first selected.
+  QByteArray lines;
+  QStringList listed;
+  for (int i = kCount - 1; i >= 0; --i) {
+    const QString name = i % 10 == 0 ? QString("gone%1.jpg").arg(i) : expected[i];
+    lines += QFile::encodeName(folder + "/" + name) + "\r\n";
+    if (i % 10 != 0) listed << name;
+  }
+  window_->LoadFileList(Write("many.lvfl", lines));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  EXPECT_EQ(Names(), listed);
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+
+  // A picture added while a list fills goes after all of it and is the one selected.
+  window_->LoadFileList(dir_.path() + "/many.lvfl");
+  ASSERT_TRUE(window_->ListFilling());
+  window_->AddFileToList(dir_.path() + "/pics/one.png", false);
+  EXPECT_FALSE(window_->ListFilling());
+  EXPECT_EQ(Names(), listed + QStringList{"one.png"});
+  EXPECT_EQ(Selected(), std::vector<int>{int(listed.size())});
+}
+
+TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheListsWidth) {
+  for (int i = 0; i < 30; ++i) Picture(QString("p%1.png").arg(i), 40, 30);
+  window_->resize(900, 600);
+  window_->show();
+  window_->BtnThumbsClick();
+  // The list's width as the splitter beside it gives it, across one, two and three columns; the
+  // folder is opened at each width, so the scroll bar comes once the list has been laid out.
+  QStringList cut;
+  for (int width = 150; width <= 420; width += 3) {
+    window_->BtnClearClick();
+    ui_test::DeliverPendingEvents();
+    list_->setFixedWidth(width);
+    ui_test::DeliverPendingEvents();
+    window_->FlbBack->SetFileName(dir_.path() + "/pics");
+    WaitForThumbnails();
+    ui_test::DeliverPendingEvents();
+    ASSERT_TRUE(list_->verticalScrollBar()->isVisible()) << width;
+    const QRect inside = list_->viewport()->rect();
+    for (int i = 0; i < list_->count(); ++i) {
+      const QRect r = list_->visualItemRect(list_->item(i));
+      if (r.left() < inside.left() || r.right() > inside.right())
+        cut << QString("width %1 item %2: %3..%4 in 0..%5").arg(width).arg(i).arg(r.left()).arg(r.right()).arg(inside.right());
+    }
+  }
+  EXPECT_TRUE(cut.isEmpty()) << cut.mid(0, 5).join("\n").toStdString();
+  // Items can still be dragged onto each other in the icon view.
+  EXPECT_TRUE(list_->viewport()->acceptDrops());
 }
 
 TEST(FileListBox, MaskMatchesAnyCaseAndSortsWithoutCase) {

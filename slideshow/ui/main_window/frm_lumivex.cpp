@@ -81,6 +81,21 @@ FileIdentity IdentityOf(const QString& path) {
   return {true, st.st_dev, st.st_ino};
 }
 
+// Runs `fit` when a widget's font has changed.
+class FitOnFontChange : public QObject {
+ public:
+  FitOnFontChange(QWidget* widget, std::function<void()> fit) : QObject(widget), fit_(std::move(fit)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FontChange && watched == parent()) fit_();
+    return false;
+  }
+
+ private:
+  std::function<void()> fit_;
+};
+
 // The command line of this run, kept for FormShow (the constructor decides whether it is used).
 QStringList g_arguments;
 
@@ -599,6 +614,13 @@ void TFrmLumivex::BuildStatusPanel() {
   LblOf = new QLabel("0/0", PnlFile);
   LblOf->setObjectName("LblOf");
   LblOf->adjustSize();
+  // The applied font reaches the label after it was sized: it is fitted to its text again (a
+  // larger font showed "0/" of "0/0"), the panel made tall enough for it, and placed again.
+  new FitOnFontChange(LblOf, [this] {
+    LblOf->adjustSize();
+    PnlFile->setFixedHeight(std::max(22, LblOf->height()));
+    FormResize();
+  });
   BtnFocus = new QPushButton(PnlFile);
   BtnFocus->setObjectName("BtnFocus");
   BtnFocus->setFixedSize(1, 1);  // only a place for the focus

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
@@ -55,6 +56,7 @@ class QToolButton;
 
 class TFolderTree;       // folder_tree.h
 class TThumbnailPass;    // thumbnail_pass.h
+class TPictureListFill;  // picture_list_fill.h
 class TFileListBox;      // file_list_box.h (the folder's picture files under the list)
 class TFrmPicChild;      // picture window
 class TFrmPrintPreview;  // print preview
@@ -430,9 +432,22 @@ class TFrmLumivex : public QMainWindow {
   TThumbnailPass* ThumbPass = nullptr;
   int ThumbCursor = 0;
   void QueueThumbnail(QListWidgetItem* item);
+  QIcon ThumbPlaceholder;  // stands in for a thumbnail still being made
+  QIcon ThumbnailPlaceholder();
   void ApplyReadyThumbnails();
   // The icon view's cell: a thumbnail with room for a two-line caption.
   QSize ThumbnailGridSize() const;
+  // Long fills of the list (a folder, a file list) run in steps (picture_list_fill.h); a command
+  // that needs the whole list completes the fill first.
+  TPictureListFill* ListFill = nullptr;
+  bool ListFilling() const;
+  void CompleteListFill();
+  // Appends the pictures of `paths` that exist, in order (in steps when `inSteps`); `done` gets
+  // the row of `watchedPath` (-1 when it was not added) once they all are in.
+  void FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
+                std::function<void(int)> done);
+  // A new item for an existing file, whole but not yet in the list; none for a missing file.
+  QListWidgetItem* NewListItem(const QString& path);
   // ---- Pictures taken out of the appended slideshow (appended_slideshow.cpp, picture_list.cpp) -
   // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
   QString ShowExecutablePath;

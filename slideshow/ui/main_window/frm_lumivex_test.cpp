@@ -242,6 +242,26 @@ TEST_F(FrmLumivexTest, TheOptionPagesGrowWithALargeFontAndKeepTheirHeightOtherwi
   window->hide();
 }
 
+TEST_F(FrmLumivexTest, TheStatusLabelShowsItsWholeTextInAnyAppliedFont) {
+  Make();
+  window->resize(1001, 900);
+  window->show();
+  for (int pixels : {6, 13, 30, 44}) {
+    QFont font = window->font();
+    font.setPixelSize(pixels);
+    window->ApplyFont(font);
+    ui_test::DeliverPendingEvents();
+    QLabel* label = window->LblOf;
+    const QRect text = label->fontMetrics().boundingRect(label->text());
+    EXPECT_EQ(label->text(), "0/0");
+    EXPECT_GE(label->contentsRect().width(), text.width()) << pixels;
+    EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height()) << pixels;
+    // Inside its panel.
+    EXPECT_TRUE(window->PnlFile->rect().contains(label->geometry())) << pixels;
+  }
+  window->hide();
+}
+
 // Counts the times the main window's platform window became visible.
 class MappedCounter : public QObject {
  public:

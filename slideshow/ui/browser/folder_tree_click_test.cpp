@@ -1,0 +1,143 @@
+// The folder tree driven by the mouse in the started main window: a click on a folder moves the
+// path box and the picture list there, also while thumbnails are being made.
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/thumbnail_pass.h"
+#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/ui_test_events.h"
+
+namespace {
+
+// The main window started on a folder, as `Tavrolin FOLDER`, with a home folder of its own so
+// the tree's top node is known: home/shots/{one,two} with pictures, and one in shots itself.
+class FolderTreeClickTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    saved_home_ = qgetenv("HOME");
+    qputenv("HOME", (root + "home").toLocal8Bit());
+    shots = root + "home/shots";
+    for (const char* name : {"one/a.png", "one/b.png", "two/c.png", "top.png"}) Picture(shots + "/" + name);
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    qputenv("HOME", saved_home_);
+  }
+
+  void Picture(const QString& path, int width = 8, int height = 6, int seed = 0) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, int(random.bounded(256u))));
+    ASSERT_TRUE(image.save(path, path.endsWith(".jpg") ? "JPEG" : "PNG"));
+  }
+
+  // Starts the window on a folder and lets the start timer pass.
+  void Start(const QString& folder) {
+    Make({folder});
+    window->resize(900, 700);
+    window->ShowAtStart();
+    ASSERT_TRUE(ui_test::WaitUntil([this] { return window->StartFolder.isEmpty(); }, 5000));
+    ui_test::DeliverPendingEvents();
+  }
+
+  QTreeWidgetItem* Node(const QString& path) { return window->FldTree->FindPath(path); }
+
+  QStringList Names() const {
+    QStringList out;
+    for (int i = 0; i < window->LisFiles->count(); ++i) out << window->LisFiles->item(i)->text();
+    return out;
+  }
+  QStringList SelectedNames() const {
+    QStringList out;
+    for (int i = 0; i < window->LisFiles->count(); ++i)
+      if (window->LisFiles->item(i)->isSelected()) out << window->LisFiles->item(i)->text();
+    return out;
+  }
+
+  // Where the user clicks an item: the middle of its caption's rectangle, on the viewport.
+  QPoint Spot(QTreeWidgetItem* node) {
+    TFolderTree* tree = window->FldTree;
+    tree->scrollToItem(node);
+    ui_test::DeliverPendingEvents();
+    const QRect rect = tree->visualItemRect(node);
+    EXPECT_TRUE(rect.isValid() && tree->viewport()->rect().contains(rect.center()));
+    return rect.center();
+  }
+
+  QString shots;
+
+ private:
+  QByteArray saved_home_;
+};
+
+TEST_F(FolderTreeClickTest, AClickOnAnotherFolderMovesThePathBoxAndTheList) {
+  Start(shots + "/one");
+  TFolderTree* tree = window->FldTree;
+  ASSERT_EQ(tree->GetDirectory(), shots + "/one");
+  ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+
+  // Its parent: pressed and released as two steps, as a user's click arrives.
+  QWidget* viewport = tree->viewport();
+  const QPoint parent = Spot(Node(shots));
+  QTest::mousePress(viewport, Qt::LeftButton, {}, parent);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, parent);
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(tree->GetDirectory(), shots);
+  EXPECT_EQ(window->CbbFolder->currentText(), shots);
+  EXPECT_EQ(Names(), QStringList{"top.png"});
+  EXPECT_EQ(SelectedNames(), QStringList{"top.png"});
+
+  // A sibling of the first folder, by one click.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, Spot(Node(shots + "/two")));
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(tree->GetDirectory(), shots + "/two");
+  EXPECT_EQ(window->CbbFolder->currentText(), shots + "/two");
+  EXPECT_EQ(Names(), QStringList{"c.png"});
+
+  // Back by the keyboard (Up goes to the folder above in the tree: "one").
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Up);
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(tree->GetDirectory(), shots + "/one");
+  EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
+  EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+
+  // A click on the folder already shown changes nothing.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, Spot(Node(shots + "/one")));
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+  EXPECT_EQ(tree->selectedItems().size(), 1);
+}
+
+TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithItsThumbnails) {
+  const QString many = shots + "/many";
+  for (int i = 0; i < 30; ++i) Picture(QString("%1/m%2.jpg").arg(many).arg(i, 2, 10, QChar('0')), 640, 480, i);
+  Start(many);
+  window->BtnThumbsClick();
+  ASSERT_EQ(window->LisFiles->count(), 30);
+  ASSERT_GT(window->ThumbPass->Outstanding(), 0);
+
+  QTest::mouseClick(window->FldTree->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(window->FldTree->GetDirectory(), shots + "/one");
+  EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->ThumbPass->Outstanding() == 0; }));
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+  EXPECT_EQ(SelectedNames(), QStringList{"a.png"});
+  EXPECT_EQ(window->ImlThumbs.Images.size(), 2);
+  for (int i = 0; i < window->LisFiles->count(); ++i) {
+    EXPECT_EQ(ListSubItem(window->LisFiles->item(i), colMeasurements), "6 * 8") << i;
+    EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
+  }
+}
+
+}  // namespace
