@@ -5,16 +5,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPrinter>
+#include <QThreadPool>
 #include <QToolButton>
 
+#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/settings/languages.h"
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/viewing/viewing_host.h"
 
 namespace {
 
@@ -100,7 +105,82 @@ class MainCreatorsHost : public TCreatorsHost {
   TFrmLumivex& main_;
 };
 
+// The picture windows track the active one in the main window and report to its status bar.
+class MainPictureWindowHost : public TPictureWindowHost {
+ public:
+  explicit MainPictureWindowHost(TFrmLumivex& main) : main_(main) {}
+  QWidget* Window() const override { return &main_; }
+  QMdiArea* PictureArea() const override { return main_.MdiArea; }
+  TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
+  void SetActivePicture(TFrmPicChild* window) override { main_.ActivePicture = window; }
+  void UpdateStatus(TFrmPicChild* window) override { main_.UpdateStatus(window); }
+  void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
+  void PictureUnreadable() override {
+    main_.PnlFile->setText("No file loaded.");
+    main_.RestorePictureMask();
+  }
+  void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
+  void PointerOverPicture() override { main_.FocusFileList(); }
+
+ private:
+  TFrmLumivex& main_;
+};
+
+// The player moves through the picture list and shows the active picture window's picture.
+class MainPlayerHost : public TPlayerHost {
+ public:
+  explicit MainPlayerHost(TFrmLumivex& main) : main_(main) {}
+  QWidget* Window() const override { return &main_; }
+  TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
+  QString Translate(const QString& key, const QString& builtIn) const override {
+    return main_.Translate(key, builtIn);
+  }
+  QString ShortcutText(bool ctrl, bool shift, bool alt, bool fKey, bool del, const QString& key) const override {
+    return tavrolin::ShortcutText(ctrl, shift, alt, fKey, del, main_.ShortcutShift, main_.ShortcutCtrl,
+                                  main_.ShortcutAlt, main_.ShortcutF, main_.ShortcutDelete, key);
+  }
+  QString PositionText() const override { return main_.LblOf->text(); }
+  bool AllowMultiple() const override { return main_.MenAllowMultiple->isChecked(); }
+  void SetAllowMultiple(bool on) override { main_.MenAllowMultiple->setChecked(on); }
+  QString MusicFile() const override { return main_.LblMedia ? main_.LblMedia->text() : QString(); }
+  bool LoopMusic() const override { return main_.ChkLoopBackMusic->isChecked(); }
+  TBackgroundMusic* Music() const override { return main_.MdpMedia; }
+  bool PlayingAppended() const override { return main_.PlayingAppended; }
+  void CloseWindow() override { main_.close(); }
+  void SwitchToEditor() override { main_.SwitchToEditor(); }
+  int PictureCount() const override { return main_.LisFiles->count(); }
+  int FirstSelected() const override {
+    for (int i = 0; i < main_.LisFiles->count(); ++i)
+      if (main_.LisFiles->item(i)->isSelected()) return i;
+    return -1;
+  }
+  void NextPicture() override { main_.MenNextClick(true); }
+  void PreviousPicture() override { main_.MenLastClick(true); }
+  bool ListKey(int key, Qt::KeyboardModifiers shift) override {
+    main_.LisFilesKeyDown(key, shift);
+    return main_.KeyHandled;
+  }
+  QFileDialog* SaveDialog() const override { return main_.SvdSave; }
+  QString ProgramFolder() const override { return main_.ProgramFolder; }
+  QThreadPool& Pool() const override {
+    return main_.ThumbPass ? main_.ThumbPass->Pool() : *QThreadPool::globalInstance();
+  }
+  void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
+  void Print() override { main_.MenPrintClick(); }
+
+ private:
+  TFrmLumivex& main_;
+};
+
 }  // namespace
+
+std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main) {
+  return std::make_unique<MainPictureWindowHost>(*main);
+}
+
+TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
+  return new TFrmFullscreen(main, std::make_unique<MainPlayerHost>(*main));
+}
 
 TCreators* NewCreators(TFrmLumivex* main) {
   return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), main->SvdSave);

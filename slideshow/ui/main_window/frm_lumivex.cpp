@@ -56,10 +56,10 @@
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/viewing/background_music.h"
+#include "slideshow/ui/viewing/viewing_host.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
 TFrmPrintPreview* FrmPrintPreview = nullptr;
-TFrmFullscreen* FrmFullscreen = nullptr;
 TFrmInfo* FrmInfo = nullptr;
 bool CommandLineGiven = false;
 
@@ -123,6 +123,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   // Step 1: the controls and the areas; Slideshow starts empty.
   BuildHiddenParts();
   Creators = NewCreators(this);
+  PictureHost = NewPictureWindowHost(this);
   BuildMenus();
   BuildToolbar();
   auto* central = new QWidget(this);

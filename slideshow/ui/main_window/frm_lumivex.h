@@ -64,6 +64,7 @@ class TFrmFullscreen;    // full-screen player
 class TFrmProgress;      // progress window
 class TFrmInfo;          // frm_info.h
 class TCreators;         // creators/creators.h
+class TPictureWindowHost;  // viewing/viewing_host.h
 class TColorPanel;       // color_panel.h
 
 // A list of images of one cell size (the toolbar's images, the thumbnail cells).
@@ -372,15 +373,18 @@ class TFrmLumivex : public QMainWindow {
   int CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order);
   void HandleDroppedFiles(const QStringList& paths);
 
-  // ---- Appended slideshow (appended_slideshow*.cpp) -------------------------------------------
+  // ---- Appended slideshow (appended_show_start.cpp) -------------------------------------------
   void LoadAppendedSlideshow();
   void PlayAppendedSlideshow();
+  // The player's product item, or a show without pictures: the editor takes over from the
+  // played slideshow (picture_commands.cpp).
+  void SwitchToEditor();
 
   // ---- Picture options (frm_lumivex.cpp) -------------------------------------------------------
   void ChkCompressClick();
   void ChkSizeClick();
 
-  // ---- Player commands (player*.cpp) ---------------------------------------------------------
+  // ---- Player commands (picture_commands.cpp) -------------------------------------------------
   void MenNextClick(bool withSender);
   void MenLastClick(bool withSender);
   void MenFullscreenClick();
@@ -391,7 +395,7 @@ class TFrmLumivex : public QMainWindow {
   void ChkHidePointerClick();
   void ChkPlaySlideshowClick();
 
-  // ---- Picture windows and progress (picture_windows*.cpp, progress*.cpp) --------------------
+  // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
   void LisFilesDblClick();
   int ShowPicture(const QString& path, TFrmPicChild* window);
   TFrmPicChild* CreatePictureWindow(const QString& path);
@@ -405,6 +409,8 @@ class TFrmLumivex : public QMainWindow {
   // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
   // The creators: slideshow executables, GIF/SWF/AVI animations and picture games.
   TCreators* Creators = nullptr;
+  // What the picture windows read and move in the main window.
+  std::unique_ptr<TPictureWindowHost> PictureHost;
   // The print command: the print preview of the active picture.
   void MenPrintClick();
 
@@ -448,15 +454,9 @@ class TFrmLumivex : public QMainWindow {
                 std::function<void(int)> done);
   // A new item for an existing file, whole but not yet in the list; none for a missing file.
   QListWidgetItem* NewListItem(const QString& path);
-  // ---- Pictures taken out of the appended slideshow (appended_slideshow.cpp, picture_list.cpp) -
+  // ---- The appended slideshow's executable (appended_show_start.cpp) -------------------------
   // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
   QString ShowExecutablePath;
-  // A private folder of this run (mode 0700) for pictures and music taken out of the appended
-  // slideshow; made on first use, removed with its content at the end of the run.
-  QString TakenOutFolder();
-  // Writes the appended slideshow's picture of a list item out of Slideshow into
-  // TakenOutFolder(); its path, or empty text when it has no bytes.
-  QString TakeOutShowPicture(QListWidgetItem* item, int index);
   // The file-list box's picture mask: reduced to the formats read without the image library
   // (after switching from a playing slideshow), and back to the full mask (file_list_box area).
   void ReducePictureMask();
@@ -480,11 +480,11 @@ class TFrmLumivex : public QMainWindow {
   bool closed_ = false;
 };
 
-// The main window and the companion forms (the progress window: creators/frm_progress.h), created at program start in this order and alive
+// The main window and the companion forms (the progress window: creators/frm_progress.h; the
+// player: viewing/frm_fullscreen.h), created at program start in this order and alive
 // until the program ends.
 extern TFrmLumivex* FrmLumivex;
 extern TFrmPrintPreview* FrmPrintPreview;
-extern TFrmFullscreen* FrmFullscreen;
 extern TFrmInfo* FrmInfo;
 
 // Set by the constructor when the first argument names an existing file or folder.
@@ -498,3 +498,4 @@ TFrmProgress* NewFrmProgress(TFrmLumivex* main);
 TFrmInfo* NewFrmInfo(TFrmLumivex* main);
 // The areas the main window makes for itself, wired to it (area_links.cpp).
 TCreators* NewCreators(TFrmLumivex* main);
+std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main);

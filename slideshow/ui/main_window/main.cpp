@@ -16,6 +16,7 @@
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/main_window/termination_signal.h"
 #include "slideshow/ui/viewing/background_music.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 
@@ -138,7 +139,7 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
   EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colDisplayTime), "100");
   // Each picture was written out for showing and deleted after.
   ASSERT_TRUE(WaitForPictures());
-  const QDir taken(main.TakenOutFolder());
+  const QDir taken(appended_show::TakenOutFolder());
   EXPECT_TRUE(taken.entryList({"*.jpg"}, QDir::Files).isEmpty());
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);  // back to the first
@@ -243,7 +244,7 @@ TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
   ASSERT_EQ(shown.size(), QSize(20, 10));
   EXPECT_EQ(shown.pixel(5, 5), qRgb(220, 30, 30));
   ASSERT_TRUE(WaitForPictures());
-  EXPECT_EQ(QDir(main.TakenOutFolder()).entryList({"7.*", "7-*"}, QDir::Files), QStringList());
+  EXPECT_EQ(QDir(appended_show::TakenOutFolder()).entryList({"7.*", "7-*"}, QDir::Files), QStringList());
 }
 
 using PictureOptions = ShowWindowTest;
