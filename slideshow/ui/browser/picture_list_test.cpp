@@ -23,13 +23,14 @@
 #include <unistd.h>
 
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/browser/picture_list.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ class PictureListTest : public ::testing::Test {
   }
   // Runs the event loop until every thumbnail asked for has been applied.
   void WaitForThumbnails() {
-    ui_test::WaitUntil([this] { return window_->ThumbPass->Outstanding() == 0; });
-    ASSERT_EQ(window_->ThumbPass->Outstanding(), 0);
+    ui_test::WaitUntil([this] { return window_->Browser->ThumbPass->Outstanding() == 0; });
+    ASSERT_EQ(window_->Browser->ThumbPass->Outstanding(), 0);
   }
   // A photo-like JPEG (noise, so it does not compress to nothing).
   static void Photo(const QString& path, int seed, int width = 640, int height = 480) {
@@ -109,7 +110,7 @@ TEST_F(PictureListTest, AnAddedPictureCarriesItsColumns) {
   window_->CbbTime->setEditText("3000");
   window_->PnlColor->SetColorValue(255);
   QString path = Picture("one.png");
-  window_->AddFileToList(path, true);
+  window_->Browser->AddFileToList(path, true);
   ASSERT_EQ(list_->count(), 1);
   QListWidgetItem* item = list_->item(0);
   EXPECT_EQ(item->text(), "one.png");
@@ -122,24 +123,24 @@ TEST_F(PictureListTest, AnAddedPictureCarriesItsColumns) {
   EXPECT_EQ(ListSubItem(item, colDisplayTime), "3000");
   EXPECT_EQ(ListSubItem(item, colBackColor), "255");
   EXPECT_TRUE(item->isSelected());
-  EXPECT_EQ(window_->LisFilesInfoTip(item), ListSubItem(item, colInfoText) + "\r\n");
-  EXPECT_EQ(window_->LisFilesInfoTip(nullptr), "");
+  EXPECT_EQ(window_->Browser->LisFilesInfoTip(item), ListSubItem(item, colInfoText) + "\r\n");
+  EXPECT_EQ(window_->Browser->LisFilesInfoTip(nullptr), "");
 }
 
 TEST_F(PictureListTest, AMissingFileChangesNeitherTheSelectionNorTheArrangeMarks) {
-  window_->AddFileToList(Picture("a.png"), false);
-  window_->AddFileToList(Picture("b.png"), false);
+  window_->Browser->AddFileToList(Picture("a.png"), false);
+  window_->Browser->AddFileToList(Picture("b.png"), false);
   Select({0});
   window_->PopArrangeNameAscClick(window_->PopArrangeNameDesc);
   ASSERT_TRUE(window_->PopArrangeNameDesc->isChecked());
   Select({1});
-  window_->AddFileToList(dir_.path() + "/pics/missing.png", true);
-  window_->AddFileToList(dir_.path() + "/pics", true);  // a folder is no picture
+  window_->Browser->AddFileToList(dir_.path() + "/pics/missing.png", true);
+  window_->Browser->AddFileToList(dir_.path() + "/pics", true);  // a folder is no picture
   EXPECT_EQ(list_->count(), 2);
   EXPECT_EQ(Selected(), std::vector<int>{1});
   EXPECT_TRUE(window_->PopArrangeNameDesc->isChecked());
   // A picture that is added clears the marks.
-  window_->AddFileToList(Picture("c.png"), false);
+  window_->Browser->AddFileToList(Picture("c.png"), false);
   EXPECT_FALSE(window_->PopArrangeNameDesc->isChecked());
 }
 
@@ -157,7 +158,7 @@ TEST_F(PictureListTest, AnEmptyListIgnoresTheListCommands) {
 }
 
 TEST_F(PictureListTest, MovesKeepEachItemWhole) {
-  for (const char* n : {"a.png", "b.png", "c.png"}) window_->AddFileToList(Picture(n), false);
+  for (const char* n : {"a.png", "b.png", "c.png"}) window_->Browser->AddFileToList(Picture(n), false);
   list_->item(0)->setData(int(Qt::UserRole) + colDisplayTime, "111");
   Select({0});
   window_->BtnMoveUpClick();
@@ -176,14 +177,14 @@ TEST_F(PictureListTest, MovesKeepEachItemWhole) {
   EXPECT_EQ(Names(), (QStringList{"c.png", "b.png", "a.png"}));
   EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));
 
-  window_->MoveListItem(0, 2);
+  window_->Browser->MoveListItem(0, 2);
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "111");
   EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));  // selection belongs to the positions
 }
 
 TEST_F(PictureListTest, RemoveClearSelectAllAndInvert) {
-  for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) window_->AddFileToList(Picture(n), false);
+  for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) window_->Browser->AddFileToList(Picture(n), false);
   Select({1, 2});
   window_->MenInvertClick();
   EXPECT_EQ(Selected(), (std::vector<int>{0, 3}));
@@ -196,19 +197,19 @@ TEST_F(PictureListTest, RemoveClearSelectAllAndInvert) {
 }
 
 TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
-  window_->AddFileToList(Picture("wide.png", 1024, 768), false);
-  window_->AddFileToList(Picture("small.png", 800, 600), false);
-  window_->AddFileToList(dir_.path() + "/pics/wide.png", false);
+  window_->Browser->AddFileToList(Picture("wide.png", 1024, 768), false);
+  window_->Browser->AddFileToList(Picture("small.png", 800, 600), false);
+  window_->Browser->AddFileToList(dir_.path() + "/pics/wide.png", false);
   ASSERT_EQ(list_->count(), 3);
   window_->BtnThumbsClick();
   WaitForThumbnails();
-  ASSERT_TRUE(window_->ThumbnailsShown);
+  ASSERT_TRUE(window_->Browser->ThumbnailsShown);
   EXPECT_TRUE(window_->MenThumbnails->isChecked());
   EXPECT_EQ(list_->viewMode(), QListView::IconMode);
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
-  EXPECT_EQ(window_->ImlThumbs.Images.size(), 3);
-  EXPECT_EQ(window_->ImlThumbs.Images[0].width(), window_->ImlThumbs.Width);
+  EXPECT_EQ(window_->Browser->ImlThumbs.Images.size(), 3);
+  EXPECT_EQ(window_->Browser->ImlThumbs.Images[0].width(), window_->Browser->ImlThumbs.Width);
 
   window_->PopArrangeNameAscClick(window_->PopArrangeMeasurementsAsc);
   EXPECT_EQ(Names(), (QStringList{"small.png", "wide.png", "wide.png"}));
@@ -218,12 +219,12 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
 
   // A file list opened while thumbnails are shown gets its thumbnails too.
   const QString wide = dir_.path() + "/pics/wide.png", small = dir_.path() + "/pics/small.png";
-  window_->LoadFileList(Write("two.lvfl", (wide + "\r\n" + small + "\r\n").toLocal8Bit()));
+  window_->Browser->LoadFileList(Write("two.lvfl", (wide + "\r\n" + small + "\r\n").toLocal8Bit()));
   WaitForThumbnails();
   ASSERT_EQ(Names(), (QStringList{"wide.png", "small.png"}));
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
-  EXPECT_EQ(window_->ImlThumbs.Images.size(), 2);
+  EXPECT_EQ(window_->Browser->ImlThumbs.Images.size(), 2);
 
   // Off: the report view; the measurements stay.
   window_->BtnThumbsClick();
@@ -232,7 +233,7 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
 }
 
 TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
-  for (const char* n : {"a.png", "b.png"}) window_->AddFileToList(Picture(n), false);
+  for (const char* n : {"a.png", "b.png"}) window_->Browser->AddFileToList(Picture(n), false);
   window_->CbbTime->setEditText("abc");
   window_->CbbTimeChange();
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
@@ -248,7 +249,7 @@ TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
 
   // Showing an item's values for editing writes nothing back.
   Select({0, 1});
-  window_->LisFilesClick();
+  window_->Browser->LisFilesClick();
   EXPECT_EQ(window_->CbbIndTime->currentText(), "abc");
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
   EXPECT_EQ(window_->PnlIndColor->ColorValue(), 0x00FF00u);
@@ -256,8 +257,8 @@ TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
 
 TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   QString a = Picture("a.png"), b = Picture("b.png");
-  window_->AddFileToList(b, false);
-  window_->AddFileToList(a, false);
+  window_->Browser->AddFileToList(b, false);
+  window_->Browser->AddFileToList(a, false);
   window_->FileListName = dir_.path() + "/saved.lvfl";
   window_->MenSaveClick();
   QFile saved(window_->FileListName);
@@ -265,25 +266,25 @@ TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   EXPECT_EQ(saved.readAll(), (b + "\r\n" + a + "\r\n").toLocal8Bit());
 
   QString list = Write("mixed.LVFL", (a + "\n\n" + dir_.path() + "/pics/gone.png\r" + b).toLocal8Bit());
-  window_->LoadFileList(list);
+  window_->Browser->LoadFileList(list);
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
   EXPECT_EQ(window_->FileListName, dir_.path() + "/saved.lvfl");  // loading does not rename
 
   // Only missing files: an empty list.
-  window_->LoadFileList(Write("gone.lvfl", (dir_.path() + "/pics/gone.png\r\n").toLocal8Bit()));
+  window_->Browser->LoadFileList(Write("gone.lvfl", (dir_.path() + "/pics/gone.png\r\n").toLocal8Bit()));
   EXPECT_EQ(list_->count(), 0);
 
   // Binary bytes around a real path: only the picture that exists is added.
   QByteArray binary("\x00\xff\xfe\x89PNG\x1a\r\n", 10);
   binary += a.toLocal8Bit() + "\r\n\x80\xC3(\x00/etc\n";
-  window_->LoadFileList(Write("binary.lvfl", binary));
+  window_->Browser->LoadFileList(Write("binary.lvfl", binary));
   EXPECT_EQ(Names(), QStringList{"a.png"});
   window_->BtnClearClick();
 
   // Not a file list by its name: nothing changes.
-  window_->AddFileToList(a, false);
-  window_->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
+  window_->Browser->AddFileToList(a, false);
+  window_->Browser->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
   EXPECT_EQ(Names(), QStringList{"a.png"});
 }
 
@@ -301,7 +302,7 @@ TEST_F(PictureListTest, AFileListLineInAnEightBitCodePageNamesItsFileAndIsSavedA
     ::close(fd);
   }
   const QByteArray lines = QFile::encodeName(a) + "\r\n" + latin + "\r\n";
-  window_->LoadFileList(Write("latin.lvfl", lines));
+  window_->Browser->LoadFileList(Write("latin.lvfl", lines));
   ASSERT_EQ(list_->count(), 2);
   QListWidgetItem* item = list_->item(1);
   EXPECT_EQ(item->text(), QString("caf\uFFFD.png"));
@@ -361,7 +362,7 @@ TEST_F(PictureListTest, DroppedNamesStopAtAFolder) {
   EXPECT_EQ(Names(), QStringList{"a.png"});
   // The folder is opened and the list follows it; the names after it are not added.
   window_->HandleDroppedFiles({a, dir_.path() + "/other", b});
-  EXPECT_EQ(window_->FldTree->GetDirectory(), dir_.path() + "/other");
+  EXPECT_EQ(window_->Browser->FldTree->GetDirectory(), dir_.path() + "/other");
   EXPECT_EQ(Names(), QStringList{"o.png"});
 }
 
@@ -370,25 +371,25 @@ TEST_F(PictureListTest, TheFolderBoxRebuildsTheListWithItsFileSelected) {
   QString b = Picture("b.png");
   Picture("A.png");
   Write("pics/notes.txt", "x");
-  ASSERT_TRUE(window_->PointFileBoxAt(b));
+  ASSERT_TRUE(window_->Browser->PointFileBoxAt(b));
   EXPECT_EQ(Names(), (QStringList{"A.png", "b.png", "c.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_EQ(window_->CurrentIndex, 1);
-  EXPECT_FALSE(window_->PointFileBoxAt(dir_.path() + "/none.png"));
+  EXPECT_EQ(window_->Browser->CurrentIndex, 1);
+  EXPECT_FALSE(window_->Browser->PointFileBoxAt(dir_.path() + "/none.png"));
 
   // A file list given at start keeps the list through the next folder change.
-  window_->SkipFolderChange = true;
-  ASSERT_TRUE(window_->PointFileBoxAt(dir_.path() + "/pics"));
+  window_->Browser->SkipFolderChange = true;
+  ASSERT_TRUE(window_->Browser->PointFileBoxAt(dir_.path() + "/pics"));
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_FALSE(window_->SkipFolderChange);
+  EXPECT_FALSE(window_->Browser->SkipFolderChange);
 
   // The reduced mask lists fewer files and rebuilds.
   Write("pics/z.tga", "x");
-  window_->FlbBack->Reread();
+  window_->Browser->FlbBack->Reread();
   EXPECT_EQ(list_->count(), 4);
-  window_->ReducePictureMask();
+  window_->Browser->ReducePictureMask();
   EXPECT_EQ(list_->count(), 0);
-  window_->RestorePictureMask();
+  window_->Browser->RestorePictureMask();
   EXPECT_EQ(list_->count(), 4);
 }
 
@@ -401,32 +402,32 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
     for (int i = 0; i < count; ++i)
       Photo(QString("%1/%2/p%3.jpg").arg(shots, name).arg(i, 2, 10, QChar('0')), i);
   }
-  window_->FldTree->ShowDesktop();
+  window_->Browser->FldTree->ShowDesktop();
   window_->BtnThumbsClick();
-  window_->ThumbPass->CountDecodes(true);
+  window_->Browser->ThumbPass->CountDecodes(true);
 
   // While each folder change runs, folders come and go beside the shown one and the tree is
   // told at once, as a busy temporary folder would.
   int churn = 0;
-  const auto change = window_->FldTree->OnChange;
-  window_->FldTree->OnChange = [&] {
+  const auto change = window_->Browser->FldTree->OnChange;
+  window_->Browser->FldTree->OnChange = [&] {
     change();
     const QString made = shots + QString("/made%1").arg(churn++);
     QDir().mkpath(made);
-    window_->FldTree->FolderChanged(shots);
+    window_->Browser->FldTree->FolderChanged(shots);
     if (churn > 1) QDir(shots + QString("/made%1").arg(churn - 2)).removeRecursively();
-    window_->FldTree->FolderChanged(shots);
+    window_->Browser->FldTree->FolderChanged(shots);
   };
   // The node the tree answers is still alive after the change it made.
-  QTreeWidgetItem* node = window_->FldTree->SetDirectory(shots + "/one");
+  QTreeWidgetItem* node = window_->Browser->FldTree->SetDirectory(shots + "/one");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "one");
   ASSERT_EQ(list_->count(), 24);
   // A few cells arrive, then the folder changes twice in the middle of the pass.
-  ui_test::WaitUntil([this] { return window_->ImlThumbs.Images.size() >= 3; }, 10000);
-  window_->FldTree->SetDirectory(shots + "/two");
+  ui_test::WaitUntil([this] { return window_->Browser->ImlThumbs.Images.size() >= 3; }, 10000);
+  window_->Browser->FldTree->SetDirectory(shots + "/two");
   ui_test::DeliverPendingEvents();
-  node = window_->FldTree->SetDirectory(shots + "/three");
+  node = window_->Browser->FldTree->SetDirectory(shots + "/three");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "three");
   WaitForThumbnails();
@@ -437,15 +438,15 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   for (int i = 0; i < 12; ++i) expected << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{0});
-  EXPECT_EQ(window_->FldTree->GetDirectory(), shots + "/three");
-  EXPECT_EQ(window_->FldTree->selectedItems().size(), 1);
-  ASSERT_EQ(window_->ImlThumbs.Images.size(), 12);
+  EXPECT_EQ(window_->Browser->FldTree->GetDirectory(), shots + "/three");
+  EXPECT_EQ(window_->Browser->FldTree->selectedItems().size(), 1);
+  ASSERT_EQ(window_->Browser->ImlThumbs.Images.size(), 12);
   for (int i = 0; i < list_->count(); ++i) {
     EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), "480 * 640") << i;
     EXPECT_FALSE(list_->item(i)->icon().isNull()) << i;
   }
   // Each file of the last folder was decoded once; none of the others more than once.
-  const QHash<QString, int> decodes = window_->ThumbPass->DecodeCounts();
+  const QHash<QString, int> decodes = window_->Browser->ThumbPass->DecodeCounts();
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(decodes.value(ListSubItem(list_->item(i), colPath)), 1) << i;
   for (auto it = decodes.begin(); it != decodes.end(); ++it) EXPECT_LE(it.value(), 1) << it.key().toStdString();
@@ -458,13 +459,13 @@ TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
   auto name = [&](int i) { return QString("%1/p%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')); };
   for (int i = 0; i < 10; ++i) Photo(name(i), i);
   window_->BtnThumbsClick();
-  window_->ThumbPass->CountDecodes(true);
-  ASSERT_TRUE(window_->PointFileBoxAt(folder));
+  window_->Browser->ThumbPass->CountDecodes(true);
+  ASSERT_TRUE(window_->Browser->PointFileBoxAt(folder));
   // Read again at once, in the middle of the pass (as at start-up with a folder argument).
-  window_->FlbBack->Reread();
+  window_->Browser->FlbBack->Reread();
   WaitForThumbnails();
-  ASSERT_EQ(window_->ImlThumbs.Images.size(), 10);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(window_->ThumbPass->DecodeCounts().value(name(i)), 1) << i;
+  ASSERT_EQ(window_->Browser->ImlThumbs.Images.size(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(window_->Browser->ThumbPass->DecodeCounts().value(name(i)), 1) << i;
 
   // One picture changes, one goes: only the changed one is decoded again.
   Photo(name(3), 3, 320, 240);
@@ -473,11 +474,11 @@ TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
   ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   changed.close();
   ASSERT_TRUE(QFile::remove(name(9)));
-  window_->FlbBack->Reread();
+  window_->Browser->FlbBack->Reread();
   WaitForThumbnails();
   ASSERT_EQ(list_->count(), 9);
-  ASSERT_EQ(window_->ImlThumbs.Images.size(), 9);
-  const QHash<QString, int> decodes = window_->ThumbPass->DecodeCounts();
+  ASSERT_EQ(window_->Browser->ImlThumbs.Images.size(), 9);
+  const QHash<QString, int> decodes = window_->Browser->ThumbPass->DecodeCounts();
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(decodes.value(name(i)), i == 3 ? 2 : 1) << i;
     EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), i == 3 ? "240 * 320" : "480 * 640") << i;
@@ -489,24 +490,24 @@ TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
   const QString folder = dir_.path() + "/home/many";
   QDir().mkpath(folder);
   for (int i = 0; i < 40; ++i) Photo(QString("%1/m%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')), i);
-  window_->ThumbPass->CountDecodes(true);
+  window_->Browser->ThumbPass->CountDecodes(true);
   window_->BtnThumbsClick();
-  window_->FldTree->ShowDesktop();
-  window_->FldTree->SetDirectory(folder);
+  window_->Browser->FldTree->ShowDesktop();
+  window_->Browser->FldTree->SetDirectory(folder);
   // Closed as soon as the workers have begun: most of the pass is still queued.
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ThumbPass->DecodeCounts().isEmpty(); }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->Browser->ThumbPass->DecodeCounts().isEmpty(); }));
   window_->close();
-  EXPECT_EQ(window_->ThumbPass->Outstanding(), 0) << "the close left thumbnails to come";
-  const auto applied = window_->ImlThumbs.Images.size();
+  EXPECT_EQ(window_->Browser->ThumbPass->Outstanding(), 0) << "the close left thumbnails to come";
+  const auto applied = window_->Browser->ImlThumbs.Images.size();
   // The decodes that were running finish; their cells are thrown away.
-  EXPECT_FALSE(ui_test::WaitUntil([&] { return window_->ImlThumbs.Images.size() != applied; }, 500));
+  EXPECT_FALSE(ui_test::WaitUntil([&] { return window_->Browser->ImlThumbs.Images.size() != applied; }, 500));
   window_.reset();  // waits only for the decodes already running
   ui_test::DeliverPendingEvents();
 }
 
 TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn) {
   for (int i = 0; i < 30; ++i)
-    window_->AddFileToList(Picture(QString("long picture name number %1.png").arg(i), 40 + i, 30), false);
+    window_->Browser->AddFileToList(Picture(QString("long picture name number %1.png").arg(i), 40 + i, 30), false);
   window_->resize(900, 600);
   window_->show();
   ui_test::DeliverPendingEvents();
@@ -516,11 +517,11 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
     ui_test::DeliverPendingEvents();
     list_->doItemsLayout();
     const QSize grid = list_->gridSize();
-    EXPECT_GE(grid.width(), window_->ImlThumbs.Width) << when;
-    EXPECT_GT(grid.height(), window_->ImlThumbs.Height) << when;
+    EXPECT_GE(grid.width(), window_->Browser->ImlThumbs.Width) << when;
+    EXPECT_GT(grid.height(), window_->Browser->ImlThumbs.Height) << when;
     for (int a = 0; a < list_->count(); ++a) {
       const QRect ra = list_->visualItemRect(list_->item(a));
-      EXPECT_GE(ra.width(), window_->ImlThumbs.Width) << when << " item " << a;
+      EXPECT_GE(ra.width(), window_->Browser->ImlThumbs.Width) << when << " item " << a;
       for (int b = a + 1; b < list_->count(); ++b)
         EXPECT_FALSE(ra.intersects(list_->visualItemRect(list_->item(b))))
             << when << " items " << a << " and " << b;
@@ -558,40 +559,40 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   }
   window_->resize(800, 600);
   window_->show();
-  window_->FldTree->ShowDesktop();
+  window_->Browser->FldTree->ShowDesktop();
   // A folder opened in the tree: the window answers while the list fills.
-  window_->FldTree->SetDirectory(folder);
-  EXPECT_TRUE(window_->ListFilling());
+  window_->Browser->FldTree->SetDirectory(folder);
+  EXPECT_TRUE(window_->Browser->ListFilling());
   EXPECT_LT(list_->count(), kCount);
   int turns = 0;
   QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] { turns += window_->ListFilling() ? 1 : 0; });
+  QObject::connect(&tick, &QTimer::timeout, [&] { turns += window_->Browser->ListFilling() ? 1 : 0; });
   tick.start(0);
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->Browser->ListFilling(); }));
   EXPECT_GT(turns, 0);
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{0});
   EXPECT_EQ(ListSubItem(list_->item(kCount - 1), colPath), folder + "/p09999.jpg");
 
   // Another folder chosen in the middle of a fill: only that folder is listed.
-  window_->FldTree->SetDirectory(dir_.path() + "/home");
-  window_->FldTree->SetDirectory(folder);
+  window_->Browser->FldTree->SetDirectory(dir_.path() + "/home");
+  window_->Browser->FldTree->SetDirectory(folder);
   ui_test::DeliverPendingEvents();
-  ASSERT_TRUE(window_->ListFilling());
+  ASSERT_TRUE(window_->Browser->ListFilling());
   QFile::remove(small.fileName());
   Picture("one.png");
-  window_->FldTree->SetDirectory(dir_.path() + "/pics");
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  window_->Browser->FldTree->SetDirectory(dir_.path() + "/pics");
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->Browser->ListFilling(); }));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(Names(), QStringList{"one.png"});
 
   // A picture given at start is shown right away: its folder is listed whole at once, with it
   // selected.
-  ASSERT_TRUE(window_->PointFileBoxAt(folder + "/p05000.jpg"));
-  EXPECT_FALSE(window_->ListFilling());
+  ASSERT_TRUE(window_->Browser->PointFileBoxAt(folder + "/p05000.jpg"));
+  EXPECT_FALSE(window_->Browser->ListFilling());
   EXPECT_EQ(list_->count(), kCount);
   EXPECT_EQ(Selected(), std::vector<int>{5000});
-  EXPECT_EQ(window_->CurrentIndex, 5000);
+  EXPECT_EQ(window_->Browser->CurrentIndex, 5000);
 
   // A file list of every picture backwards, every tenth missing: its order, the first selected.
   QByteArray lines;
@@ -601,16 +602,16 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
     lines += QFile::encodeName(folder + "/" + name) + "\r\n";
     if (i % 10 != 0) listed << name;
   }
-  window_->LoadFileList(Write("many.lvfl", lines));
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  window_->Browser->LoadFileList(Write("many.lvfl", lines));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->Browser->ListFilling(); }));
   EXPECT_EQ(Names(), listed);
   EXPECT_EQ(Selected(), std::vector<int>{0});
 
   // A picture added while a list fills goes after all of it and is the one selected.
-  window_->LoadFileList(dir_.path() + "/many.lvfl");
-  ASSERT_TRUE(window_->ListFilling());
-  window_->AddFileToList(dir_.path() + "/pics/one.png", false);
-  EXPECT_FALSE(window_->ListFilling());
+  window_->Browser->LoadFileList(dir_.path() + "/many.lvfl");
+  ASSERT_TRUE(window_->Browser->ListFilling());
+  window_->Browser->AddFileToList(dir_.path() + "/pics/one.png", false);
+  EXPECT_FALSE(window_->Browser->ListFilling());
   EXPECT_EQ(Names(), listed + QStringList{"one.png"});
   EXPECT_EQ(Selected(), std::vector<int>{int(listed.size())});
 }
@@ -628,7 +629,7 @@ TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheList
     ui_test::DeliverPendingEvents();
     list_->setFixedWidth(width);
     ui_test::DeliverPendingEvents();
-    window_->FlbBack->SetFileName(dir_.path() + "/pics");
+    window_->Browser->FlbBack->SetFileName(dir_.path() + "/pics");
     WaitForThumbnails();
     ui_test::DeliverPendingEvents();
     ASSERT_TRUE(list_->verticalScrollBar()->isVisible()) << width;

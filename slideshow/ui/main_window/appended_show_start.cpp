@@ -26,6 +26,7 @@
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 
 namespace {
@@ -43,7 +44,7 @@ void TFrmLumivex::LoadAppendedSlideshow() {
                            ? FromFileSystem(slideshow::running_executable_path())
                            : ShowExecutablePath;
   PlayingAppended = false;
-  SkipFolderChange = false;
+  Browser->SkipFolderChange = false;
   slideshow::SlideshowSpan span;
   const slideshow::AppendedState layout = slideshow::read_layout(FileSystemName(path), span);
   OwnSize = static_cast<int32_t>(QFileInfo(path).size());
@@ -89,7 +90,7 @@ void TFrmLumivex::LoadAppendedSlideshow() {
     MusicTempFile = music;
     LblMedia->setText(MusicTempFile);
   }
-  SkipFolderChange = true;
+  Browser->SkipFolderChange = true;
   PlayingAppended = true;
 }
 

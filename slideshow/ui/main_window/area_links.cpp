@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QThreadPool>
@@ -13,6 +15,7 @@
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/creators/frm_progress.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/settings/languages.h"
@@ -117,7 +120,7 @@ class MainPictureWindowHost : public TPictureWindowHost {
   void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
   void PictureUnreadable() override {
     main_.PnlFile->setText("No file loaded.");
-    main_.RestorePictureMask();
+    main_.Browser->RestorePictureMask();
   }
   void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
   void PointerOverPicture() override { main_.FocusFileList(); }
@@ -163,7 +166,7 @@ class MainPlayerHost : public TPlayerHost {
   QFileDialog* SaveDialog() const override { return main_.SvdSave; }
   QString ProgramFolder() const override { return main_.ProgramFolder; }
   QThreadPool& Pool() const override {
-    return main_.ThumbPass ? main_.ThumbPass->Pool() : *QThreadPool::globalInstance();
+    return main_.Browser && main_.Browser->ThumbPass ? main_.Browser->ThumbPass->Pool() : *QThreadPool::globalInstance();
   }
   void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
   void Print() override { main_.MenPrintClick(); }
@@ -172,7 +175,42 @@ class MainPlayerHost : public TPlayerHost {
   TFrmLumivex& main_;
 };
 
+// The browser takes a new item's values from the slideshow options and tells the window of the
+// folder chosen, of new items and of a clicked item's values.
+class MainBrowserHost : public TBrowserHost {
+ public:
+  explicit MainBrowserHost(TFrmLumivex& main) : main_(main) {}
+  QWidget* Window() const override { return &main_; }
+  int ScaleByDpi(int value) const override { return main_.ScaleByDpi(value); }
+  QString DisplayTimeText() const override { return main_.CbbTime->currentText(); }
+  uint32_t BackColor() const override { return main_.PnlColor->ColorValue(); }
+  QString FileHintFormat() const override { return main_.FileHintFormat; }
+  QString ProgramFolder() const override { return main_.ProgramFolder; }
+  bool RotateByExif() const override { return main_.ChkEXIFRotation && main_.ChkEXIFRotation->isChecked(); }
+  bool Unattended() const override { return main_.BatchMode; }
+  void ReportFailure(const QString& text) override { main_.ReportFailure(text); }
+  void FolderChosen(const QString& folder) override { main_.AddRecentFolder(folder, true); }
+  void ItemsAdded() override {
+    for (QAction* a : main_.PopArrangeBy->actions()) a->setChecked(false);
+  }
+  void ShowItemValues(const QString& displayTime, uint32_t backColor) override {
+    // Showing the item's values is no change of them: the boxes' change handlers stay quiet.
+    const QSignalBlocker block(main_.CbbIndTime);
+    main_.CbbIndTime->setEditText(displayTime);
+    main_.PnlIndColor->SetColorValue(backColor);
+  }
+  void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
+
+ private:
+  TFrmLumivex& main_;
+};
+
 }  // namespace
+
+TPictureList* NewPictureList(TFrmLumivex* main) {
+  return new TPictureList(main, std::make_unique<MainBrowserHost>(*main), main->PnlBrowserTop, main->PnlList,
+                          main->LisFiles, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
+}
 
 std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main) {
   return std::make_unique<MainPictureWindowHost>(*main);

@@ -52,6 +52,7 @@
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/settings/settings_files.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
@@ -154,7 +155,6 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
 
   // Step 3.
   DefaultFontHeight = font().pixelSize() > 0 ? -font().pixelSize() : -12;
-  ThumbnailsShown = false;
   IconBackground = 0xFFFFFF;
   FocusListOnPointer = true;
   EditorAfterShow = false;
@@ -162,10 +162,9 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   // Step 4.
   PgcMain->setCurrentIndex(0);
 
-  // Step 5 (the folder tree's indent is set where the tree is made).
-  ImlThumbs.Width = ScaleByDpi(100);
-  ImlThumbs.Height = ScaleByDpi(80);
-  BuildBrowserControls();
+  // Step 5: the browser with its folder tree, file-list box and thumbnail cells of 100 × 80
+  // scaled to the screen (the folder tree's indent is set where the tree is made).
+  Browser = NewPictureList(this);
   InstallFolderBoxDoubleClick();
   OpenDocument = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
@@ -197,7 +196,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
     const QString first = start.Arguments.first();
     if (QFileInfo::exists(first)) {
-      if (LowerSuffix(first) != ".lvfl") PointFileBoxAt(first);
+      if (LowerSuffix(first) != ".lvfl") Browser->PointFileBoxAt(first);
       CommandLineGiven = true;
     }
   }
@@ -248,8 +247,6 @@ void TFrmLumivex::BuildHiddenParts() {
   TimInit->setInterval(300);
   TimInit->setSingleShot(false);
   connect(TimInit, &QTimer::timeout, this, [this] { TimInitTimer(); });
-  ImlThumbs.Width = 100;
-  ImlThumbs.Height = 80;
   // The toolbar's images: the style's standard icons at the designed 16 × 16.
   const QStyle::StandardPixmap icons[] = {
       QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_ComputerIcon,
@@ -647,7 +644,7 @@ void TFrmLumivex::FormShow() {
   // The folder-change guard as the command line left it: the appended slideshow's reader uses
   // the flag for itself, and a file list from the command line must outlive the first folder
   // change.
-  const bool saved = SkipFolderChange;
+  const bool saved = Browser->SkipFolderChange;
   ApplyFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
   LoadAppendedSlideshow();
   // The start timer moves the folder tree; then either the settings (and the record of the
@@ -659,7 +656,7 @@ void TFrmLumivex::FormShow() {
   } else {
     PlayAppendedSlideshow();
   }
-  SkipFolderChange = saved;
+  Browser->SkipFolderChange = saved;
 }
 
 // The start-up runs while the window is laid out but not yet on the screen, so picture windows
@@ -686,8 +683,8 @@ void TFrmLumivex::ExamineCommandLine() {
       // here on: a file list that cannot be read ends it with a message on standard error.
       const bool create = value(6) && tavrolin::IsCreatorOutput(*value(6));
       if (create) BatchMode = true;
-      SkipFolderChange = true;
-      LoadFileList(arg);
+      Browser->SkipFolderChange = true;
+      Browser->LoadFileList(arg);
       if (create && BatchFailed) {
         close();
         return;
@@ -751,7 +748,7 @@ void TFrmLumivex::ExamineCommandLine() {
     }
     // A picture.
     if (i > 0) window = CreatePictureWindow(arg);
-    if (!PointFileBoxAt(arg)) throw std::runtime_error(("Cannot find the file " + arg).toStdString());
+    if (!Browser->PointFileBoxAt(arg)) throw std::runtime_error(("Cannot find the file " + arg).toStdString());
     LisFilesDblClick();
     UpdateStatus(window);
   }
@@ -761,7 +758,7 @@ void TFrmLumivex::ExamineCommandLine() {
 
 void TFrmLumivex::FormClose() {
   // The program ends with the window: the rest of a thumbnail pass is abandoned, not made.
-  if (ThumbPass) ThumbPass->Restart();
+  if (Browser->ThumbPass) Browser->ThumbPass->Restart();
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was.
@@ -874,7 +871,7 @@ void TFrmLumivex::ScaleToolbarImages() {
 // ---- Refresh and Allow multiple --------------------------------------------------------------
 
 void TFrmLumivex::MenRefreshClick() {
-  RefreshFolder();
+  Browser->RefreshFolder();
 }
 
 void TFrmLumivex::MenAllowMultipleClick() { MenAllowMultiple->setChecked(!MenAllowMultiple->isChecked()); }

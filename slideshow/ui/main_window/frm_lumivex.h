@@ -24,6 +24,7 @@
 
 #include "slideshow/core/key_store.h"
 #include "slideshow/core/table.h"
+#include "slideshow/ui/shared/image_list.h"
 #include "slideshow/ui/shared/picture_list_item.h"
 #include "slideshow/ui/settings/language_store.h"
 #include "slideshow/ui/shared/screen_scale.h"
@@ -54,10 +55,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-class TFolderTree;       // folder_tree.h
-class TThumbnailPass;    // thumbnail_pass.h
-class TPictureListFill;  // picture_list_fill.h
-class TFileListBox;      // file_list_box.h (the folder's picture files under the list)
+class TPictureList;      // browser/picture_list.h (folder tree, file-list box, picture list)
 class TFrmPicChild;      // picture window
 class TFrmPrintPreview;  // print preview
 class TFrmFullscreen;    // full-screen player
@@ -66,13 +64,6 @@ class TFrmInfo;          // frm_info.h
 class TCreators;         // creators/creators.h
 class TPictureWindowHost;  // viewing/viewing_host.h
 class TColorPanel;       // color_panel.h
-
-// A list of images of one cell size (the toolbar's images, the thumbnail cells).
-struct TImageList {
-  int Width = 16;
-  int Height = 16;
-  QVector<QPixmap> Images;
-};
 
 // What the program entry hands the main window.
 struct TStartInfo {
@@ -111,10 +102,8 @@ class TFrmLumivex : public QMainWindow {
   QSplitter* SptBrowser = nullptr;  // folder part | list part
   QWidget* PnlBrowserTop = nullptr;
   QComboBox* CbbFolder = nullptr;
-  TFolderTree* FldTree = nullptr;     // made by BuildBrowserControls
-  QWidget* PnlList = nullptr;         // holds LisFiles laid over FlbBack
+  QWidget* PnlList = nullptr;         // holds LisFiles laid over the browser's file-list box
   QListWidget* LisFiles = nullptr;
-  TFileListBox* FlbBack = nullptr;    // made by BuildBrowserControls
   QMdiArea* MdiArea = nullptr;        // the client area holding the picture windows
 
   // Bottom: option tabs and status panel.
@@ -162,7 +151,6 @@ class TFrmLumivex : public QMainWindow {
   QColorDialog* CldColor = nullptr;
   QTimer* TimInit = nullptr;
   TImageList ImlFile;
-  TImageList ImlThumbs;
 
   // Menus.
   QMenu* MenFile = nullptr;
@@ -262,16 +250,12 @@ class TFrmLumivex : public QMainWindow {
   QString FileHintFormat;
   QString ReducedFilter;
   bool PlayingAppended = false;
-  bool SkipFolderChange = false;
-  bool ThumbnailsShown = false;
   bool PortableSettings = false;
   bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
   bool KeyHandled = false;
   bool FocusListOnPointer = true;
   bool LanguageFollowsDefault = false;
   bool EditorAfterShow = false;
-  int32_t CurrentIndex = 0;
-  int32_t DragIndex = 0;
   int32_t DefaultFontHeight = 0;
   int32_t OwnSize = 0;
   uint32_t IconBackground = 0xFFFFFF;
@@ -329,16 +313,7 @@ class TFrmLumivex : public QMainWindow {
   void MenReadMeClick();
   void MenCheckUpdateClick();
 
-  // ---- Picture list and folder tree (picture_list*.cpp, folder_tree*.cpp) ---------------------
-  // Makes FldTree in PnlBrowserTop (below CbbFolder) and FlbBack in PnlList (under LisFiles)
-  // and connects their change events.
-  void BuildBrowserControls();
-  // Points FlbBack at a folder, or at a picture's folder with that picture selected; its change
-  // event then rebuilds the picture list. False when no such file or folder exists.
-  bool PointFileBoxAt(const QString& path);
-  // View > Refresh: UpdateFolder of the folder tree, then FlbBack reads its folder again and its
-  // change event rebuilds the picture list.
-  void RefreshFolder();
+  // ---- The picture list's commands (list_commands.cpp; the list: Browser) --------------------
   void MenOpenClick();
   void MenSaveClick();
   void MenSaveAsClick();
@@ -357,20 +332,7 @@ class TFrmLumivex : public QMainWindow {
   void CbbIndTimeChange();
   void PnlIndColorClick();
   void BtnMediaClick();
-  void LisFilesClick();
-  void LisFilesKeyUp(int key, Qt::KeyboardModifiers shift);
-  QString LisFilesInfoTip(QListWidgetItem* item);
-  void LisFilesButtonDown(Qt::MouseButton button, QPoint pos);
-  void LisFilesDragDrop(QDropEvent* event);
-  void FlbBackChange();
-  void FldTreeChange();
-  void AddFileToList(const QString& path, bool makeVisible);
-  void FillItemInfo(const QString& path, QListWidgetItem* item);
-  void ClearListSelection();
-  // False only when the file list could not be read (the list is then unchanged).
-  bool LoadFileList(const QString& path);
-  void MoveListItem(int from, int to);
-  int CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order);
+  // Files dropped on the window: file lists are read, folders opened, pictures added.
   void HandleDroppedFiles(const QStringList& paths);
 
   // ---- Appended slideshow (appended_show_start.cpp) -------------------------------------------
@@ -407,6 +369,9 @@ class TFrmLumivex : public QMainWindow {
   void FormResize();
 
   // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
+  // The browser: folder tree, file-list box and the picture list, the owner of the list's items
+  // and their thumbnails (LisFiles is its list).
+  TPictureList* Browser = nullptr;
   // The creators: slideshow executables, GIF/SWF/AVI animations and picture games.
   TCreators* Creators = nullptr;
   // What the picture windows read and move in the main window.
@@ -432,35 +397,9 @@ class TFrmLumivex : public QMainWindow {
   void InstallFolderBoxDoubleClick();
   // Opens a file or address with the program the system associates with it (replaced by tests).
   std::function<void(const QUrl&)> OpenDocument;
-  // ---- Picture list thumbnails (picture_list.cpp) ---------------------------------------------
-  // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
-  // ThumbCursor is the first row that may still wait for its cell.
-  TThumbnailPass* ThumbPass = nullptr;
-  int ThumbCursor = 0;
-  void QueueThumbnail(QListWidgetItem* item);
-  QIcon ThumbPlaceholder;  // stands in for a thumbnail still being made
-  QIcon ThumbnailPlaceholder();
-  void ApplyReadyThumbnails();
-  // The icon view's cell: a thumbnail with room for a two-line caption.
-  QSize ThumbnailGridSize() const;
-  // Long fills of the list (a folder, a file list) run in steps (picture_list_fill.h); a command
-  // that needs the whole list completes the fill first.
-  TPictureListFill* ListFill = nullptr;
-  bool ListFilling() const;
-  void CompleteListFill();
-  // Appends the pictures of `paths` that exist, in order (in steps when `inSteps`); `done` gets
-  // the row of `watchedPath` (-1 when it was not added) once they all are in.
-  void FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
-                std::function<void(int)> done);
-  // A new item for an existing file, whole but not yet in the list; none for a missing file.
-  QListWidgetItem* NewListItem(const QString& path);
   // ---- The appended slideshow's executable (appended_show_start.cpp) -------------------------
   // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
   QString ShowExecutablePath;
-  // The file-list box's picture mask: reduced to the formats read without the image library
-  // (after switching from a playing slideshow), and back to the full mask (file_list_box area).
-  void ReducePictureMask();
-  void RestorePictureMask();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -499,3 +438,4 @@ TFrmInfo* NewFrmInfo(TFrmLumivex* main);
 // The areas the main window makes for itself, wired to it (area_links.cpp).
 TCreators* NewCreators(TFrmLumivex* main);
 std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main);
+TPictureList* NewPictureList(TFrmLumivex* main);

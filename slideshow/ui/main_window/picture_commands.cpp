@@ -15,6 +15,7 @@
 
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/frm_info.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
@@ -65,7 +66,7 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
   request.library_folder = ProgramFolder;
   request.remove_after = IsTakenOut(*this, path);
   // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
-  window->LoadPicture(request, ThumbPass ? ThumbPass->Pool() : *QThreadPool::globalInstance());
+  window->LoadPicture(request, Browser->ThumbPass ? Browser->ThumbPass->Pool() : *QThreadPool::globalInstance());
   UpdateStatus(window);
   return 1;
 }
@@ -79,7 +80,7 @@ void TFrmLumivex::LisFilesDblClick() {
       FrmFullscreen->WindowColor = ItemBackColor(item);
       FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
     }
-    CurrentIndex = i;
+    Browser->CurrentIndex = i;
     QString taken_out;
     if (path.isEmpty() && PlayingAppended) {
       taken_out = appended_show::TakeOutPicture(Slideshow, item->data(appended_show::kShowRowRole), i);
@@ -106,7 +107,7 @@ void TFrmLumivex::UpdateStatus(TFrmPicChild* window) {
   if (window == nullptr) window = ActivePicture;
   if (window == nullptr) return;
   PnlFile->setText(window->PictureFile);
-  LblOf->setText(" (" + QString::number(CurrentIndex + 1) + "/" +
+  LblOf->setText(" (" + QString::number(Browser->CurrentIndex + 1) + "/" +
                  QString::number(LisFiles->count()) + ")");
   LblOf->adjustSize();
   FormResize();
@@ -142,7 +143,7 @@ void TFrmLumivex::MenNextClick(bool withSender) {
     LisFiles->item(lowest)->setSelected(false);
     LisFiles->item(next)->setSelected(true);
     LisFiles->scrollToItem(LisFiles->item(next));
-    CurrentIndex = next;
+    Browser->CurrentIndex = next;
   } else {
     LisFiles->item(0)->setSelected(true);
   }
@@ -158,7 +159,7 @@ void TFrmLumivex::MenLastClick(bool withSender) {
     LisFiles->item(lowest)->setSelected(false);
     LisFiles->item(previous)->setSelected(true);
     LisFiles->scrollToItem(LisFiles->item(previous));
-    CurrentIndex = previous;
+    Browser->CurrentIndex = previous;
   } else {
     LisFiles->item(0)->setSelected(true);
   }
@@ -240,6 +241,6 @@ void TFrmLumivex::SwitchToEditor() {
   if (MenHelp) MenHelp->setVisible(false);
   Slideshow.clear();
   Slideshow.set_size(4, 7);
-  ReducePictureMask();
+  Browser->ReducePictureMask();
   EditorAfterShow = true;
 }

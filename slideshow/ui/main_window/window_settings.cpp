@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/settings/settings_files.h"
@@ -190,27 +191,27 @@ void TFrmLumivex::AddRecentFolder(const QString& folder, bool atFront) {
 
 void TFrmLumivex::CbbFolderChange() {
   const QString text = CbbFolder->currentText();
-  if (text.size() > 2 && QFileInfo(text).isDir() && FldTree) FldTree->SetDirectory(text);
+  if (text.size() > 2 && QFileInfo(text).isDir() && Browser->FldTree) Browser->FldTree->SetDirectory(text);
 }
 
 void TFrmLumivex::CbbFolderDblClick() {
-  QString current = FldTree ? FldTree->GetDirectory() : QString();
+  QString current = Browser->FldTree ? Browser->FldTree->GetDirectory() : QString();
   if (!current.isEmpty() && !QFileInfo(current).isDir()) current.clear();
   FocusListOnPointer = false;
   QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), current, QFileDialog::ShowDirsOnly);
   FocusListOnPointer = true;
   if (chosen.isEmpty()) return;
   if (chosen.size() > 3 && !chosen.endsWith('/')) chosen += '/';
-  if (FldTree) FldTree->SetDirectory(chosen);
-  FldTreeChange();
+  if (Browser->FldTree) Browser->FldTree->SetDirectory(chosen);
+  Browser->FldTreeChange();
 }
 
 void TFrmLumivex::TimInitTimer() {
   if (!StartFolder.isEmpty()) {
-    if (FldTree) FldTree->SetDirectory(StartFolder);
+    if (Browser->FldTree) Browser->FldTree->SetDirectory(StartFolder);
     StartFolder.clear();
-  } else if (FldTree && FldTree->topLevelItemCount() > 0) {
-    FldTree->setCurrentItem(FldTree->topLevelItem(0));
+  } else if (Browser->FldTree && Browser->FldTree->topLevelItemCount() > 0) {
+    Browser->FldTree->setCurrentItem(Browser->FldTree->topLevelItem(0));
   }
   TimInit->stop();
 }

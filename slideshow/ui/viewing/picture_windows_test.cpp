@@ -26,7 +26,7 @@ TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, root + "c.png");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "c.png");
-  EXPECT_EQ(main.CurrentIndex, 2);
+  EXPECT_EQ(main.Browser->CurrentIndex, 2);
   EXPECT_EQ(main.PnlFile->text(), root + "c.png");
   EXPECT_EQ(main.LblOf->text(), " (3/3)");
 
@@ -49,7 +49,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   EXPECT_EQ(main.ActivePicture, shown);
   EXPECT_EQ(shown->PictureFile, root + "a.png");
   EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
-  EXPECT_EQ(main.CurrentIndex, 1);
+  EXPECT_EQ(main.Browser->CurrentIndex, 1);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 2500);
   EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
 }
@@ -121,7 +121,7 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   main.MenNextClick(true);  // the next one, asked for while the large one loads
   ASSERT_TRUE(WaitForPictures());
   // Whatever the workers still finish arrives too late to be shown.
-  main.ThumbPass->Pool().waitForDone();
+  main.Browser->ThumbPass->Pool().waitForDone();
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(40, 30));
