@@ -1,21 +1,21 @@
 // How the main window answers the areas' small interfaces: one adapter per area, each reading
-// the main window's state for the area that asks.
+// the main window's state for the area that asks, and the makers that hand each area its adapter.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QSignalBlocker>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QToolButton>
 
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/creators/frm_progress.h"
-#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/settings/languages.h"
@@ -230,10 +230,4 @@ TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
 
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
   return new TFrmPrintPreview(main, main->PrdPrint, std::make_unique<MainPrintSource>(*main));
-}
-
-void TFrmLumivex::MenPrintClick() {
-  TFrmPicChild* window = ActivePicture;
-  if (window == nullptr || window->ImgMain->Picture().width() == 0 || FrmPrintPreview == nullptr) return;
-  FrmPrintPreview->exec();
 }

@@ -5,12 +5,13 @@
 // items are QActions named Men*/Pop*; the working shortcuts belong to the separate Act* actions
 // (the menu captions only show the shortcut text after a tab).
 //
-// The members are defined in several files, one per area of the program; each group below names
-// its file.
+// The areas of the program are classes of their own in their folders (browser/, viewing/,
+// creators/, print/, settings/, shared/): the main window makes them and answers their small host
+// interfaces (area_links.cpp). Its members are defined in several files of this folder; each
+// group below names its file.
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
@@ -367,6 +368,8 @@ class TFrmLumivex : public QMainWindow {
   void MenCloseClick();
   void MenInfoClick();
   void FormResize();
+  // The print command: the print preview of the active picture.
+  void MenPrintClick();
 
   // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
   // The browser: folder tree, file-list box and the picture list, the owner of the list's items
@@ -376,8 +379,6 @@ class TFrmLumivex : public QMainWindow {
   TCreators* Creators = nullptr;
   // What the picture windows read and move in the main window.
   std::unique_ptr<TPictureWindowHost> PictureHost;
-  // The print command: the print preview of the active picture.
-  void MenPrintClick();
 
   // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, window_settings.cpp) --
   // The main window was closed (start-up may close it: unattended creation, a played show).
@@ -429,8 +430,8 @@ extern TFrmInfo* FrmInfo;
 // Set by the constructor when the first argument names an existing file or folder.
 extern bool CommandLineGiven;
 
-// Makers of the companion forms, each defined beside its form (the program entry calls them in
-// order after the main window exists).
+// Makers of the companion forms, wired to the main window (area_links.cpp; the information box's
+// in frm_info.cpp). The program entry calls them in order after the main window exists.
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
 TFrmProgress* NewFrmProgress(TFrmLumivex* main);

@@ -1,6 +1,6 @@
 // The main window's commands around the viewing windows: showing the list's pictures in picture
 // windows, the status bar, moving through the list, the full-screen player's start and options,
-// and the hand-over from a played slideshow to the editor.
+// the hand-over from a played slideshow to the editor, and printing the active picture.
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +17,7 @@
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -243,4 +244,12 @@ void TFrmLumivex::SwitchToEditor() {
   Slideshow.set_size(4, 7);
   Browser->ReducePictureMask();
   EditorAfterShow = true;
+}
+
+// ---- Print ----------------------------------------------------------------------------------
+
+void TFrmLumivex::MenPrintClick() {
+  TFrmPicChild* window = ActivePicture;
+  if (window == nullptr || window->ImgMain->Picture().width() == 0 || FrmPrintPreview == nullptr) return;
+  FrmPrintPreview->exec();
 }
