@@ -48,7 +48,7 @@ constexpr int kRoleThumbJob = Qt::UserRole + 101;
 // The drag of list items onto each other or onto a picture window.
 const QString kListDragFormat = QStringLiteral("application/x-tavrolin-list-items");
 
-// The list's mouse, key, tip and drag events, handed to the main window's handlers.
+// The list's mouse, key, tip and drag events, handed to the picture list's handlers.
 class ListEvents : public QObject {
  public:
   explicit ListEvents(TPictureList* main) : QObject(main), main_(main) {}
