@@ -32,7 +32,7 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/browser/native_file_name.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"

@@ -1,4 +1,4 @@
-#include "slideshow/ui/browser/native_file_name.h"
+#include "slideshow/core/native_file_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
