@@ -108,6 +108,7 @@ Facts Stat(const QString& name) {
   if (!HoldsRawBytes(name)) {
     const QFileInfo info(name);
     facts.isFile = info.isFile();
+    facts.isFolder = info.isDir();
     if (facts.isFile) {
       facts.size = info.size();
       facts.modified = info.lastModified();
@@ -115,7 +116,9 @@ Facts Stat(const QString& name) {
     return facts;
   }
   struct stat st {};
-  if (::stat(Encode(name).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return facts;
+  if (::stat(Encode(name).constData(), &st) != 0) return facts;
+  facts.isFolder = S_ISDIR(st.st_mode);
+  if (!S_ISREG(st.st_mode)) return facts;
   facts.isFile = true;
   facts.size = st.st_size;
   facts.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);

@@ -26,6 +26,7 @@ QString Displayed(const QString& name);
 // What the list needs to know of a file, asked of the system with the name's own bytes.
 struct Facts {
   bool isFile = false;
+  bool isFolder = false;
   qint64 size = 0;
   QDateTime modified;
 };

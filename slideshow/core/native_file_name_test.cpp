@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,53 @@ TEST(NativeFileName, FactsComeFromTheNamesOwnBytes) {
   EXPECT_TRUE(facts.modified.isValid());
   EXPECT_FALSE(native_file_name::Stat(native_file_name::Decode(QFile::encodeName(dir.path()) + "/caf\xe8.png")).isFile);
   EXPECT_FALSE(native_file_name::Stat(dir.path()).isFile);  // a folder is no file
+  EXPECT_TRUE(native_file_name::Stat(dir.path()).isFolder);
+  EXPECT_FALSE(facts.isFolder);
+
+  // Read back through the name's bytes, then removed by them (Qt could not remove it).
+  QFile file;
+  ASSERT_TRUE(native_file_name::OpenForReading(file, native_file_name::Decode(path)));
+  EXPECT_EQ(file.readAll(), "12345");
+  file.close();
+  QByteArray whole;
+  ASSERT_TRUE(native_file_name::ReadAll(native_file_name::Decode(path), whole));
+  EXPECT_EQ(whole, "12345");
+  EXPECT_TRUE(native_file_name::Remove(native_file_name::Decode(path)));
+  EXPECT_FALSE(native_file_name::Stat(native_file_name::Decode(path)).isFile);
+  EXPECT_FALSE(native_file_name::ReadAll(native_file_name::Decode(path), whole));
+}
+
+// A folder named in Latin-1 lists its files and sub-folders under their own bytes: hidden files
+// stay out of the files, links count as what they lead to.
+TEST(NativeFileName, AFolderIsListedWithItsNamesBytes) {
+  QTemporaryDir dir;
+  const QByteArray folder = QFile::encodeName(dir.path()) + "/d\xe9j\xe0";
+  ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+  for (const char* name : {"/\xe9t\xe9.png", "/plain.png", "/.hidden.png"}) {
+    const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  ASSERT_EQ(::mkdir((folder + "/s\xfc").constData(), 0755), 0);
+  ASSERT_EQ(::mkdir((folder + "/.h").constData(), 0755), 0);
+  ASSERT_EQ(::symlink("plain.png", (folder + "/link.png").constData()), 0);
+  ASSERT_EQ(::symlink("s\xfc", (folder + "/to folder").constData()), 0);
+  ASSERT_EQ(::symlink("nowhere", (folder + "/broken.png").constData()), 0);
+
+  const QString decoded = native_file_name::Decode(folder);
+  EXPECT_TRUE(native_file_name::Stat(decoded).isFolder);
+  QStringList files = native_file_name::Entries(decoded, native_file_name::Kind::files);
+  QStringList folders = native_file_name::Entries(decoded, native_file_name::Kind::folders);
+  files.sort();
+  folders.sort();
+  EXPECT_EQ(files, (QStringList{"link.png", "plain.png", native_file_name::Decode("\xe9t\xe9.png")}));
+  EXPECT_EQ(folders, (QStringList{".h", native_file_name::Decode("s\xfc"), "to folder"}));
+  EXPECT_TRUE(native_file_name::Entries(decoded + "/none", native_file_name::Kind::files).isEmpty());
+
+  // QTemporaryDir cannot remove names it cannot encode.
+  for (const char* name : {"/\xe9t\xe9.png", "/plain.png", "/.hidden.png", "/link.png", "/to folder", "/broken.png"})
+    ::unlink((folder + name).constData());
+  for (const char* name : {"/s\xfc", "/.h", ""}) ::rmdir((folder + name).constData());
 }
 
 }  // namespace

@@ -521,7 +521,7 @@ void TFrmLumivex::FlbBackChange() {
 
 void TFrmLumivex::FldTreeChange() {
   const QString dir = FldTree->GetDirectory();
-  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return;
+  if (dir.isEmpty() || !native_file_name::Stat(dir).isFolder) return;
   AddRecentFolder(dir, true);
   if (FlbBack->Directory() == dir) FlbBackChange();
   else FlbBack->SetFileName(dir);
