@@ -32,7 +32,7 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/browser/native_file_name.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -521,7 +521,7 @@ void TFrmLumivex::FlbBackChange() {
 
 void TFrmLumivex::FldTreeChange() {
   const QString dir = FldTree->GetDirectory();
-  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return;
+  if (dir.isEmpty() || !native_file_name::Stat(dir).isFolder) return;
   AddRecentFolder(dir, true);
   if (FlbBack->Directory() == dir) FlbBackChange();
   else FlbBack->SetFileName(dir);

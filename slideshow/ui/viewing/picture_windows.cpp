@@ -19,6 +19,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
@@ -182,10 +183,10 @@ TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
 }
 
 int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
-  if (window == nullptr || path.isEmpty() || !QFileInfo(path).isFile()) return 0;
+  if (window == nullptr || path.isEmpty() || !native_file_name::Stat(path).isFile) return 0;
   window->PictureFile = path;
   window->PictureName = QFileInfo(path).fileName();
-  window->setWindowTitle(window->PictureName);
+  window->setWindowTitle(native_file_name::Displayed(window->PictureName));
   const QString ext = [&] {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf('.');
