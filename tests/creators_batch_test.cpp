@@ -295,3 +295,31 @@ TEST_F(CreatorsBatch, AdobeCmykJpegKeepsItsColoursInAClip) {
     EXPECT_NEAR(bottom[i], black[i], 8) << "channel " << i;
   }
 }
+
+// A list line naming a file in an 8-bit code page (Latin-1 "café ü") names that very file: the
+// picture is read through its name's own bytes and comes out in every creator.
+TEST_F(CreatorsBatch, APictureNamedInLatin1ComesOutInAGifAndAClip) {
+  const std::string name = "pictures/caf\xe9 \xfc.bmp";
+  folder_.write_file(name, bmp(40, 30, 200, 40, 90));
+  folder_.write_file("latin1.lvfl", folder_.path(name).string() + "\r\n");
+
+  ASSERT_EQ(create({"latin1.lvfl", "500", "0", "0", "0", "0", "latin1.gif"}).exit_code, 0);
+  const std::string gif_bytes = folder_.read_file("latin1.gif");
+  const GifBlocks gif = walk_gif(gif_bytes);
+  EXPECT_TRUE(gif.valid);
+  EXPECT_EQ(gif.images, 1);
+  // The animation has the picture's size; the clip below shows its colour.
+  EXPECT_EQ(u16(gif_bytes, 6), 40);
+  EXPECT_EQ(u16(gif_bytes, 8), 30);
+
+  const headless::Result r = create({"latin1.lvfl", "500", "0", "0", "0", "0", "latin1.avi"});
+  ASSERT_FALSE(r.timed_out);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  const std::string avi = folder_.read_file("latin1.avi");
+  const size_t frame = avi.find("00db");
+  ASSERT_NE(frame, std::string::npos);
+  ASSERT_GE(u32(avi, frame + 4), 800u * 600u * 3u);
+  const size_t middle = frame + 8 + size_t(300) * 2400 + size_t(400) * 3;
+  EXPECT_EQ((std::vector<int>{uint8_t(avi[middle + 2]), uint8_t(avi[middle + 1]), uint8_t(avi[middle])}),
+            (std::vector<int>{200, 40, 90}));
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/core/table.h"
 #include "tests/support/headless_run.h"
@@ -291,6 +292,40 @@ TEST_F(SlideshowExecutable, APictureWithAnEightBitNamePlaysAndLeavesNoPrivateFol
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(r.stderr_text.find("Unable to remove"), std::string::npos) << r.stderr_text;
   EXPECT_EQ(player.list("tmp"), std::vector<std::string>{});
+}
+
+// A file list naming pictures in an 8-bit code page (Latin-1 "café ü") makes a show that stores
+// each name as the file's own bytes and each picture's bytes, and the show plays them.
+TEST_F(SlideshowExecutable, PicturesNamedInLatin1AreStoredUnderTheirNameBytesAndPlay) {
+  const std::string bmp = "caf\xe9 \xfc.bmp", png = "caf\xe9 \xfc.png";
+  folder_.write_file(bmp, fixture("tiny.bmp"));
+  folder_.write_file(png, folder_.read_file("AUXFILES/SOUNDMAP.PNG"));
+  folder_.write_file("latin1.lvfl", folder_.path(bmp).string() + "\r\n" + folder_.path(png).string() + "\r\n");
+  const headless::Result r = create({"latin1.lvfl", "300", "0", "0", "0", "0", "latin1.exe"});
+  ASSERT_FALSE(r.timed_out);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+
+  slideshow::class_table table;
+  ASSERT_EQ(slideshow::load_appended_slideshow(folder_.path("latin1.exe").string(), table),
+            slideshow::AppendedState::present);
+  const std::vector<slideshow::PictureRow> pictures = slideshow::show_pictures(table);
+  ASSERT_EQ(pictures.size(), 2u);
+  // A BMP is stored as it is; a PNG is converted to a JPEG and stored under that extension.
+  EXPECT_EQ(pictures[0].name, bmp);
+  EXPECT_EQ(pictures[1].name, "caf\xe9 \xfc.jpg");
+  std::vector<uint8_t> stored(size_t(std::max<int64_t>(table.cell_length(1, 7), 0)) + 1);
+  int64_t stored_size = int64_t(stored.size());
+  ASSERT_EQ(table.get_cell_stream(1, 7, stored.data(), stored_size), 1);
+  EXPECT_EQ(std::string(stored.begin(), stored.begin() + stored_size), fixture("tiny.bmp"));
+  EXPECT_GT(table.cell_length(1, 8), 0);
+
+  headless::ProgramFolder player;
+  player.copy_program(folder_.path("latin1.exe").string());
+  player.make_folder("home");
+  const headless::Result played = player.run_script("latin1.exe", "", headless::tavrolin_options(player));
+  EXPECT_FALSE(played.timed_out);
+  EXPECT_EQ(played.exit_code, 0) << played.stderr_text;
+  EXPECT_EQ(played.stderr_text.find("Could not"), std::string::npos) << played.stderr_text;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture_jpeg_thumbnail.h"
 #include "slideshow/core/picture_limits.h"
 #include "slideshow/core/picture_messages.h"
@@ -254,21 +255,21 @@ int class_picture::rotate_bitmap(int angle) {
 }
 
 int class_picture::apply_exif_rotation(const QString& file_name) {
-  if (!QFileInfo::exists(file_name)) return 0;
+  if (!native_file_name::Stat(file_name).isFile) return 0;
   picture_exif own;
   own.process_file(file_name);
   return turn_by_orientation(*this, own);
 }
 
 int class_picture::needs_exif_rotation(const QString& file_name) {
-  if (!QFileInfo::exists(file_name)) return 0;
+  if (!native_file_name::Stat(file_name).isFile) return 0;
   picture_exif own;
   own.process_file(file_name);
   return own.has_exif() && own.orientation() != 1L ? 1 : 0;
 }
 
 int class_picture::reset_exif_orientation(const QString& file_name) {
-  if (!QFileInfo::exists(file_name)) return 0;
+  if (!native_file_name::Stat(file_name).isFile) return 0;
   picture_exif own;
   own.process_file(file_name);
   if (!own.has_exif() || own.orientation() == 1L) return 0;
@@ -279,7 +280,7 @@ int class_picture::reset_exif_orientation(const QString& file_name) {
 void class_picture::read_exif(const QString& file_name) {
   if (!keep_exif) return;
   clear_exif();
-  if (QFileInfo::exists(file_name)) exif.process_file(file_name);
+  if (native_file_name::Stat(file_name).isFile) exif.process_file(file_name);
 }
 
 void class_picture::clear_exif() { exif.reset(); }

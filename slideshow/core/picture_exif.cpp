@@ -1,6 +1,6 @@
 #include "slideshow/core/picture_exif.h"
 
-#include <QFile>
+#include "slideshow/core/native_file_name.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -48,7 +48,7 @@ bool read_metadata(Exiv2::Image* image, Exiv2::ExifData& exif, Exiv2::IptcData& 
 }
 
 std::string native_path(const QString& file_name) {
-  return QFile::encodeName(file_name).toStdString();
+  return native_file_name::Encode(file_name).toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <jpeglib.h>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture_limits.h"
 
 namespace picture_jpeg {
@@ -118,7 +119,7 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
 
 std::unique_ptr<std::FILE, int (*)(std::FILE*)> open_for_decoding(const QString& file_name) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-      std::fopen(QFile::encodeName(file_name).constData(), "rb"), &std::fclose);
+      std::fopen(native_file_name::Encode(file_name).constData(), "rb"), &std::fclose);
   if (file) std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
   return file;
 }

@@ -19,6 +19,7 @@
 
 #include <jpeglib.h>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_devil.h"
 #include "slideshow/core/picture_test_fixtures.h"
@@ -617,4 +618,70 @@ TEST_F(PictureFiles, LargePictureBelowTheLimitLoadsWithoutDevil) {
   ASSERT_EQ(holder.load(path("big.png")), 1);
   EXPECT_EQ(holder.width, 9000u);
   EXPECT_EQ(holder.height, 8000u);
+}
+
+// Pictures named in an 8-bit code page (Latin-1 "é", "ü": bytes that are no UTF-8) are read,
+// turned by their EXIF orientation, made into thumbnails and saved through their names' own
+// bytes, with and without DevIL.
+TEST_F(PictureFiles, NamesInAnEightBitCodePageLoadTurnAndSave) {
+  ASSERT_TRUE(gradient().save(path("p.png")));
+  ASSERT_TRUE(gradient().save(path("p.bmp")));
+  ASSERT_TRUE(write_jpeg(block_grid(), path("p.jpg")));
+  set_orientation(path("p.jpg"), 6);  // turned a quarter: 48 × 32 is shown as 32 × 48
+  const QByteArray folder = QFile::encodeName(dir_.path()) + "/";
+  std::vector<QByteArray> made;
+  // Made under a plain name, then given the Latin-1 one by its bytes.
+  const auto latin = [&](const char* plain, const QByteArray& name) {
+    EXPECT_EQ(std::rename(QFile::encodeName(path(plain)).constData(), (folder + name).constData()), 0);
+    made.push_back(folder + name);
+    return native_file_name::Decode(folder + name);
+  };
+  struct Case {
+    QString file;
+    int w, h;
+  };
+  const Case cases[] = {{latin("p.png", "caf\xe9.png"), 40, 30},
+                        {latin("p.bmp", "caf\xe9.bmp"), 40, 30},
+                        {latin("p.jpg", "\xe9t\xe9.jpg"), 32, 48}};
+  const QString jpeg = cases[2].file;
+  std::vector<QString> folders = {folder_without_devil()};
+  if (devil_installed()) folders.push_back(folder_with_system_devil());
+  for (const QString& library : folders) {
+    for (const bool thumbnail : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(native_file_name::Displayed(c.file).toStdString() + " thumbnail=" +
+                     std::to_string(thumbnail) + " folder=" + library.toStdString());
+        message_recorder messages;
+        class_picture holder(library);
+        holder.set_exif_rotate(true);
+        holder.set_thumbnail_mode(thumbnail);
+        ASSERT_EQ(holder.load(c.file), 1);
+        EXPECT_EQ(holder.width, unsigned(c.w));
+        EXPECT_EQ(holder.height, unsigned(c.h));
+        EXPECT_TRUE(messages.messages.empty());
+      }
+    }
+    // Saved under Latin-1 names: the JPEG with its EXIF kept and its orientation reset.
+    SCOPED_TRACE("save, folder=" + library.toStdString());
+    class_picture holder(library);
+    holder.set_keep_exif(true);
+    holder.set_exif_rotate(true);
+    holder.set_exif_reset(true);
+    ASSERT_EQ(holder.load(jpeg), 1);
+    holder.read_exif(jpeg);
+    for (const QByteArray& name : {QByteArray("s\xfc.jpg"), QByteArray("s\xfc.png")}) {
+      const QString target = native_file_name::Decode(folder + name);
+      made.push_back(folder + name);
+      ASSERT_EQ(holder.save(target), 1) << name.toStdString();
+      class_picture again(library);
+      ASSERT_EQ(again.load(target), 1) << name.toStdString();
+      EXPECT_EQ(again.image.size(), QSize(32, 48)) << name.toStdString();
+    }
+    picture_exif saved;
+    ASSERT_TRUE(saved.process_file(native_file_name::Decode(folder + "s\xfc.jpg")));
+    EXPECT_EQ(saved.orientation(), 1L);
+  }
+  // Nothing of the saves is left beside the targets, and the folder can go.
+  for (const QByteArray& name : made) ::unlink(name.constData());
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }

@@ -1,8 +1,8 @@
 #include "slideshow/core/picture_staged_file.h"
 
-#include <QFile>
+#include "slideshow/core/native_file_name.h"
+
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 
 bool picture_write_whole(const QString& path, const QByteArray& bytes) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(native_file_name::Encode(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const char* data = bytes.constData();
   qsizetype left = bytes.size();
@@ -33,19 +33,26 @@ bool picture_write_whole(const QString& path, const QByteArray& bytes) {
 }
 
 picture_staged_file::picture_staged_file(const QString& target) : target_(target) {
+  // Made with the name's own bytes: a target named in an 8-bit code page gets its temporary
+  // beside it like any other.
   const QFileInfo info(target);
-  if (info.fileName().isEmpty() || info.isDir()) return;
+  if (info.fileName().isEmpty()) return;
+  struct stat existing {};
+  if (::stat(native_file_name::Encode(target).constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    return;
   const QString suffix = info.suffix();
-  QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
-                      QStringLiteral(".XXXXXX") +
-                      (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
-  temp.setAutoRemove(false);
-  if (!temp.open()) return;
-  temp_path_ = temp.fileName();
+  const QByteArray tail = suffix.isEmpty() ? QByteArray() : "." + native_file_name::Encode(suffix);
+  QByteArray name = native_file_name::Encode(info.absolutePath() + QStringLiteral("/.") +
+                                             info.completeBaseName()) +
+                    ".XXXXXX" + tail;
+  const int fd = ::mkostemps(name.data(), int(tail.size()), O_CLOEXEC);
+  if (fd < 0) return;
+  ::close(fd);
+  temp_path_ = native_file_name::Decode(name);
 }
 
 picture_staged_file::~picture_staged_file() {
-  if (!temp_path_.isEmpty()) QFile::remove(temp_path_);
+  if (!temp_path_.isEmpty()) native_file_name::Remove(temp_path_);
 }
 
 bool picture_staged_file::write(const QByteArray& bytes) {
@@ -54,8 +61,8 @@ bool picture_staged_file::write(const QByteArray& bytes) {
 
 bool picture_staged_file::commit() {
   if (temp_path_.isEmpty()) return false;
-  const QByteArray from = QFile::encodeName(temp_path_);
-  const QByteArray to = QFile::encodeName(target_);
+  const QByteArray from = native_file_name::Encode(temp_path_);
+  const QByteArray to = native_file_name::Encode(target_);
   struct stat existing {};
   mode_t mode;
   if (::stat(to.constData(), &existing) == 0) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture_jpeg_thumbnail.h"
 #include "slideshow/core/picture_limits.h"
 #include "slideshow/core/picture_messages.h"
@@ -32,8 +33,18 @@ QString extension(const QString& file_name) {
   return QFileInfo(file_name).suffix().toLower();
 }
 
+bool open_reader(const QString& file_name, QFile& file, QImageReader& reader) {
+  if (!native_file_name::OpenForReading(file, file_name)) return false;
+  reader.setDevice(&file);
+  // A file opened by a name in an 8-bit code page has no name of its own to guess from.
+  if (file.fileName().isEmpty()) reader.setFormat(extension(file_name).toLatin1());
+  return true;
+}
+
 read_result read_with_qt(const QString& file_name, QImage& out, QColor background) {
-  QImageReader reader(file_name);
+  QFile file;
+  QImageReader reader;
+  if (!open_reader(file_name, file, reader)) return read_result::failed;
   reader.setAutoTransform(false);
   reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
   const QSize claimed = reader.size();
@@ -133,7 +144,12 @@ int class_picture_wrapper::load(const QString& file_name) {
   }
   // A header that claims more pixels than the holder takes is refused before DevIL allocates
   // them; Qt can tell the claimed size of the common formats without decoding.
-  const QSize claimed = QImageReader(file_name).size();
+  QSize claimed;
+  {
+    QFile file;
+    QImageReader reader;
+    if (picture_bitmap::open_reader(file_name, file, reader)) claimed = reader.size();
+  }
   if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height())) {
     picture_messages::show(picture_messages::could_not_open(file_name));
     return 0;
@@ -150,7 +166,7 @@ int class_picture_wrapper::load(const QString& file_name) {
   }
   devil_->ilGenImages(1, &image_name);
   devil_->ilBindImage(image_name);
-  bool ok = devil_->ilLoadImage(QFile::encodeName(file_name).constData()) == IL_TRUE &&
+  bool ok = devil_->ilLoadImage(native_file_name::Encode(file_name).constData()) == IL_TRUE &&
             devil_->ilConvertImage(IL_BGR, IL_UNSIGNED_BYTE) == IL_TRUE;
   if (ok) {
     image = image_from_library(*devil_);
@@ -198,7 +214,7 @@ int class_picture_wrapper::save(const QString& file_name, const QString& written
   if (ok) {
     // Encoded in memory, then written and checked here: the library's own file writing reports
     // success when the disk is full or a size limit cuts the file.
-    const ILenum type = devil_->ilTypeFromExt(QFile::encodeName(file_name).constData());
+    const ILenum type = devil_->ilTypeFromExt(native_file_name::Encode(file_name).constData());
     const ILuint size = type == IL_TYPE_UNKNOWN ? 0 : devil_->ilDetermineSize(type);
     QByteArray bytes;
     if (size > 0) bytes.resize(qsizetype(size));

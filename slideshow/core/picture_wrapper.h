@@ -14,6 +14,9 @@
 
 #include "slideshow/core/picture_devil.h"
 
+class QFile;
+class QImageReader;
+
 class class_picture_wrapper {
  public:
   explicit class_picture_wrapper(const QString& library_folder);
@@ -63,6 +66,10 @@ namespace picture_bitmap {
 QImage opaque(const QImage& graphic, QColor background = Qt::white);
 // The file's extension in lower case, without the dot ("" when it has none).
 QString extension(const QString& file_name);
+
+// Opens the picture file by its own bytes and sets `reader` to read from it, with the
+// extension as the format hint; false when the file cannot be opened.
+bool open_reader(const QString& file_name, QFile& file, QImageReader& reader);
 
 enum class read_result { ok, failed, too_large };
 // Reads a picture file with Qt's image readers, as an opaque bitmap. A header claiming more

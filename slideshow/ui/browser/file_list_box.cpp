@@ -1,13 +1,14 @@
 #include "slideshow/ui/browser/file_list_box.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "slideshow/core/native_file_name.h"
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
   setObjectName(QStringLiteral("FlbBack"));
@@ -26,12 +27,11 @@ QStringList TFileListBox::MatchingFiles(const QString& folder, const QString& ma
   const QRegularExpression matcher(QStringLiteral("\\A(?:%1)\\z").arg(alternatives.join(u'|')),
                                    QRegularExpression::CaseInsensitiveOption);
   QStringList names;
-  // Hidden files stay out, as the box has always listed them.
-  for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
-    it.next();
-    const QString name = it.fileName();
-    if (matcher.match(name).hasMatch()) names << name;
-  }
+  // Hidden files stay out, as the box has always listed them. Read with the names' own bytes,
+  // so a name in an 8-bit code page still names its file; such a name is matched as it is shown
+  // (the expression engine takes no kept byte).
+  for (const QString& name : native_file_name::Entries(folder, native_file_name::Kind::files))
+    if (matcher.match(native_file_name::Displayed(name)).hasMatch()) names << name;
   // Alphabetical without regard to case, names that differ only in case in code order. The
   // folded names are made once, not at every comparison.
   std::vector<std::pair<QString, QString>> keyed;
@@ -77,8 +77,10 @@ void TFileListBox::SetMask(const QString& mask) {
 
 bool TFileListBox::SetFileName(const QString& path) {
   QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) return false;
-  if (info.isDir()) {
+  // Asked with the name's own bytes: a folder named in an 8-bit code page is one too.
+  const native_file_name::Facts facts = native_file_name::Stat(path);
+  if (path.isEmpty() || !(facts.isFile || facts.isFolder || info.exists())) return false;
+  if (facts.isFolder) {
     directory_ = path;
     Fill(QString());
   } else {

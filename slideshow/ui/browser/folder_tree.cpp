@@ -11,6 +11,8 @@
 
 #include <utility>
 
+#include "slideshow/core/native_file_name.h"
+
 using folder_tree_paths::Volume;
 
 namespace {
@@ -22,6 +24,8 @@ constexpr int kRoleVolume = Qt::UserRole + 3;  // device and label of a volume n
 
 bool HasSubFolders(const QString& path) {
   if (path.isEmpty()) return false;
+  // Qt cannot open a folder named in an 8-bit code page.
+  if (native_file_name::HoldsRawBytes(path)) return !folder_tree_paths::SubFolderNames(path).isEmpty();
   QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   return it.hasNext();
 }
@@ -147,7 +151,7 @@ QTreeWidgetItem* TFolderTree::CreateFolderNode(QTreeWidgetItem* parent, const QS
                                                const QString& folderPath, TFolderType kind,
                                                bool special) {
   auto* node = new QTreeWidgetItem;
-  node->setText(0, Caption(caption));
+  node->setText(0, Caption(native_file_name::Displayed(caption)));
   node->setData(0, kRolePath, folderPath);
   node->setData(0, kRoleKind, int(kind));
   node->setData(0, kRoleWatched, false);

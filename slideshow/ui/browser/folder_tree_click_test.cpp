@@ -7,11 +7,17 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
 
 namespace {
 
@@ -138,6 +144,83 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   for (int i = 0; i < window->LisFiles->count(); ++i) {
     EXPECT_EQ(ListSubItem(window->LisFiles->item(i), colMeasurements), "6 * 8") << i;
     EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
+  }
+}
+
+// A folder and pictures named in Latin-1 (an 8-bit code page, as an older system wrote them):
+// the tree lists the folder, a click on it lists its pictures with their thumbnails, and a double
+// click on one shows it in a picture window.
+TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
+  const QByteArray folder = QFile::encodeName(shots) + "/d\xe9j\xe0";
+  ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+  // The temporary folder's removal cannot encode these names: they go by their bytes.
+  struct Removal {
+    QByteArray folder;
+    ~Removal() {
+      for (const char* name : {"/caf\xe9 \xfc.png", "/\xe9t\xe9.jpg"}) ::unlink((folder + name).constData());
+      ::rmdir(folder.constData());
+    }
+  } removal{folder};
+  // Each picture is made under a plain name, then its bytes are written under the Latin-1 one.
+  const auto place = [&](const QByteArray& name, const QImage& image, const char* format) {
+    const QString plain = root + "plain." + format;
+    ASSERT_TRUE(image.save(plain, format));
+    const QByteArray bytes = Read(plain);
+    const int fd = ::open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+  };
+  QImage flat(8, 6, QImage::Format_RGB32);
+  flat.fill(qRgb(200, 40, 90));
+  place("caf\xe9 \xfc.png", flat, "png");
+  QImage photo(640, 480, QImage::Format_RGB32);
+  photo.fill(qRgb(30, 160, 220));
+  place("\xe9t\xe9.jpg", photo, "jpg");
+
+  Start(shots + "/one");
+  window->BtnThumbsClick();
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  const QString latin = native_file_name::Decode(folder);
+  QTreeWidgetItem* node = Node(latin);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), QString("d\uFFFDj\uFFFD"));
+  QTest::mouseClick(window->Browser->FldTree->viewport(), Qt::LeftButton, {}, Spot(node));
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), latin);
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  ui_test::DeliverPendingEvents();
+  ASSERT_EQ(Names(), (QStringList{"caf\uFFFD \uFFFD.png", "\uFFFDt\uFFFD.jpg"}));
+  EXPECT_EQ(ListSubItem(window->LisFiles->item(0), colMeasurements), "6 * 8");
+  EXPECT_EQ(ListSubItem(window->LisFiles->item(1), colMeasurements), "480 * 640");
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
+
+  // A double click on each item shows its picture.
+  const struct {
+    QString title;
+    QSize size;
+    QRgb colour;
+  } shown[] = {{"caf\uFFFD \uFFFD.png", {8, 6}, qRgb(200, 40, 90)},
+               {"\uFFFDt\uFFFD.jpg", {640, 480}, qRgb(30, 160, 220)}};
+  for (int i = 0; i < 2; ++i) {
+    QListWidget* list = window->LisFiles;
+    list->scrollToItem(list->item(i));
+    ui_test::DeliverPendingEvents();
+    // A double click as the widgets receive it: press, release, the second press as a double
+    // click, release.
+    const QPoint at = list->visualItemRect(list->item(i)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(ui_test::WaitUntil([&] {
+      return window->ActivePicture && window->ActivePicture->windowTitle() == shown[i].title &&
+             window->ActivePicture->ImgMain->Picture().size() == shown[i].size;
+    })) << i;
+    const QImage picture = window->ActivePicture->ImgMain->Picture();
+    const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+    EXPECT_NEAR(qRed(centre), qRed(shown[i].colour), 4) << i;
+    EXPECT_NEAR(qGreen(centre), qGreen(shown[i].colour), 4) << i;
+    EXPECT_NEAR(qBlue(centre), qBlue(shown[i].colour), 4) << i;
   }
 }
 

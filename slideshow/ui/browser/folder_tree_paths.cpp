@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "slideshow/core/native_file_name.h"
+
 namespace folder_tree_paths {
 
 QString VolumeCaption(const Volume& volume) {
@@ -108,9 +110,8 @@ Route RoutePath(const QString& path, const QString& desktopPath,
 }
 
 QStringList SubFolderNames(const QString& folder) {
-  QDir dir(folder);
-  return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                       QDir::NoSort);
+  // Read with the names' own bytes: a folder named in an 8-bit code page can be opened too.
+  return native_file_name::Entries(folder, native_file_name::Kind::folders);
 }
 
 void SortCaptions(QStringList& names) {

@@ -23,7 +23,7 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/browser/native_file_name.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
@@ -516,7 +516,7 @@ void TPictureList::FlbBackChange() {
 
 void TPictureList::FldTreeChange() {
   const QString dir = FldTree->GetDirectory();
-  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return;
+  if (dir.isEmpty() || !native_file_name::Stat(dir).isFolder) return;
   host_->FolderChosen(dir);
   if (FlbBack->Directory() == dir) FlbBackChange();
   else FlbBack->SetFileName(dir);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/ui/creators/work_folder.h"
 
@@ -15,7 +16,9 @@ namespace show_creation {
 
 namespace {
 
-std::string file_system_name(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// The name's own bytes: a picture named in an 8-bit code page is read, and its name stored, as
+// the bytes the system keeps.
+std::string file_system_name(const QString& path) { return native_file_name::Encode(path).toStdString(); }
 
 QString file_name_of(const QString& path) { return QFileInfo(path).fileName(); }
 
@@ -127,7 +130,7 @@ Result create_executable(const ShowCreation& creation, const QString& out,
       file = file_system_name(temp);
     }
     const bool written = writer.add_row({{name}, {{}, &file}, {item.display_time}, {item.back_color}}, &got);
-    if (!temp.isEmpty()) QFile::remove(temp);
+    if (!temp.isEmpty()) native_file_name::Remove(temp);
     if (!written) {
       progress.Hide();
       return failed();

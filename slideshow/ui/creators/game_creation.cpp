@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "slideshow/core/game_file.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/animation_creation.h"
@@ -75,8 +76,8 @@ Result CreateGame(const QString& output, const QString& template_file, int count
       copy = ConvertedCopy(path, job);
       data_file = copy ? copy->fileName() : QString();
     }
-    QFile data(data_file);
-    if (!data_file.isEmpty() && data.open(QIODevice::ReadOnly)) {
+    QFile data;
+    if (!data_file.isEmpty() && native_file_name::OpenForReading(data, data_file)) {
       const QByteArray bytes = data.readAll();
       if (data.error() != QFile::NoError || !out.write(game_file::record_head(uint64_t(bytes.size()))) ||
           !out.write(bytes.constData(), size_t(bytes.size())) || !out.write("\0", 1)) {

@@ -15,6 +15,7 @@
 
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/frm_info.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
@@ -49,10 +50,10 @@ TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
 }
 
 int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
-  if (window == nullptr || path.isEmpty() || !QFileInfo(path).isFile()) return 0;
+  if (window == nullptr || path.isEmpty() || !native_file_name::Stat(path).isFile) return 0;
   window->PictureFile = path;
   window->PictureName = QFileInfo(path).fileName();
-  window->setWindowTitle(window->PictureName);
+  window->setWindowTitle(native_file_name::Displayed(window->PictureName));
   const QString ext = [&] {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf('.');

@@ -7,6 +7,7 @@
 
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_messages.h"
+#include "slideshow/core/picture_wrapper.h"
 
 namespace picture_loading {
 
@@ -19,7 +20,9 @@ QColor ColourOf(uint32_t value) {
 
 // Icons are drawn on the icon background, so their transparent parts show in it.
 QImage ReadOwnFormat(const Request& request) {
-  QImageReader reader(request.path);
+  QFile file;
+  QImageReader reader;
+  if (!picture_bitmap::open_reader(request.path, file, reader)) return QImage();
   reader.setAutoTransform(false);
   QImage image = reader.read();
   if (image.isNull() || !request.icon) return image;

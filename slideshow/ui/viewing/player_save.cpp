@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/shared/whole_file.h"
@@ -29,13 +30,13 @@ bool SameFile(const QString& a, const QString& b) { return Resolved(a) == Resolv
 Result Save(const Request& request) {
   Result result;
   if (QFileInfo(request.shown_file).suffix().toLower() == "gif" &&
-      QFileInfo(request.shown_file).isFile()) {
+      native_file_name::Stat(request.shown_file).isFile) {
     if (SameFile(request.shown_file, request.target)) {
       result.saved = true;
       return result;
     }
-    QFile source(request.shown_file);
-    if (!source.open(QIODevice::ReadOnly)) {
+    QFile source;
+    if (!native_file_name::OpenForReading(source, request.shown_file)) {
       result.messages << picture_messages::could_not_open(request.shown_file);
       return result;
     }

@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+class QFile;
 
 namespace native_file_name {
 
@@ -23,9 +26,26 @@ QString Displayed(const QString& name);
 // What the list needs to know of a file, asked of the system with the name's own bytes.
 struct Facts {
   bool isFile = false;
+  bool isFolder = false;
   qint64 size = 0;
   QDateTime modified;
 };
 Facts Stat(const QString& name);
+
+// Opens `file` for reading the file the name's own bytes name; every picture file is read
+// through here, so a name kept from an 8-bit code page opens like any other. The QFile has no
+// file name afterwards when the name holds kept bytes: a reader that guesses a format from the
+// name must be told the format.
+bool OpenForReading(QFile& file, const QString& name);
+// The file's whole contents; false when it cannot be read whole.
+bool ReadAll(const QString& name, QByteArray& bytes);
+bool Remove(const QString& name);
+
+// The names in a folder, read with their own bytes (Qt's listing turns a name that is not UTF-8
+// into one that no longer names the file). Files: regular files and links to them, hidden ones
+// (a leading dot) left out, as QDir::Files lists them. Folders: every sub-folder, hidden ones
+// too, without "." and "..". In the order the system gives them.
+enum class Kind { files, folders };
+QStringList Entries(const QString& folder, Kind kind);
 
 }  // namespace native_file_name

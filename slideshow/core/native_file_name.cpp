@@ -1,9 +1,15 @@
-#include "slideshow/ui/browser/native_file_name.h"
+#include "slideshow/core/native_file_name.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace native_file_name {
 
@@ -102,6 +108,7 @@ Facts Stat(const QString& name) {
   if (!HoldsRawBytes(name)) {
     const QFileInfo info(name);
     facts.isFile = info.isFile();
+    facts.isFolder = info.isDir();
     if (facts.isFile) {
       facts.size = info.size();
       facts.modified = info.lastModified();
@@ -109,11 +116,56 @@ Facts Stat(const QString& name) {
     return facts;
   }
   struct stat st {};
-  if (::stat(Encode(name).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return facts;
+  if (::stat(Encode(name).constData(), &st) != 0) return facts;
+  facts.isFolder = S_ISDIR(st.st_mode);
+  if (!S_ISREG(st.st_mode)) return facts;
   facts.isFile = true;
   facts.size = st.st_size;
   facts.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
   return facts;
+}
+
+bool OpenForReading(QFile& file, const QString& name) {
+  if (!HoldsRawBytes(name)) {
+    file.setFileName(name);
+    return file.open(QIODevice::ReadOnly);
+  }
+  const int fd = ::open(Encode(name).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  ::close(fd);
+  return false;
+}
+
+bool ReadAll(const QString& name, QByteArray& bytes) {
+  QFile file;
+  if (!OpenForReading(file, name)) return false;
+  bytes = file.readAll();
+  return file.error() == QFileDevice::NoError;
+}
+
+bool Remove(const QString& name) { return ::unlink(Encode(name).constData()) == 0; }
+
+QStringList Entries(const QString& folder, Kind kind) {
+  QStringList names;
+  if (folder.isEmpty()) return names;
+  const QByteArray base = Encode(folder);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(base.constData()), &::closedir);
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const QByteArray bytes(entry->d_name);
+    if (bytes == "." || bytes == "..") continue;
+    if (kind == Kind::files && bytes.startsWith('.')) continue;
+    // Links and file systems that do not tell the type are asked about what the name leads to.
+    unsigned char type = entry->d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::stat((base + '/' + bytes).constData(), &st) != 0) continue;
+      type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+    }
+    if (type == (kind == Kind::files ? DT_REG : DT_DIR)) names << Decode(bytes);
+  }
+  return names;
 }
 
 }  // namespace native_file_name
