@@ -32,8 +32,9 @@
 #include "bench/event_loop_stall.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
@@ -56,28 +57,28 @@ ListRound list_round(const QString& folder, const QString& scratch) {
   start.ExecutablePath = scratch + "/program/Tavrolin";
   TFrmLumivex window(start);
   window.BtnThumbsClick();
-  window.ThumbPass->CountDecodes(true);
+  window.Browser->ThumbPass->CountDecodes(true);
   QEventLoop loop;
-  const auto apply = window.ThumbPass->OnReady;
-  window.ThumbPass->OnReady = [&] {
+  const auto apply = window.Browser->ThumbPass->OnReady;
+  window.Browser->ThumbPass->OnReady = [&] {
     apply();
-    if (window.ThumbPass->Outstanding() == 0) loop.quit();
+    if (window.Browser->ThumbPass->Outstanding() == 0) loop.quit();
   };
   ListRound round;
   // How long the window could not answer while the thumbnails came in.
   bench::EventLoopStall stall;
   QElapsedTimer timer;
   timer.start();
-  window.FldTree->SetDirectory(folder);
+  window.Browser->FldTree->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   stall.Start();
-  if (window.ThumbPass->Outstanding() > 0) loop.exec();
+  if (window.Browser->ThumbPass->Outstanding() > 0) loop.exec();
   round.ms = timer.nsecsElapsed() / 1e6;
   stall.Stop();
   round.longest_stall_ms = stall.LongestMs();
   round.items = window.LisFiles->count();
-  round.applied = static_cast<int>(window.ImlThumbs.Images.size());
-  const QHash<QString, int> decodes = window.ThumbPass->DecodeCounts();
+  round.applied = static_cast<int>(window.Browser->ImlThumbs.Images.size());
+  const QHash<QString, int> decodes = window.Browser->ThumbPass->DecodeCounts();
   for (int count : decodes) (count == 1 ? round.decoded_once : round.decoded_more)++;
   return round;
 }

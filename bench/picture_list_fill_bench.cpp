@@ -34,8 +34,9 @@
 #include "bench/event_loop_stall.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace fs = std::filesystem;
 
@@ -64,17 +65,17 @@ FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   bench::EventLoopStall stall;
   QElapsedTimer mask_timer;
   mask_timer.start();
-  TFileListBox::MatchingFiles(folder, window.FlbBack->Mask());
+  TFileListBox::MatchingFiles(folder, window.Browser->FlbBack->Mask());
   round.mask_ms = mask_timer.nsecsElapsed() / 1e6;
   const size_t heap_before = heap_in_use();
   QElapsedTimer timer;
   timer.start();
   stall.Start();
-  window.FldTree->SetDirectory(folder);
+  window.Browser->FldTree->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   auto done = [&] {
     QListWidget* list = window.LisFiles;
-    return !window.ListFilling() && list->count() == count && !list->selectedItems().isEmpty();
+    return !window.Browser->ListFilling() && list->count() == count && !list->selectedItems().isEmpty();
   };
   ui_test::WaitUntil(done, 600000);
   round.ms = timer.nsecsElapsed() / 1e6;

@@ -14,8 +14,9 @@
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 
 namespace {
@@ -54,7 +55,7 @@ class FolderTreeClickTest : public MainWindowTest {
     ui_test::DeliverPendingEvents();
   }
 
-  QTreeWidgetItem* Node(const QString& path) { return window->FldTree->FindPath(path); }
+  QTreeWidgetItem* Node(const QString& path) { return window->Browser->FldTree->FindPath(path); }
 
   QStringList Names() const {
     QStringList out;
@@ -70,7 +71,7 @@ class FolderTreeClickTest : public MainWindowTest {
 
   // Where the user clicks an item: the middle of its caption's rectangle, on the viewport.
   QPoint Spot(QTreeWidgetItem* node) {
-    TFolderTree* tree = window->FldTree;
+    TFolderTree* tree = window->Browser->FldTree;
     tree->scrollToItem(node);
     ui_test::DeliverPendingEvents();
     const QRect rect = tree->visualItemRect(node);
@@ -86,7 +87,7 @@ class FolderTreeClickTest : public MainWindowTest {
 
 TEST_F(FolderTreeClickTest, AClickOnAnotherFolderMovesThePathBoxAndTheList) {
   Start(shots + "/one");
-  TFolderTree* tree = window->FldTree;
+  TFolderTree* tree = window->Browser->FldTree;
   ASSERT_EQ(tree->GetDirectory(), shots + "/one");
   ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
 
@@ -129,17 +130,17 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   Start(many);
   window->BtnThumbsClick();
   ASSERT_EQ(window->LisFiles->count(), 30);
-  ASSERT_GT(window->ThumbPass->Outstanding(), 0);
+  ASSERT_GT(window->Browser->ThumbPass->Outstanding(), 0);
 
-  QTest::mouseClick(window->FldTree->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
+  QTest::mouseClick(window->Browser->FldTree->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
   ui_test::DeliverPendingEvents();
-  EXPECT_EQ(window->FldTree->GetDirectory(), shots + "/one");
+  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), shots + "/one");
   EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
   EXPECT_EQ(SelectedNames(), QStringList{"a.png"});
-  EXPECT_EQ(window->ImlThumbs.Images.size(), 2);
+  EXPECT_EQ(window->Browser->ImlThumbs.Images.size(), 2);
   for (int i = 0; i < window->LisFiles->count(); ++i) {
     EXPECT_EQ(ListSubItem(window->LisFiles->item(i), colMeasurements), "6 * 8") << i;
     EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
@@ -179,15 +180,15 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
 
   Start(shots + "/one");
   window->BtnThumbsClick();
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
   const QString latin = native_file_name::Decode(folder);
   QTreeWidgetItem* node = Node(latin);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), QString("d\uFFFDj\uFFFD"));
-  QTest::mouseClick(window->FldTree->viewport(), Qt::LeftButton, {}, Spot(node));
+  QTest::mouseClick(window->Browser->FldTree->viewport(), Qt::LeftButton, {}, Spot(node));
   ui_test::DeliverPendingEvents();
-  EXPECT_EQ(window->FldTree->GetDirectory(), latin);
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->ThumbPass->Outstanding() == 0; }));
+  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), latin);
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(Names(), (QStringList{"caf\uFFFD \uFFFD.png", "\uFFFDt\uFFFD.jpg"}));
   EXPECT_EQ(ListSubItem(window->LisFiles->item(0), colMeasurements), "6 * 8");

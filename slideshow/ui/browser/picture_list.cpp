@@ -1,10 +1,8 @@
-// The main window's picture list: adding and filling items, the folder it follows, file lists,
-// moving, arranging and removing items, thumbnails, display times and colours, dragging items
-// onto each other, and dropped files.
-#include <QAction>
-#include <QApplication>
-#include <QColorDialog>
-#include <QComboBox>
+// The browser's picture list: adding and filling items, the folder it follows, file lists,
+// moving, arranging and removing items, thumbnails, display times and colours, and dragging
+// items onto each other.
+#include "slideshow/ui/browser/picture_list.h"
+
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,34 +10,25 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRandomGenerator>
-#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
-#include <QToolButton>
 #include <QToolTip>
-#include <QVBoxLayout>
-#include <QCheckBox>
 
 #include "slideshow/core/picture_list_thumbnail.h"
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/main_window/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/core/native_file_name.h"
-#include "slideshow/ui/viewing/frm_fullscreen.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
-#include "slideshow/ui/whole_file.h"
+#include "slideshow/ui/shared/picture_list_item.h"
+#include "slideshow/ui/shared/whole_file.h"
 
 namespace rules = picture_list_rules;
 
@@ -52,7 +41,6 @@ const QString kPictureMask = QStringLiteral(
     "*.WMF;");
 const QString kReducedMask = QStringLiteral("*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF;");
 const QString kDefaultHint = QStringLiteral("Name %s\r\nType %s\r\nSize %s KB\r\nDate %s");
-const QString kSoundFilter = QStringLiteral("Sound files (MP3,WAV)|*.mp3;*.wav");
 // Where an item keeps the index of its thumbnail in ImlThumbs (-1: none).
 constexpr int kRoleImageIndex = Qt::UserRole + 100;
 // Where an item waiting for its thumbnail keeps the job that makes it (absent: none waited for).
@@ -60,10 +48,10 @@ constexpr int kRoleThumbJob = Qt::UserRole + 101;
 // The drag of list items onto each other or onto a picture window.
 const QString kListDragFormat = QStringLiteral("application/x-tavrolin-list-items");
 
-// The list's mouse, key, tip and drag events, handed to the main window's handlers.
+// The list's mouse, key, tip and drag events, handed to the picture list's handlers.
 class ListEvents : public QObject {
  public:
-  explicit ListEvents(TFrmLumivex* main) : QObject(main), main_(main) {}
+  explicit ListEvents(TPictureList* main) : QObject(main), main_(main) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     QListWidget* list = main_->LisFiles;
@@ -137,24 +125,9 @@ class ListEvents : public QObject {
   }
 
  private:
-  TFrmLumivex* main_;
+  TPictureList* main_;
   QPoint press_;
 };
-
-// Runs a file dialog with a filter of its own for this one use, and puts the previous filter
-// (and default suffix) back afterwards, also after a cancel.
-QStringList RunDialog(QFileDialog* dialog, const QString& filter, const QString& suffix,
-                      bool useSuffix) {
-  QStringList previous = dialog->nameFilters();
-  QString previousSuffix = dialog->defaultSuffix();
-  dialog->setNameFilters(rules::DialogFilters(filter));
-  if (useSuffix) dialog->setDefaultSuffix(suffix);
-  QStringList chosen;
-  if (dialog->exec() == QDialog::Accepted) chosen = dialog->selectedFiles();
-  dialog->setNameFilters(previous);
-  if (useSuffix) dialog->setDefaultSuffix(previousSuffix);
-  return chosen;
-}
 
 // A thumbnail of the list before a rebuild: the job still making it, or the finished cell, with
 // the file facts it was made from.
@@ -203,18 +176,37 @@ QHash<QString, CarriedThumbnail> CarriedThumbnails(QListWidget* list, const TIma
 
 }  // namespace
 
+// ---- Dialogs ---------------------------------------------------------------------------------
+
+QStringList RunFilteredDialog(QFileDialog* dialog, const QString& filter, const QString& suffix, bool useSuffix) {
+  QStringList previous = dialog->nameFilters();
+  QString previousSuffix = dialog->defaultSuffix();
+  dialog->setNameFilters(rules::DialogFilters(filter));
+  if (useSuffix) dialog->setDefaultSuffix(suffix);
+  QStringList chosen;
+  if (dialog->exec() == QDialog::Accepted) chosen = dialog->selectedFiles();
+  dialog->setNameFilters(previous);
+  if (useSuffix) dialog->setDefaultSuffix(previousSuffix);
+  return chosen;
+}
+
 // ---- Controls --------------------------------------------------------------------------------
 
-void TFrmLumivex::BuildBrowserControls() {
-  FldTree = new TFolderTree(PnlBrowserTop);
+TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, QWidget* treePanel,
+                           QWidget* listPanel, QListWidget* list, QSize thumbSize)
+    : QObject(owner), LisFiles(list), host_(std::move(host)) {
+  setObjectName("PictureList");
+  ImlThumbs.Width = thumbSize.width();
+  ImlThumbs.Height = thumbSize.height();
+  FldTree = new TFolderTree(treePanel);
   FldTree->FolderOptions.NetworkNeighborhood = true;
-  FldTree->setIndentation(ScaleByDpi(19));
-  if (PnlBrowserTop->layout()) PnlBrowserTop->layout()->addWidget(FldTree);
+  FldTree->setIndentation(host_->ScaleByDpi(19));
+  if (treePanel->layout()) treePanel->layout()->addWidget(FldTree);
   FldTree->OnChange = [this] { FldTreeChange(); };
 
-  FlbBack = new TFileListBox(PnlList);
+  FlbBack = new TFileListBox(listPanel);
   FlbBack->SetMask(kPictureMask);
-  if (auto* stack = qobject_cast<QStackedLayout*>(PnlList->layout())) {
+  if (auto* stack = qobject_cast<QStackedLayout*>(listPanel->layout())) {
     stack->addWidget(FlbBack);
     stack->setCurrentWidget(LisFiles);
   }
@@ -245,25 +237,27 @@ void TFrmLumivex::BuildBrowserControls() {
   DragIndex = -1;
 }
 
-bool TFrmLumivex::PointFileBoxAt(const QString& path) { return FlbBack && FlbBack->SetFileName(path); }
+TPictureList::~TPictureList() = default;
 
-void TFrmLumivex::RefreshFolder() {
+bool TPictureList::PointFileBoxAt(const QString& path) { return FlbBack && FlbBack->SetFileName(path); }
+
+void TPictureList::RefreshFolder() {
   FldTree->UpdateFolder();
   FlbBack->Reread();
 }
 
-void TFrmLumivex::ReducePictureMask() { FlbBack->SetMask(kReducedMask); }
+void TPictureList::ReducePictureMask() { FlbBack->SetMask(kReducedMask); }
 
-void TFrmLumivex::RestorePictureMask() { FlbBack->SetMask(kPictureMask); }
+void TPictureList::RestorePictureMask() { FlbBack->SetMask(kPictureMask); }
 
 // ---- Items -------------------------------------------------------------------------------------
 
-void TFrmLumivex::AddFileToList(const QString& path, bool makeVisible) {
+void TPictureList::AddFileToList(const QString& path, bool makeVisible) {
   // A picture added by hand goes after every picture of a fill still under way.
   CompleteListFill();
   QListWidgetItem* item = NewListItem(path);
   if (!item) return;
-  for (QAction* a : PopArrangeBy->actions()) a->setChecked(false);
+  host_->ItemsAdded();
   ClearListSelection();
   LisFiles->addItem(item);
   item->setSelected(true);
@@ -294,7 +288,7 @@ void SetItemFacts(QListWidgetItem* item, const QString& path, const native_file_
 
 }  // namespace
 
-QListWidgetItem* TFrmLumivex::NewListItem(const QString& path) {
+QListWidgetItem* TPictureList::NewListItem(const QString& path) {
   if (path.isEmpty()) return nullptr;
   // Asked with the name's own bytes: a name in an 8-bit code page names its file too.
   const native_file_name::Facts facts = native_file_name::Stat(path);
@@ -303,16 +297,16 @@ QListWidgetItem* TFrmLumivex::NewListItem(const QString& path) {
   // tell the view of each one.
   auto* item = new QListWidgetItem(native_file_name::Displayed(rules::FileNameOf(path)));
   SetListSubItem(item, colPath, path);
-  SetListSubItem(item, colDisplayTime, CbbTime->currentText());
-  SetListSubItem(item, colBackColor, QString::number(PnlColor->ColorValue()));
+  SetListSubItem(item, colDisplayTime, host_->DisplayTimeText());
+  SetListSubItem(item, colBackColor, QString::number(host_->BackColor()));
   item->setData(kRoleImageIndex, -1);
   if (ThumbnailsShown) item->setIcon(ThumbnailPlaceholder());
-  SetItemFacts(item, path, facts, FileHintFormat);
+  SetItemFacts(item, path, facts, host_->FileHintFormat());
   return item;
 }
 
-void TFrmLumivex::FillItemInfo(const QString& path, QListWidgetItem* item) {
-  SetItemFacts(item, path, native_file_name::Stat(path), FileHintFormat);
+void TPictureList::FillItemInfo(const QString& path, QListWidgetItem* item) {
+  SetItemFacts(item, path, native_file_name::Stat(path), host_->FileHintFormat());
   item->setData(kRoleThumbJob, QVariant());
   if (ThumbnailsShown) QueueThumbnail(item);
 }
@@ -330,7 +324,7 @@ struct BuiltItems {
 
 }  // namespace
 
-void TFrmLumivex::FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
+void TPictureList::FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
                            std::function<void(int)> done) {
   auto built = std::make_shared<BuiltItems>();
   auto watchedRow = std::make_shared<int>(-1);
@@ -344,43 +338,44 @@ void TFrmLumivex::FillList(const QStringList& paths, const QString& watchedPath,
   };
   work.flush = [this, built] {
     if (built->items.isEmpty()) return;
-    for (QAction* a : PopArrangeBy->actions()) a->setChecked(false);
+    host_->ItemsAdded();
     for (QListWidgetItem* item : std::exchange(built->items, {})) LisFiles->addItem(item);
   };
   work.done = [watchedRow, done = std::move(done)] { done(*watchedRow); };
   // An unattended creation has no window to keep answering: it fills at once and goes on.
-  ListFill->Start(paths, std::move(work), inSteps && !BatchMode);
+  ListFill->Start(paths, std::move(work), inSteps && !host_->Unattended());
 }
 
-bool TFrmLumivex::ListFilling() const { return ListFill && ListFill->Running(); }
+bool TPictureList::ListFilling() const { return ListFill && ListFill->Running(); }
 
-void TFrmLumivex::CompleteListFill() {
+void TPictureList::CompleteListFill() {
   if (ListFill) ListFill->Complete();
 }
 
 // ---- Thumbnails made off the user-interface thread ------------------------------------------------
 
-QSize TFrmLumivex::ThumbnailGridSize() const {
-  const int margin = ScaleByDpi(8);
+QSize TPictureList::ThumbnailGridSize() const {
+  const int margin = host_->ScaleByDpi(8);
   return QSize(ImlThumbs.Width + 2 * margin,
                ImlThumbs.Height + 2 * LisFiles->fontMetrics().height() + 2 * margin);
 }
 
-void TFrmLumivex::QueueThumbnail(QListWidgetItem* item) {
+void TPictureList::QueueThumbnail(QListWidgetItem* item) {
   picture_list_thumbnail::request request;
   request.path = ListSubItem(item, colPath);
-  request.library_folder = ProgramFolder;
-  request.exif_rotate = ChkEXIFRotation && ChkEXIFRotation->isChecked();
+  request.library_folder = host_->ProgramFolder();
+  request.exif_rotate = host_->RotateByExif();
   request.cell_width = ImlThumbs.Width;
   request.cell_height = ImlThumbs.Height;
-  request.back = palette().color(QPalette::Base);
-  request.frame = palette().color(QPalette::Button);
+  const QPalette palette = host_->Window()->palette();
+  request.back = palette.color(QPalette::Base);
+  request.frame = palette.color(QPalette::Button);
   item->setData(kRoleThumbJob, ThumbPass->Add(request));
   item->setData(kRoleImageIndex, -1);
   item->setIcon(ThumbnailPlaceholder());
 }
 
-QIcon TFrmLumivex::ThumbnailPlaceholder() {
+QIcon TPictureList::ThumbnailPlaceholder() {
   // A blank cell of the thumbnail's size stands in until the thumbnail comes: the icon view
   // places each item by its size when it first lays it out and does not centre it again when
   // it grows, so an item laid out by its caption alone would spill out of its cell to the right
@@ -393,7 +388,7 @@ QIcon TFrmLumivex::ThumbnailPlaceholder() {
   return ThumbPlaceholder;
 }
 
-void TFrmLumivex::ApplyReadyThumbnails() {
+void TPictureList::ApplyReadyThumbnails() {
   // While a fill runs, cells wait: the list is not whole, and the jobs kept from before it are
   // claimed only once it is.
   if (!ThumbnailsShown || ListFilling()) return;
@@ -422,9 +417,9 @@ void TFrmLumivex::ApplyReadyThumbnails() {
   for (const QString& message : messages) picture_messages::show(message);
 }
 
-void TFrmLumivex::ClearListSelection() { LisFiles->clearSelection(); }
+void TPictureList::ClearListSelection() { LisFiles->clearSelection(); }
 
-void TFrmLumivex::MoveListItem(int from, int to) {
+void TPictureList::MoveListItem(int from, int to) {
   QListWidgetItem* a = LisFiles->item(from);
   QListWidgetItem* b = LisFiles->item(to);
   if (!a || !b || a == b) return;
@@ -441,7 +436,7 @@ void TFrmLumivex::MoveListItem(int from, int to) {
   ThumbCursor = 0;  // a waiting item may have moved before the cursor
 }
 
-int TFrmLumivex::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order) {
+int TPictureList::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order) {
   auto keys = [](QListWidgetItem* item) {
     rules::SortKeys k;
     k.name = item->text();
@@ -457,7 +452,7 @@ int TFrmLumivex::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2
 
 // ---- The folder the list follows -------------------------------------------------------------
 
-void TFrmLumivex::FlbBackChange() {
+void TPictureList::FlbBackChange() {
   if (SkipFolderChange) {
     SkipFolderChange = false;
     return;
@@ -519,78 +514,53 @@ void TFrmLumivex::FlbBackChange() {
   });
 }
 
-void TFrmLumivex::FldTreeChange() {
+void TPictureList::FldTreeChange() {
   const QString dir = FldTree->GetDirectory();
   if (dir.isEmpty() || !native_file_name::Stat(dir).isFolder) return;
-  AddRecentFolder(dir, true);
+  host_->FolderChosen(dir);
   if (FlbBack->Directory() == dir) FlbBackChange();
   else FlbBack->SetFileName(dir);
 }
 
 // ---- Editing the items' values ----------------------------------------------------------------
 
-void TFrmLumivex::LisFilesClick() {
+void TPictureList::LisFilesClick() {
   for (int i = 0; i < LisFiles->count(); ++i) {
     QListWidgetItem* item = LisFiles->item(i);
     if (!item->isSelected()) continue;
-    // Showing the item's values is no change of them: the boxes' change handlers stay quiet.
-    const QSignalBlocker block(CbbIndTime);
-    CbbIndTime->setEditText(ListSubItem(item, colDisplayTime));
-    PnlIndColor->SetColorValue(ItemBackColor(item));
+    host_->ShowItemValues(ListSubItem(item, colDisplayTime), ItemBackColor(item));
     return;
   }
 }
 
-void TFrmLumivex::LisFilesKeyUp(int, Qt::KeyboardModifiers) { LisFilesClick(); }
+void TPictureList::LisFilesKeyUp(int, Qt::KeyboardModifiers) { LisFilesClick(); }
 
-QString TFrmLumivex::LisFilesInfoTip(QListWidgetItem* item) {
+QString TPictureList::LisFilesInfoTip(QListWidgetItem* item) {
   if (!item) return QString();
   return ListSubItem(item, colInfoText) + QStringLiteral("\r\n") + ListSubItem(item, colMeasurements);
 }
 
-void TFrmLumivex::CbbTimeChange() {
-  const QString text = CbbTime->currentText();
-  if (FrmFullscreen && FrmFullscreen->TimNext) FrmFullscreen->TimNext->setInterval(rules::TimerInterval(text));
+// ---- Values, thumbnails and order -------------------------------------------------------------
+
+void TPictureList::SetAllDisplayTimes(const QString& text) {
   for (int i = 0; i < LisFiles->count(); ++i) SetListSubItem(LisFiles->item(i), colDisplayTime, text);
 }
 
-void TFrmLumivex::PnlColorClick(bool withSender) {
-  if (withSender) {
-    CldColor->setCurrentColor(TColorPanel::ToQColor(PnlColor->ColorValue()));
-    if (CldColor->exec() != QDialog::Accepted) return;
-    PnlColor->SetColorValue(TColorPanel::FromQColor(CldColor->selectedColor()));
-  }
-  if (FrmFullscreen) FrmFullscreen->WindowColor = PnlColor->ColorValue();
-  const QString text = QString::number(PnlColor->ColorValue());
+void TPictureList::SetAllBackColors(const QString& text) {
   for (int i = 0; i < LisFiles->count(); ++i) SetListSubItem(LisFiles->item(i), colBackColor, text);
 }
 
-void TFrmLumivex::CbbIndTimeChange() {
-  const QString text = CbbIndTime->currentText();
+void TPictureList::SetSelectedDisplayTimes(const QString& text) {
   for (QListWidgetItem* item : LisFiles->selectedItems()) SetListSubItem(item, colDisplayTime, text);
 }
 
-void TFrmLumivex::PnlIndColorClick() {
-  CldColor->setCurrentColor(TColorPanel::ToQColor(PnlIndColor->ColorValue()));
-  if (CldColor->exec() != QDialog::Accepted) return;
-  PnlIndColor->SetColorValue(TColorPanel::FromQColor(CldColor->selectedColor()));
-  const QString text = QString::number(PnlIndColor->ColorValue());
+void TPictureList::SetSelectedBackColors(const QString& text) {
   for (QListWidgetItem* item : LisFiles->selectedItems()) SetListSubItem(item, colBackColor, text);
 }
 
-void TFrmLumivex::BtnMediaClick() {
-  QStringList chosen = RunDialog(OpdFile, kSoundFilter, QString(), false);
-  LblMedia->setText(chosen.isEmpty() ? QString() : chosen.first());
-  LblMedia->setToolTip(LblMedia->text());
-}
-
-// ---- Thumbnails and order ---------------------------------------------------------------------
-
-void TFrmLumivex::BtnThumbsClick() {
+void TPictureList::SetThumbnailsShown(bool shown) {
   CompleteListFill();
-  ThumbnailsShown = !ThumbnailsShown;
-  if (BtnThumbs) BtnThumbs->setChecked(ThumbnailsShown);
-  if (MenThumbnails) MenThumbnails->setChecked(ThumbnailsShown);
+  ThumbnailsShown = shown;
   // Either way the thumbnails still being made are abandoned.
   ThumbPass->Restart();
   ThumbCursor = 0;
@@ -618,22 +588,8 @@ void TFrmLumivex::BtnThumbsClick() {
   }
 }
 
-void TFrmLumivex::PopArrangeNameAscClick(QAction* item) {
+void TPictureList::Arrange(int code) {
   CompleteListFill();
-  const std::pair<QAction*, int> codes[] = {
-      {PopArrangeNameAsc, 1}, {PopArrangeNameDesc, -1}, {PopArrangeTypeAsc, 2},
-      {PopArrangeTypeDesc, -2}, {PopArrangeSizeAsc, 3}, {PopArrangeSizeDesc, -3},
-      {PopArrangeDateAsc, 4}, {PopArrangeDateDesc, -4}, {PopArrangeMeasurementsAsc, 6},
-      {PopArrangeMeasurementsDesc, -6}, {PopArrangeRandom, 0}};
-  int code = 0;
-  bool known = false;
-  for (const auto& [action, value] : codes) {
-    if (action == item) {
-      code = value;
-      known = true;
-    }
-  }
-  if (!known) return;
   const int count = LisFiles->count();
   QVector<QListWidgetItem*> items(count);
   for (int i = 0; i < count; ++i) items[i] = LisFiles->item(i);
@@ -649,20 +605,11 @@ void TFrmLumivex::PopArrangeNameAscClick(QAction* item) {
   for (int i = 0; i < count; ++i) items[i]->setSelected(selected[i]);
   if (current) LisFiles->setCurrentItem(current, QItemSelectionModel::NoUpdate);
   LisFiles->setUpdatesEnabled(true);
-  // The ten ordered choices are one radio group; Random keeps its mark until a picture is added.
-  if (code != 0) {
-    for (const auto& [action, value] : codes)
-      if (value != 0 && action) action->setChecked(false);
-  }
-  item->setCheckable(true);
-  item->setChecked(true);
 }
-
-void TFrmLumivex::PopOpenClick() { LisFilesDblClick(); }
 
 // ---- Moving, removing, selecting ----------------------------------------------------------------
 
-void TFrmLumivex::BtnMoveUpClick() {
+void TPictureList::MoveSelectedUp() {
   CompleteListFill();
   std::vector<bool> selected(LisFiles->count());
   for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
@@ -674,7 +621,7 @@ void TFrmLumivex::BtnMoveUpClick() {
   }
 }
 
-void TFrmLumivex::BtnMoveDownClick() {
+void TPictureList::MoveSelectedDown() {
   CompleteListFill();
   std::vector<bool> selected(LisFiles->count());
   for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
@@ -686,7 +633,7 @@ void TFrmLumivex::BtnMoveDownClick() {
   }
 }
 
-void TFrmLumivex::LisFilesButtonDown(Qt::MouseButton button, QPoint) {
+void TPictureList::LisFilesButtonDown(Qt::MouseButton button, QPoint) {
   DragIndex = -1;
   if (button != Qt::LeftButton) return;
   for (int i = 0; i < LisFiles->count(); ++i) {
@@ -697,7 +644,7 @@ void TFrmLumivex::LisFilesButtonDown(Qt::MouseButton button, QPoint) {
   }
 }
 
-void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
+void TPictureList::LisFilesDragDrop(QDropEvent* event) {
   CompleteListFill();
   QListWidgetItem* target = LisFiles->itemAt(event->position().toPoint());
   if (!target) return;
@@ -707,7 +654,7 @@ void TFrmLumivex::LisFilesDragDrop(QDropEvent* event) {
   LisFiles->item(to)->setSelected(true);
 }
 
-void TFrmLumivex::BtnRemoveClick() {
+void TPictureList::RemoveSelected() {
   CompleteListFill();
   LisFiles->setUpdatesEnabled(false);
   int i = 0;
@@ -718,7 +665,7 @@ void TFrmLumivex::BtnRemoveClick() {
   LisFiles->setUpdatesEnabled(true);
 }
 
-void TFrmLumivex::BtnClearClick() {
+void TPictureList::Clear() {
   if (ListFill) ListFill->Abandon();
   if (ThumbPass) ThumbPass->Restart();
   LisFiles->clear();
@@ -726,38 +673,32 @@ void TFrmLumivex::BtnClearClick() {
   ThumbCursor = 0;
 }
 
-void TFrmLumivex::MenSelectAllClick() {
+void TPictureList::SelectAll() {
   CompleteListFill();
   LisFiles->selectAll();
 }
 
-void TFrmLumivex::MenInvertClick() {
+void TPictureList::InvertSelection() {
   CompleteListFill();
   for (int i = 0; i < LisFiles->count(); ++i) LisFiles->item(i)->setSelected(!LisFiles->item(i)->isSelected());
 }
 
-void TFrmLumivex::BtnAddClick() {
-  if (EditorAfterShow) OpdFile->setNameFilters(rules::DialogFilters(ReducedFilter));
-  if (OpdFile->exec() != QDialog::Accepted) return;
-  for (const QString& file : OpdFile->selectedFiles()) AddFileToList(file, true);
-}
-
 // ---- File lists -----------------------------------------------------------------------------------
 
-bool TFrmLumivex::LoadFileList(const QString& path) {
+bool TPictureList::LoadFileList(const QString& path) {
   if (!file_list_format::is_file_list_name(QFile::encodeName(path).toStdString())) return true;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    ReportFailure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    host_->ReportFailure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     return false;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    ReportFailure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    host_->ReportFailure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
     return false;
   }
   file.close();
-  BtnClearClick();
+  Clear();
   QStringList paths;
   for (const std::string& line : file_list_format::read(std::string_view(bytes.constData(), bytes.size())))
     paths << native_file_name::Decode(QByteArray::fromStdString(line));
@@ -769,82 +710,19 @@ bool TFrmLumivex::LoadFileList(const QString& path) {
     }
     ClearListSelection();
     if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
-    LisFilesDblClick();
+    host_->ShowSelectedPictures();
   });
   return true;
 }
 
-namespace {
-
-// Writes the paths of every item, replacing the file only once the whole list is written.
-bool WriteFileList(QListWidget* list, const QString& target, QString& error) {
+bool TPictureList::SaveFileList(const QString& target, QString& error) {
   std::vector<std::string> paths;
-  for (int i = 0; i < list->count(); ++i)
-    paths.push_back(native_file_name::Encode(ListSubItem(list->item(i), colPath)).toStdString());
+  for (int i = 0; i < LisFiles->count(); ++i)
+    paths.push_back(native_file_name::Encode(ListSubItem(LisFiles->item(i), colPath)).toStdString());
   const std::string bytes = file_list_format::write(paths);
   if (!tavrolin::WriteWholeFile(target, bytes)) {
     error = QStringLiteral("Cannot create file \"%1\".").arg(target);
     return false;
   }
   return true;
-}
-
-}  // namespace
-
-void TFrmLumivex::MenOpenClick() {
-  QStringList chosen = RunDialog(OpdFile, FileListFilter, QString(), false);
-  if (chosen.isEmpty()) return;
-  // A list that cannot be read stops the command: Save keeps writing to the list it had.
-  if (!LoadFileList(chosen.first())) return;
-  FileListName = chosen.first();
-  if (ActivePicture) ActivePicture->setWindowTitle(QFileInfo(FileListName).fileName());
-}
-
-void TFrmLumivex::MenSaveClick() {
-  CompleteListFill();
-  if (FileListName.isEmpty()) {
-    MenSaveAsClick();
-    return;
-  }
-  if (LisFiles->count() == 0) return;
-  QString error;
-  if (!WriteFileList(LisFiles, FileListName, error)) ReportFailure(error);
-}
-
-void TFrmLumivex::MenSaveAsClick() {
-  CompleteListFill();
-  if (LisFiles->count() == 0) return;
-  // A name typed without extension gets the file-list extension, not the dialog's picture one:
-  // a list saved as ".bmp" could not be opened again as a file list.
-  QStringList chosen = RunDialog(SvdSave, FileListFilter, QStringLiteral("lvfl"), true);
-  if (chosen.isEmpty()) return;
-  QString error;
-  if (!WriteFileList(LisFiles, chosen.first(), error)) {
-    ReportFailure(error);
-    return;
-  }
-  FileListName = chosen.first();
-  if (ActivePicture) ActivePicture->setWindowTitle(QFileInfo(FileListName).fileName());
-}
-
-// ---- Dropped files --------------------------------------------------------------------------------
-
-void TFrmLumivex::HandleDroppedFiles(const QStringList& paths) {
-  const auto plan = rules::PlanDrop(paths, [](const QString& name) { return QFileInfo(name).isDir(); });
-  for (const rules::DropStep& step : plan) {
-    switch (step.action) {
-      case rules::DropAction::LoadFileList:
-        LoadFileList(step.name);
-        break;
-      case rules::DropAction::OpenFolder:
-        // The list follows the tree's change event; nothing is shown.
-        FldTree->SetDirectory(step.name);
-        return;
-      case rules::DropAction::AddPicture:
-        AddFileToList(step.name, true);
-        break;
-    }
-  }
-  LisFilesDblClick();
-  if (ActivePicture) UpdateStatus(ActivePicture);
 }

@@ -23,45 +23,43 @@
 #include <unistd.h>
 
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/browser/picture_list.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
-class PictureListTest : public ::testing::Test {
+class PictureListTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    MainWindowTest::SetUp();
     saved_home_ = qgetenv("HOME");
-    qputenv("HOME", (dir_.path() + "/home").toLocal8Bit());
-    QDir().mkpath(dir_.path() + "/home");
-    QDir().mkpath(dir_.path() + "/pics");
+    qputenv("HOME", (dir.path() + "/home").toLocal8Bit());
+    QDir().mkpath(dir.path() + "/home");
+    QDir().mkpath(dir.path() + "/pics");
     messages_ = picture_messages::set_sink([this](const QString& m) { shown_ << m; });
-    TStartInfo start;
-    start.ExecutablePath = dir_.path() + "/prog/Tavrolin";
-    window_ = std::make_unique<TFrmLumivex>(start);
-    list_ = window_->LisFiles;
+    list_ = Make().LisFiles;
   }
   void TearDown() override {
-    window_.reset();
+    MainWindowTest::TearDown();
     picture_messages::set_sink(messages_);
     qputenv("HOME", saved_home_);
   }
 
   QString Picture(const QString& name, int width = 4, int height = 3) {
-    QString path = dir_.path() + "/pics/" + name;
+    QString path = dir.path() + "/pics/" + name;
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::blue);
     EXPECT_TRUE(image.save(path, "PNG"));
     return path;
   }
   QString Write(const QString& name, const QByteArray& bytes) {
-    QString path = dir_.path() + "/" + name;
+    QString path = dir.path() + "/" + name;
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -80,8 +78,8 @@ class PictureListTest : public ::testing::Test {
   }
   // Runs the event loop until every thumbnail asked for has been applied.
   void WaitForThumbnails() {
-    ui_test::WaitUntil([this] { return window_->ThumbPass->Outstanding() == 0; });
-    ASSERT_EQ(window_->ThumbPass->Outstanding(), 0);
+    ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; });
+    ASSERT_EQ(window->Browser->ThumbPass->Outstanding(), 0);
   }
   // A photo-like JPEG (noise, so it does not compress to nothing).
   static void Photo(const QString& path, int seed, int width = 640, int height = 480) {
@@ -97,19 +95,17 @@ class PictureListTest : public ::testing::Test {
     for (int r : rows) list_->item(r)->setSelected(true);
   }
 
-  QTemporaryDir dir_;
   QByteArray saved_home_;
   picture_messages::sink messages_;
   QStringList shown_;
-  std::unique_ptr<TFrmLumivex> window_;
   QListWidget* list_ = nullptr;
 };
 
 TEST_F(PictureListTest, AnAddedPictureCarriesItsColumns) {
-  window_->CbbTime->setEditText("3000");
-  window_->PnlColor->SetColorValue(255);
+  window->CbbTime->setEditText("3000");
+  window->PnlColor->SetColorValue(255);
   QString path = Picture("one.png");
-  window_->AddFileToList(path, true);
+  window->Browser->AddFileToList(path, true);
   ASSERT_EQ(list_->count(), 1);
   QListWidgetItem* item = list_->item(0);
   EXPECT_EQ(item->text(), "one.png");
@@ -122,175 +118,175 @@ TEST_F(PictureListTest, AnAddedPictureCarriesItsColumns) {
   EXPECT_EQ(ListSubItem(item, colDisplayTime), "3000");
   EXPECT_EQ(ListSubItem(item, colBackColor), "255");
   EXPECT_TRUE(item->isSelected());
-  EXPECT_EQ(window_->LisFilesInfoTip(item), ListSubItem(item, colInfoText) + "\r\n");
-  EXPECT_EQ(window_->LisFilesInfoTip(nullptr), "");
+  EXPECT_EQ(window->Browser->LisFilesInfoTip(item), ListSubItem(item, colInfoText) + "\r\n");
+  EXPECT_EQ(window->Browser->LisFilesInfoTip(nullptr), "");
 }
 
 TEST_F(PictureListTest, AMissingFileChangesNeitherTheSelectionNorTheArrangeMarks) {
-  window_->AddFileToList(Picture("a.png"), false);
-  window_->AddFileToList(Picture("b.png"), false);
+  window->Browser->AddFileToList(Picture("a.png"), false);
+  window->Browser->AddFileToList(Picture("b.png"), false);
   Select({0});
-  window_->PopArrangeNameAscClick(window_->PopArrangeNameDesc);
-  ASSERT_TRUE(window_->PopArrangeNameDesc->isChecked());
+  window->PopArrangeNameAscClick(window->PopArrangeNameDesc);
+  ASSERT_TRUE(window->PopArrangeNameDesc->isChecked());
   Select({1});
-  window_->AddFileToList(dir_.path() + "/pics/missing.png", true);
-  window_->AddFileToList(dir_.path() + "/pics", true);  // a folder is no picture
+  window->Browser->AddFileToList(dir.path() + "/pics/missing.png", true);
+  window->Browser->AddFileToList(dir.path() + "/pics", true);  // a folder is no picture
   EXPECT_EQ(list_->count(), 2);
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_TRUE(window_->PopArrangeNameDesc->isChecked());
+  EXPECT_TRUE(window->PopArrangeNameDesc->isChecked());
   // A picture that is added clears the marks.
-  window_->AddFileToList(Picture("c.png"), false);
-  EXPECT_FALSE(window_->PopArrangeNameDesc->isChecked());
+  window->Browser->AddFileToList(Picture("c.png"), false);
+  EXPECT_FALSE(window->PopArrangeNameDesc->isChecked());
 }
 
 TEST_F(PictureListTest, AnEmptyListIgnoresTheListCommands) {
-  window_->FileListName = dir_.path() + "/named.lvfl";
-  window_->MenSaveClick();
-  window_->MenSaveAsClick();  // would open a dialog with items
-  window_->MenSelectAllClick();
-  window_->MenInvertClick();
-  window_->BtnMoveUpClick();
-  window_->BtnMoveDownClick();
-  window_->BtnRemoveClick();
+  window->FileListName = dir.path() + "/named.lvfl";
+  window->MenSaveClick();
+  window->MenSaveAsClick();  // would open a dialog with items
+  window->MenSelectAllClick();
+  window->MenInvertClick();
+  window->BtnMoveUpClick();
+  window->BtnMoveDownClick();
+  window->BtnRemoveClick();
   EXPECT_EQ(list_->count(), 0);
-  EXPECT_FALSE(QFile::exists(window_->FileListName));
+  EXPECT_FALSE(QFile::exists(window->FileListName));
 }
 
 TEST_F(PictureListTest, MovesKeepEachItemWhole) {
-  for (const char* n : {"a.png", "b.png", "c.png"}) window_->AddFileToList(Picture(n), false);
+  for (const char* n : {"a.png", "b.png", "c.png"}) window->Browser->AddFileToList(Picture(n), false);
   list_->item(0)->setData(int(Qt::UserRole) + colDisplayTime, "111");
   Select({0});
-  window_->BtnMoveUpClick();
+  window->BtnMoveUpClick();
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
 
   Select({0, 1});
-  window_->BtnMoveUpClick();
+  window->BtnMoveUpClick();
   EXPECT_EQ(Names(), (QStringList{"b.png", "a.png", "c.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "111");
-  EXPECT_EQ(ListSubItem(list_->item(1), colPath), dir_.path() + "/pics/a.png");
+  EXPECT_EQ(ListSubItem(list_->item(1), colPath), dir.path() + "/pics/a.png");
 
   Select({0, 1});
-  window_->BtnMoveDownClick();
+  window->BtnMoveDownClick();
   EXPECT_EQ(Names(), (QStringList{"c.png", "b.png", "a.png"}));
   EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));
 
-  window_->MoveListItem(0, 2);
+  window->Browser->MoveListItem(0, 2);
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "111");
   EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));  // selection belongs to the positions
 }
 
 TEST_F(PictureListTest, RemoveClearSelectAllAndInvert) {
-  for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) window_->AddFileToList(Picture(n), false);
+  for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) window->Browser->AddFileToList(Picture(n), false);
   Select({1, 2});
-  window_->MenInvertClick();
+  window->MenInvertClick();
   EXPECT_EQ(Selected(), (std::vector<int>{0, 3}));
-  window_->BtnRemoveClick();
+  window->BtnRemoveClick();
   EXPECT_EQ(Names(), (QStringList{"b.png", "c.png"}));
-  window_->MenSelectAllClick();
+  window->MenSelectAllClick();
   EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
-  window_->BtnClearClick();
+  window->BtnClearClick();
   EXPECT_EQ(list_->count(), 0);
 }
 
 TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
-  window_->AddFileToList(Picture("wide.png", 1024, 768), false);
-  window_->AddFileToList(Picture("small.png", 800, 600), false);
-  window_->AddFileToList(dir_.path() + "/pics/wide.png", false);
+  window->Browser->AddFileToList(Picture("wide.png", 1024, 768), false);
+  window->Browser->AddFileToList(Picture("small.png", 800, 600), false);
+  window->Browser->AddFileToList(dir.path() + "/pics/wide.png", false);
   ASSERT_EQ(list_->count(), 3);
-  window_->BtnThumbsClick();
+  window->BtnThumbsClick();
   WaitForThumbnails();
-  ASSERT_TRUE(window_->ThumbnailsShown);
-  EXPECT_TRUE(window_->MenThumbnails->isChecked());
+  ASSERT_TRUE(window->Browser->ThumbnailsShown);
+  EXPECT_TRUE(window->MenThumbnails->isChecked());
   EXPECT_EQ(list_->viewMode(), QListView::IconMode);
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
-  EXPECT_EQ(window_->ImlThumbs.Images.size(), 3);
-  EXPECT_EQ(window_->ImlThumbs.Images[0].width(), window_->ImlThumbs.Width);
+  EXPECT_EQ(window->Browser->ImlThumbs.Images.size(), 3);
+  EXPECT_EQ(window->Browser->ImlThumbs.Images[0].width(), window->Browser->ImlThumbs.Width);
 
-  window_->PopArrangeNameAscClick(window_->PopArrangeMeasurementsAsc);
+  window->PopArrangeNameAscClick(window->PopArrangeMeasurementsAsc);
   EXPECT_EQ(Names(), (QStringList{"small.png", "wide.png", "wide.png"}));
-  EXPECT_TRUE(window_->PopArrangeMeasurementsAsc->isChecked());
-  window_->PopArrangeNameAscClick(window_->PopArrangeNameAsc);
-  EXPECT_FALSE(window_->PopArrangeMeasurementsAsc->isChecked());
+  EXPECT_TRUE(window->PopArrangeMeasurementsAsc->isChecked());
+  window->PopArrangeNameAscClick(window->PopArrangeNameAsc);
+  EXPECT_FALSE(window->PopArrangeMeasurementsAsc->isChecked());
 
   // A file list opened while thumbnails are shown gets its thumbnails too.
-  const QString wide = dir_.path() + "/pics/wide.png", small = dir_.path() + "/pics/small.png";
-  window_->LoadFileList(Write("two.lvfl", (wide + "\r\n" + small + "\r\n").toLocal8Bit()));
+  const QString wide = dir.path() + "/pics/wide.png", small = dir.path() + "/pics/small.png";
+  window->Browser->LoadFileList(Write("two.lvfl", (wide + "\r\n" + small + "\r\n").toLocal8Bit()));
   WaitForThumbnails();
   ASSERT_EQ(Names(), (QStringList{"wide.png", "small.png"}));
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
-  EXPECT_EQ(window_->ImlThumbs.Images.size(), 2);
+  EXPECT_EQ(window->Browser->ImlThumbs.Images.size(), 2);
 
   // Off: the report view; the measurements stay.
-  window_->BtnThumbsClick();
+  window->BtnThumbsClick();
   EXPECT_EQ(list_->viewMode(), QListView::ListMode);
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
 }
 
 TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
-  for (const char* n : {"a.png", "b.png"}) window_->AddFileToList(Picture(n), false);
-  window_->CbbTime->setEditText("abc");
-  window_->CbbTimeChange();
+  for (const char* n : {"a.png", "b.png"}) window->Browser->AddFileToList(Picture(n), false);
+  window->CbbTime->setEditText("abc");
+  window->CbbTimeChange();
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
   EXPECT_EQ(ItemDisplayTime(list_->item(1)), 6000);
-  window_->PnlColor->SetColorValue(0x00FF00);
-  window_->PnlColorClick(false);
+  window->PnlColor->SetColorValue(0x00FF00);
+  window->PnlColorClick(false);
   EXPECT_EQ(ListSubItem(list_->item(1), colBackColor), QString::number(0x00FF00));
 
   Select({1});
-  window_->CbbIndTime->setEditText("1234");  // the box's change handler sets the selected items
+  window->CbbIndTime->setEditText("1234");  // the box's change handler sets the selected items
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
 
   // Showing an item's values for editing writes nothing back.
   Select({0, 1});
-  window_->LisFilesClick();
-  EXPECT_EQ(window_->CbbIndTime->currentText(), "abc");
+  window->Browser->LisFilesClick();
+  EXPECT_EQ(window->CbbIndTime->currentText(), "abc");
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
-  EXPECT_EQ(window_->PnlIndColor->ColorValue(), 0x00FF00u);
+  EXPECT_EQ(window->PnlIndColor->ColorValue(), 0x00FF00u);
 }
 
 TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   QString a = Picture("a.png"), b = Picture("b.png");
-  window_->AddFileToList(b, false);
-  window_->AddFileToList(a, false);
-  window_->FileListName = dir_.path() + "/saved.lvfl";
-  window_->MenSaveClick();
-  QFile saved(window_->FileListName);
+  window->Browser->AddFileToList(b, false);
+  window->Browser->AddFileToList(a, false);
+  window->FileListName = dir.path() + "/saved.lvfl";
+  window->MenSaveClick();
+  QFile saved(window->FileListName);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), (b + "\r\n" + a + "\r\n").toLocal8Bit());
 
-  QString list = Write("mixed.LVFL", (a + "\n\n" + dir_.path() + "/pics/gone.png\r" + b).toLocal8Bit());
-  window_->LoadFileList(list);
+  QString list = Write("mixed.LVFL", (a + "\n\n" + dir.path() + "/pics/gone.png\r" + b).toLocal8Bit());
+  window->Browser->LoadFileList(list);
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
-  EXPECT_EQ(window_->FileListName, dir_.path() + "/saved.lvfl");  // loading does not rename
+  EXPECT_EQ(window->FileListName, dir.path() + "/saved.lvfl");  // loading does not rename
 
   // Only missing files: an empty list.
-  window_->LoadFileList(Write("gone.lvfl", (dir_.path() + "/pics/gone.png\r\n").toLocal8Bit()));
+  window->Browser->LoadFileList(Write("gone.lvfl", (dir.path() + "/pics/gone.png\r\n").toLocal8Bit()));
   EXPECT_EQ(list_->count(), 0);
 
   // Binary bytes around a real path: only the picture that exists is added.
   QByteArray binary("\x00\xff\xfe\x89PNG\x1a\r\n", 10);
   binary += a.toLocal8Bit() + "\r\n\x80\xC3(\x00/etc\n";
-  window_->LoadFileList(Write("binary.lvfl", binary));
+  window->Browser->LoadFileList(Write("binary.lvfl", binary));
   EXPECT_EQ(Names(), QStringList{"a.png"});
-  window_->BtnClearClick();
+  window->BtnClearClick();
 
   // Not a file list by its name: nothing changes.
-  window_->AddFileToList(a, false);
-  window_->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
+  window->Browser->AddFileToList(a, false);
+  window->Browser->LoadFileList(Write("list.txt", (b + "\r\n").toLocal8Bit()));
   EXPECT_EQ(Names(), QStringList{"a.png"});
 }
 
 TEST_F(PictureListTest, AFileListLineInAnEightBitCodePageNamesItsFileAndIsSavedAsItWas) {
   const QString a = Picture("a.png");
   // A picture whose name holds the Latin-1 byte of "e acute", made with the raw bytes.
-  const QByteArray latin = QFile::encodeName(dir_.path()) + "/pics/caf\xe9.png";
+  const QByteArray latin = QFile::encodeName(dir.path()) + "/pics/caf\xe9.png";
   {
     QFile source(a);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -301,67 +297,67 @@ TEST_F(PictureListTest, AFileListLineInAnEightBitCodePageNamesItsFileAndIsSavedA
     ::close(fd);
   }
   const QByteArray lines = QFile::encodeName(a) + "\r\n" + latin + "\r\n";
-  window_->LoadFileList(Write("latin.lvfl", lines));
+  window->Browser->LoadFileList(Write("latin.lvfl", lines));
   ASSERT_EQ(list_->count(), 2);
   QListWidgetItem* item = list_->item(1);
   EXPECT_EQ(item->text(), QString("caf\uFFFD.png"));
   EXPECT_EQ(ListSubItem(item, colSizeKB), ListSubItem(list_->item(0), colSizeKB));
   EXPECT_FALSE(ListSubItem(item, colDate).isEmpty());
   // Saved again, the list holds the same bytes.
-  window_->FileListName = dir_.path() + "/again.lvfl";
-  window_->MenSaveClick();
-  QFile again(window_->FileListName);
+  window->FileListName = dir.path() + "/again.lvfl";
+  window->MenSaveClick();
+  QFile again(window->FileListName);
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), lines);
 }
 
 TEST_F(PictureListTest, OpeningAFileListNamesItOnlyWhenItWasRead) {
-  window_->BatchMode = true;  // the read error goes to standard error instead of a message box
+  window->BatchMode = true;  // the read error goes to standard error instead of a message box
   QString a = Picture("a.png"), b = Picture("b.png");
   const QString good = Write("good.lvfl", (a + "\r\n").toLocal8Bit());
   const QString lost = Write("lost.lvfl", (b + "\r\n").toLocal8Bit());
-  const QStringList pictureFilters = window_->OpdFile->nameFilters();
+  const QStringList pictureFilters = window->OpdFile->nameFilters();
   // Chooses `path` in the open dialog; with `vanish` the file is gone before it is read.
   auto open = [&](const QString& path, bool vanish) {
     QMetaObject::Connection gone;
     if (vanish)
-      gone = QObject::connect(window_->OpdFile, &QFileDialog::accepted, [path] { QFile::remove(path); });
-    QTimer::singleShot(0, window_->OpdFile, [&] {
+      gone = QObject::connect(window->OpdFile, &QFileDialog::accepted, [path] { QFile::remove(path); });
+    QTimer::singleShot(0, window->OpdFile, [&] {
       if (path.isEmpty()) {
-        window_->OpdFile->reject();
+        window->OpdFile->reject();
       } else {
         // Typed into the name box, as a user would, whatever the dialog selected last.
-        window_->OpdFile->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-        static_cast<QDialog*>(window_->OpdFile)->accept();  // the file dialog's own accept
+        window->OpdFile->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        static_cast<QDialog*>(window->OpdFile)->accept();  // the file dialog's own accept
       }
     });
-    window_->MenOpenClick();
+    window->MenOpenClick();
     QObject::disconnect(gone);
-    EXPECT_EQ(window_->OpdFile->nameFilters(), pictureFilters) << path.toStdString();
+    EXPECT_EQ(window->OpdFile->nameFilters(), pictureFilters) << path.toStdString();
   };
 
   open(good, false);
-  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(window->FileListName, good);
   EXPECT_EQ(Names(), QStringList{"a.png"});
 
   open(lost, true);
-  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(window->FileListName, good);
   EXPECT_EQ(Names(), QStringList{"a.png"});
 
   open(QString(), false);  // cancelled
-  EXPECT_EQ(window_->FileListName, good);
+  EXPECT_EQ(window->FileListName, good);
   EXPECT_EQ(Names(), QStringList{"a.png"});
 }
 
 TEST_F(PictureListTest, DroppedNamesStopAtAFolder) {
   QString a = Picture("a.png"), b = Picture("b.png");
-  QDir().mkpath(dir_.path() + "/other");
-  QImage(2, 2, QImage::Format_RGB32).save(dir_.path() + "/other/o.png");
-  window_->HandleDroppedFiles({a, dir_.path() + "/pics/missing.png"});
+  QDir().mkpath(dir.path() + "/other");
+  QImage(2, 2, QImage::Format_RGB32).save(dir.path() + "/other/o.png");
+  window->HandleDroppedFiles({a, dir.path() + "/pics/missing.png"});
   EXPECT_EQ(Names(), QStringList{"a.png"});
   // The folder is opened and the list follows it; the names after it are not added.
-  window_->HandleDroppedFiles({a, dir_.path() + "/other", b});
-  EXPECT_EQ(window_->FldTree->GetDirectory(), dir_.path() + "/other");
+  window->HandleDroppedFiles({a, dir.path() + "/other", b});
+  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), dir.path() + "/other");
   EXPECT_EQ(Names(), QStringList{"o.png"});
 }
 
@@ -370,63 +366,63 @@ TEST_F(PictureListTest, TheFolderBoxRebuildsTheListWithItsFileSelected) {
   QString b = Picture("b.png");
   Picture("A.png");
   Write("pics/notes.txt", "x");
-  ASSERT_TRUE(window_->PointFileBoxAt(b));
+  ASSERT_TRUE(window->Browser->PointFileBoxAt(b));
   EXPECT_EQ(Names(), (QStringList{"A.png", "b.png", "c.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_EQ(window_->CurrentIndex, 1);
-  EXPECT_FALSE(window_->PointFileBoxAt(dir_.path() + "/none.png"));
+  EXPECT_EQ(window->Browser->CurrentIndex, 1);
+  EXPECT_FALSE(window->Browser->PointFileBoxAt(dir.path() + "/none.png"));
 
   // A file list given at start keeps the list through the next folder change.
-  window_->SkipFolderChange = true;
-  ASSERT_TRUE(window_->PointFileBoxAt(dir_.path() + "/pics"));
+  window->Browser->SkipFolderChange = true;
+  ASSERT_TRUE(window->Browser->PointFileBoxAt(dir.path() + "/pics"));
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_FALSE(window_->SkipFolderChange);
+  EXPECT_FALSE(window->Browser->SkipFolderChange);
 
   // The reduced mask lists fewer files and rebuilds.
   Write("pics/z.tga", "x");
-  window_->FlbBack->Reread();
+  window->Browser->FlbBack->Reread();
   EXPECT_EQ(list_->count(), 4);
-  window_->ReducePictureMask();
+  window->Browser->ReducePictureMask();
   EXPECT_EQ(list_->count(), 0);
-  window_->RestorePictureMask();
+  window->Browser->RestorePictureMask();
   EXPECT_EQ(list_->count(), 4);
 }
 
 TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   // Three folders below the home folder (the tree's top node), so their parent is watched.
-  const QString shots = dir_.path() + "/home/shots";
+  const QString shots = dir.path() + "/home/shots";
   const std::pair<const char*, int> folders[] = {{"one", 24}, {"two", 16}, {"three", 12}};
   for (const auto& [name, count] : folders) {
     QDir().mkpath(shots + "/" + name);
     for (int i = 0; i < count; ++i)
       Photo(QString("%1/%2/p%3.jpg").arg(shots, name).arg(i, 2, 10, QChar('0')), i);
   }
-  window_->FldTree->ShowDesktop();
-  window_->BtnThumbsClick();
-  window_->ThumbPass->CountDecodes(true);
+  window->Browser->FldTree->ShowDesktop();
+  window->BtnThumbsClick();
+  window->Browser->ThumbPass->CountDecodes(true);
 
   // While each folder change runs, folders come and go beside the shown one and the tree is
   // told at once, as a busy temporary folder would.
   int churn = 0;
-  const auto change = window_->FldTree->OnChange;
-  window_->FldTree->OnChange = [&] {
+  const auto change = window->Browser->FldTree->OnChange;
+  window->Browser->FldTree->OnChange = [&] {
     change();
     const QString made = shots + QString("/made%1").arg(churn++);
     QDir().mkpath(made);
-    window_->FldTree->FolderChanged(shots);
+    window->Browser->FldTree->FolderChanged(shots);
     if (churn > 1) QDir(shots + QString("/made%1").arg(churn - 2)).removeRecursively();
-    window_->FldTree->FolderChanged(shots);
+    window->Browser->FldTree->FolderChanged(shots);
   };
   // The node the tree answers is still alive after the change it made.
-  QTreeWidgetItem* node = window_->FldTree->SetDirectory(shots + "/one");
+  QTreeWidgetItem* node = window->Browser->FldTree->SetDirectory(shots + "/one");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "one");
   ASSERT_EQ(list_->count(), 24);
   // A few cells arrive, then the folder changes twice in the middle of the pass.
-  ui_test::WaitUntil([this] { return window_->ImlThumbs.Images.size() >= 3; }, 10000);
-  window_->FldTree->SetDirectory(shots + "/two");
+  ui_test::WaitUntil([this] { return window->Browser->ImlThumbs.Images.size() >= 3; }, 10000);
+  window->Browser->FldTree->SetDirectory(shots + "/two");
   ui_test::DeliverPendingEvents();
-  node = window_->FldTree->SetDirectory(shots + "/three");
+  node = window->Browser->FldTree->SetDirectory(shots + "/three");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "three");
   WaitForThumbnails();
@@ -437,15 +433,15 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   for (int i = 0; i < 12; ++i) expected << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{0});
-  EXPECT_EQ(window_->FldTree->GetDirectory(), shots + "/three");
-  EXPECT_EQ(window_->FldTree->selectedItems().size(), 1);
-  ASSERT_EQ(window_->ImlThumbs.Images.size(), 12);
+  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), shots + "/three");
+  EXPECT_EQ(window->Browser->FldTree->selectedItems().size(), 1);
+  ASSERT_EQ(window->Browser->ImlThumbs.Images.size(), 12);
   for (int i = 0; i < list_->count(); ++i) {
     EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), "480 * 640") << i;
     EXPECT_FALSE(list_->item(i)->icon().isNull()) << i;
   }
   // Each file of the last folder was decoded once; none of the others more than once.
-  const QHash<QString, int> decodes = window_->ThumbPass->DecodeCounts();
+  const QHash<QString, int> decodes = window->Browser->ThumbPass->DecodeCounts();
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(decodes.value(ListSubItem(list_->item(i), colPath)), 1) << i;
   for (auto it = decodes.begin(); it != decodes.end(); ++it) EXPECT_LE(it.value(), 1) << it.key().toStdString();
@@ -453,18 +449,18 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
 }
 
 TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
-  const QString folder = dir_.path() + "/home/again";
+  const QString folder = dir.path() + "/home/again";
   QDir().mkpath(folder);
   auto name = [&](int i) { return QString("%1/p%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')); };
   for (int i = 0; i < 10; ++i) Photo(name(i), i);
-  window_->BtnThumbsClick();
-  window_->ThumbPass->CountDecodes(true);
-  ASSERT_TRUE(window_->PointFileBoxAt(folder));
+  window->BtnThumbsClick();
+  window->Browser->ThumbPass->CountDecodes(true);
+  ASSERT_TRUE(window->Browser->PointFileBoxAt(folder));
   // Read again at once, in the middle of the pass (as at start-up with a folder argument).
-  window_->FlbBack->Reread();
+  window->Browser->FlbBack->Reread();
   WaitForThumbnails();
-  ASSERT_EQ(window_->ImlThumbs.Images.size(), 10);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(window_->ThumbPass->DecodeCounts().value(name(i)), 1) << i;
+  ASSERT_EQ(window->Browser->ImlThumbs.Images.size(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(window->Browser->ThumbPass->DecodeCounts().value(name(i)), 1) << i;
 
   // One picture changes, one goes: only the changed one is decoded again.
   Photo(name(3), 3, 320, 240);
@@ -473,11 +469,11 @@ TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
   ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   changed.close();
   ASSERT_TRUE(QFile::remove(name(9)));
-  window_->FlbBack->Reread();
+  window->Browser->FlbBack->Reread();
   WaitForThumbnails();
   ASSERT_EQ(list_->count(), 9);
-  ASSERT_EQ(window_->ImlThumbs.Images.size(), 9);
-  const QHash<QString, int> decodes = window_->ThumbPass->DecodeCounts();
+  ASSERT_EQ(window->Browser->ImlThumbs.Images.size(), 9);
+  const QHash<QString, int> decodes = window->Browser->ThumbPass->DecodeCounts();
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(decodes.value(name(i)), i == 3 ? 2 : 1) << i;
     EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), i == 3 ? "240 * 320" : "480 * 640") << i;
@@ -486,41 +482,41 @@ TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
 }
 
 TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
-  const QString folder = dir_.path() + "/home/many";
+  const QString folder = dir.path() + "/home/many";
   QDir().mkpath(folder);
   for (int i = 0; i < 40; ++i) Photo(QString("%1/m%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')), i);
-  window_->ThumbPass->CountDecodes(true);
-  window_->BtnThumbsClick();
-  window_->FldTree->ShowDesktop();
-  window_->FldTree->SetDirectory(folder);
+  window->Browser->ThumbPass->CountDecodes(true);
+  window->BtnThumbsClick();
+  window->Browser->FldTree->ShowDesktop();
+  window->Browser->FldTree->SetDirectory(folder);
   // Closed as soon as the workers have begun: most of the pass is still queued.
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ThumbPass->DecodeCounts().isEmpty(); }));
-  window_->close();
-  EXPECT_EQ(window_->ThumbPass->Outstanding(), 0) << "the close left thumbnails to come";
-  const auto applied = window_->ImlThumbs.Images.size();
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ThumbPass->DecodeCounts().isEmpty(); }));
+  window->close();
+  EXPECT_EQ(window->Browser->ThumbPass->Outstanding(), 0) << "the close left thumbnails to come";
+  const auto applied = window->Browser->ImlThumbs.Images.size();
   // The decodes that were running finish; their cells are thrown away.
-  EXPECT_FALSE(ui_test::WaitUntil([&] { return window_->ImlThumbs.Images.size() != applied; }, 500));
-  window_.reset();  // waits only for the decodes already running
+  EXPECT_FALSE(ui_test::WaitUntil([&] { return window->Browser->ImlThumbs.Images.size() != applied; }, 500));
+  window.reset();  // waits only for the decodes already running
   ui_test::DeliverPendingEvents();
 }
 
 TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn) {
   for (int i = 0; i < 30; ++i)
-    window_->AddFileToList(Picture(QString("long picture name number %1.png").arg(i), 40 + i, 30), false);
-  window_->resize(900, 600);
-  window_->show();
+    window->Browser->AddFileToList(Picture(QString("long picture name number %1.png").arg(i), 40 + i, 30), false);
+  window->resize(900, 600);
+  window->show();
   ui_test::DeliverPendingEvents();
-  window_->BtnThumbsClick();
+  window->BtnThumbsClick();
   WaitForThumbnails();
   auto check = [&](const char* when) {
     ui_test::DeliverPendingEvents();
     list_->doItemsLayout();
     const QSize grid = list_->gridSize();
-    EXPECT_GE(grid.width(), window_->ImlThumbs.Width) << when;
-    EXPECT_GT(grid.height(), window_->ImlThumbs.Height) << when;
+    EXPECT_GE(grid.width(), window->Browser->ImlThumbs.Width) << when;
+    EXPECT_GT(grid.height(), window->Browser->ImlThumbs.Height) << when;
     for (int a = 0; a < list_->count(); ++a) {
       const QRect ra = list_->visualItemRect(list_->item(a));
-      EXPECT_GE(ra.width(), window_->ImlThumbs.Width) << when << " item " << a;
+      EXPECT_GE(ra.width(), window->Browser->ImlThumbs.Width) << when << " item " << a;
       for (int b = a + 1; b < list_->count(); ++b)
         EXPECT_FALSE(ra.intersects(list_->visualItemRect(list_->item(b))))
             << when << " items " << a << " and " << b;
@@ -529,11 +525,11 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
     EXPECT_GT(list_->verticalScrollBar()->maximum(), 0) << when;
   };
   check("after switching on");
-  window_->resize(1200, 500);
+  window->resize(1200, 500);
   check("after a resize");
   // Off and on again (F2 twice) lays the cells out again.
-  window_->BtnThumbsClick();
-  window_->BtnThumbsClick();
+  window->BtnThumbsClick();
+  window->BtnThumbsClick();
   WaitForThumbnails();
   check("after switching off and on");
 }
@@ -541,7 +537,7 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
 // Long fills: built a step at a time between turns of the event loop, the selection set once at
 // the end, the order of the folder or the file list kept.
 TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
-  const QString folder = dir_.path() + "/home/many";
+  const QString folder = dir.path() + "/home/many";
   QDir().mkpath(folder);
   constexpr int kCount = 10000;
   // The same small picture under every name (a file list shows its first picture).
@@ -556,42 +552,42 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
     f.write(bytes);
     expected << name;
   }
-  window_->resize(800, 600);
-  window_->show();
-  window_->FldTree->ShowDesktop();
+  window->resize(800, 600);
+  window->show();
+  window->Browser->FldTree->ShowDesktop();
   // A folder opened in the tree: the window answers while the list fills.
-  window_->FldTree->SetDirectory(folder);
-  EXPECT_TRUE(window_->ListFilling());
+  window->Browser->FldTree->SetDirectory(folder);
+  EXPECT_TRUE(window->Browser->ListFilling());
   EXPECT_LT(list_->count(), kCount);
   int turns = 0;
   QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] { turns += window_->ListFilling() ? 1 : 0; });
+  QObject::connect(&tick, &QTimer::timeout, [&] { turns += window->Browser->ListFilling() ? 1 : 0; });
   tick.start(0);
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
   EXPECT_GT(turns, 0);
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{0});
   EXPECT_EQ(ListSubItem(list_->item(kCount - 1), colPath), folder + "/p09999.jpg");
 
   // Another folder chosen in the middle of a fill: only that folder is listed.
-  window_->FldTree->SetDirectory(dir_.path() + "/home");
-  window_->FldTree->SetDirectory(folder);
+  window->Browser->FldTree->SetDirectory(dir.path() + "/home");
+  window->Browser->FldTree->SetDirectory(folder);
   ui_test::DeliverPendingEvents();
-  ASSERT_TRUE(window_->ListFilling());
+  ASSERT_TRUE(window->Browser->ListFilling());
   QFile::remove(small.fileName());
   Picture("one.png");
-  window_->FldTree->SetDirectory(dir_.path() + "/pics");
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  window->Browser->FldTree->SetDirectory(dir.path() + "/pics");
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(Names(), QStringList{"one.png"});
 
   // A picture given at start is shown right away: its folder is listed whole at once, with it
   // selected.
-  ASSERT_TRUE(window_->PointFileBoxAt(folder + "/p05000.jpg"));
-  EXPECT_FALSE(window_->ListFilling());
+  ASSERT_TRUE(window->Browser->PointFileBoxAt(folder + "/p05000.jpg"));
+  EXPECT_FALSE(window->Browser->ListFilling());
   EXPECT_EQ(list_->count(), kCount);
   EXPECT_EQ(Selected(), std::vector<int>{5000});
-  EXPECT_EQ(window_->CurrentIndex, 5000);
+  EXPECT_EQ(window->Browser->CurrentIndex, 5000);
 
   // A file list of every picture backwards, every tenth missing: its order, the first selected.
   QByteArray lines;
@@ -601,34 +597,34 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
     lines += QFile::encodeName(folder + "/" + name) + "\r\n";
     if (i % 10 != 0) listed << name;
   }
-  window_->LoadFileList(Write("many.lvfl", lines));
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window_->ListFilling(); }));
+  window->Browser->LoadFileList(Write("many.lvfl", lines));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
   EXPECT_EQ(Names(), listed);
   EXPECT_EQ(Selected(), std::vector<int>{0});
 
   // A picture added while a list fills goes after all of it and is the one selected.
-  window_->LoadFileList(dir_.path() + "/many.lvfl");
-  ASSERT_TRUE(window_->ListFilling());
-  window_->AddFileToList(dir_.path() + "/pics/one.png", false);
-  EXPECT_FALSE(window_->ListFilling());
+  window->Browser->LoadFileList(dir.path() + "/many.lvfl");
+  ASSERT_TRUE(window->Browser->ListFilling());
+  window->Browser->AddFileToList(dir.path() + "/pics/one.png", false);
+  EXPECT_FALSE(window->Browser->ListFilling());
   EXPECT_EQ(Names(), listed + QStringList{"one.png"});
   EXPECT_EQ(Selected(), std::vector<int>{int(listed.size())});
 }
 
 TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheListsWidth) {
   for (int i = 0; i < 30; ++i) Picture(QString("p%1.png").arg(i), 40, 30);
-  window_->resize(900, 600);
-  window_->show();
-  window_->BtnThumbsClick();
+  window->resize(900, 600);
+  window->show();
+  window->BtnThumbsClick();
   // The list's width as the splitter beside it gives it, across one, two and three columns; the
   // folder is opened at each width, so the scroll bar comes once the list has been laid out.
   QStringList cut;
   for (int width = 150; width <= 420; width += 3) {
-    window_->BtnClearClick();
+    window->BtnClearClick();
     ui_test::DeliverPendingEvents();
     list_->setFixedWidth(width);
     ui_test::DeliverPendingEvents();
-    window_->FlbBack->SetFileName(dir_.path() + "/pics");
+    window->Browser->FlbBack->SetFileName(dir.path() + "/pics");
     WaitForThumbnails();
     ui_test::DeliverPendingEvents();
     ASSERT_TRUE(list_->verticalScrollBar()->isVisible()) << width;

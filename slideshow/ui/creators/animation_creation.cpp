@@ -17,7 +17,7 @@
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/gif_animation.h"
 #include "slideshow/ui/creators/work_folder.h"
-#include "slideshow/ui/whole_file.h"
+#include "slideshow/ui/shared/whole_file.h"
 
 namespace animation_creation {
 namespace {

@@ -2,8 +2,8 @@
 // clip. The GIF is written here (giflib); the SWF and the AVI are made by the converters
 // jpeg2swf and bmp2avi of the program folder from frame files written into the settings folder.
 //
-// No widgets: the main window gathers the list and its options into an AnimationJob and lends a
-// progress reporter; the tests drive these functions directly.
+// No widgets: the creators (creators.h) gather the list and its options into an AnimationJob and
+// lend a progress reporter; the tests drive these functions directly.
 #pragma once
 
 #include <QByteArray>

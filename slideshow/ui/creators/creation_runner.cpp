@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "slideshow/ui/creators/frm_progress.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
 
 namespace creation {
 
@@ -25,8 +24,9 @@ constexpr unsigned long kStepPauseMs = 50;
 
 bool Running() { return g_running; }
 
-void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::function<void()> done) {
-  if (window->BatchMode) {
+void Run(const Context& context, std::function<void(const Progress&)> work, std::function<void()> done) {
+  QObject* window = context.owner;
+  if (context.unattended) {
     work(Progress{});
     done();
     return;
@@ -36,17 +36,17 @@ void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::fu
   if (g_running) return;
   g_running = true;
   auto stop = std::make_shared<std::atomic<bool>>(false);
-  window->ShowProgress(window->SavingText, 1);
+  if (FrmProgress) FrmProgress->ShowProgress(context.message, 1);
   QMetaObject::Connection pressed;
   if (FrmProgress)
     pressed = QObject::connect(FrmProgress->BtnStop, &QPushButton::clicked, [stop] { *stop = true; });
 
   // Texts reach the progress window as events; the worker never touches a widget.
-  const QPointer<TFrmLumivex> target(window);
+  const QPointer<QObject> target(window);
   Progress progress;
   progress.step = [target, stop](const QString& text) {
     QMetaObject::invokeMethod(target.data(), [target, text] {
-      if (target) target->StepProgress(text);
+      if (target && FrmProgress) FrmProgress->StepProgress(text);
     }, Qt::QueuedConnection);
     QThread::msleep(kStepPauseMs);
     return !*stop;
@@ -74,7 +74,7 @@ void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::fu
     creation->thread->wait();
     delete creation->thread;
     creation->thread = nullptr;
-    window->HideProgress();
+    if (FrmProgress) FrmProgress->HideProgress();
     g_running = false;
     return true;
   };

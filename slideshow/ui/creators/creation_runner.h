@@ -1,4 +1,4 @@
-// Runs one creation (executable, GIF, SWF, AVI, game) for the main window.
+// Runs one creation (executable, GIF, SWF, AVI, game) for the creators.
 //
 // In an unattended run the work runs at once on the calling thread, without progress window and
 // without any pause. In the window it runs on a worker thread: the progress window shows its
@@ -6,18 +6,28 @@
 // interface thread when the work has ended. The event loop is never re-entered.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 #include "slideshow/ui/creators/creation_progress.h"
 
-class TFrmLumivex;
+class QObject;
 
 namespace creation {
+
+// Where a creation runs: the object its end is delivered to (the main window), whether the run
+// is unattended, and the progress window's message.
+struct Context {
+  QObject* owner = nullptr;
+  bool unattended = false;
+  QString message;
+};
 
 // Whether a creation started from the window is still running (a second one is not started).
 bool Running();
 
 // In the window, does nothing (neither work nor done) while another creation is running.
-void Run(TFrmLumivex* window, std::function<void(const Progress&)> work, std::function<void()> done);
+void Run(const Context& context, std::function<void(const Progress&)> work, std::function<void()> done);
 
 }  // namespace creation

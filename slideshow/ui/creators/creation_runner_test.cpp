@@ -2,6 +2,7 @@
 // once, the progress window shows the steps, STOP ends the work between pictures, and an earlier
 // output stays as it was.
 #include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/creators/creators.h"
 
 #include <QFile>
 #include <QLabel>
@@ -13,7 +14,7 @@
 #include <atomic>
 
 #include "slideshow/ui/viewing/show_test_fixture.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
@@ -38,13 +39,13 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier gif");
   }
-  main.CreateGifAnimation(out);
+  main.Creators->CreateGifAnimation(out);
   // The command came back while the work goes on; the progress window offers STOP.
   EXPECT_TRUE(creation::Running());
   EXPECT_TRUE(FrmProgress->isVisible());
   EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
   // A second creation is not started meanwhile.
-  main.CreateGifAnimation(root + "second.gif");
+  main.Creators->CreateGifAnimation(root + "second.gif");
   // Steps arrive as events; then STOP.
   ui_test::WaitUntil([] { return !FrmProgress->LblState->text().isEmpty(); }, 10000);
   EXPECT_TRUE(FrmProgress->LblState->text().endsWith(" / 40")) << FrmProgress->LblState->text().toStdString();
@@ -64,13 +65,13 @@ TEST_F(CreationRunner, NoSecondCreationStartsWhileOneRuns) {
   bool first_done = false, second_done = false;
   // The first work gives a second one half a second to show itself.
   creation::Run(
-      &main,
+      {&main, main.BatchMode, main.SavingText},
       [&second_ran](const creation::Progress&) {
         for (int i = 0; i < 500 && !second_ran; ++i) QThread::msleep(1);
       },
       [&first_done] { first_done = true; });
   creation::Run(
-      &main, [&second_ran](const creation::Progress&) { second_ran = true; },
+      {&main, main.BatchMode, main.SavingText}, [&second_ran](const creation::Progress&) { second_ran = true; },
       [&second_done] { second_done = true; });
   WaitForTheCreation();
   EXPECT_TRUE(first_done);
@@ -82,7 +83,7 @@ TEST_F(CreationRunner, AFinishedCreationReplacesTheFile) {
   TFrmLumivex& main = MakeShown();
   for (int i = 0; i < 2; ++i) AddItem(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
   const QString out = root + "show.gif";
-  main.CreateGifAnimation(out);
+  main.Creators->CreateGifAnimation(out);
   WaitForTheCreation();
   EXPECT_TRUE(Read(out).startsWith("GIF89a"));
   EXPECT_FALSE(FrmProgress->isVisible());

@@ -2,8 +2,8 @@
 // executable, then a slideshow table with the player's options, the language text, the music
 // and every picture (stored as it is or converted to JPEG by the picture options).
 //
-// No widgets: the main window gathers the list and the options into a ShowCreation and lends a
-// progress reporter; the tests drive it directly.
+// No widgets: the creators (creators.h) gather the list and the options into a ShowCreation and
+// lend a progress reporter; the tests drive it directly.
 #pragma once
 
 #include <QString>

@@ -1,18 +1,21 @@
 // The progress window: a small dialog with a message, the current step and an optional STOP
-// button, shown (not modal) while a creator or the slideshow reader works. The main window's
-// ShowProgress / StepProgress / HideProgress drive it (progress.cpp).
+// button, shown (not modal) while a creation works; the creation runner drives it.
 #pragma once
 
 #include <QDialog>
 
+#include <cstdint>
+#include <functional>
+
 class QFont;
 class QLabel;
 class QPushButton;
-class TFrmLumivex;
 
 class TFrmProgress : public QDialog {
  public:
-  explicit TFrmProgress(TFrmLumivex* main);
+  // owner: the main window, whose font the window takes and on which it is centred;
+  // scaleByDpi: the owner's scaling of designed sizes to the screen.
+  TFrmProgress(QWidget* owner, std::function<int(int)> scaleByDpi);
 
   QLabel* LblMessage = nullptr;
   QLabel* LblState = nullptr;
@@ -31,6 +34,13 @@ class TFrmProgress : public QDialog {
   void ApplyMainFont(const QFont& font);
   void BtnStopClick();
 
+  // A new piece of work: its message, an empty step and STOP when stoppable is 1.
+  void ShowProgress(const QString& message, uint8_t stoppable);
+  // Shows the step; false when STOP has been pressed. Nothing here waits or handles events:
+  // STOP is taken by the event loop itself.
+  bool StepProgress(const QString& text);
+  void HideProgress();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -41,6 +51,9 @@ class TFrmProgress : public QDialog {
  private:
   void FitToDesign(int designed_height);
 
-  TFrmLumivex* main_;
+  std::function<int(int)> scale_;
   int designed_height_ = 76;
 };
+
+// The progress window, made at program start after the main window and alive until the end.
+extern TFrmProgress* FrmProgress;

@@ -1,8 +1,8 @@
 // Picture games: a copy of a game template of the program folder with its own length at byte
 // offset 80 and the pictures appended as JPEG records (slideshow/core/game_file.h).
 //
-// No widgets: the main window gathers the list's paths and the picture options into a GameJob;
-// the tests drive CreateGame directly.
+// No widgets: the creators (creators.h) gather the list's paths and the picture options into a
+// GameJob; the tests drive CreateGame directly.
 #pragma once
 
 #include <QString>

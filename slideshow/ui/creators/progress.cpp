@@ -1,4 +1,4 @@
-// The progress window and the main window's three operations that drive it.
+// The progress window and the three operations that drive it.
 #include <QFont>
 #include <QHideEvent>
 #include <QLabel>
@@ -6,9 +6,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/creators/frm_progress.h"
+#include "slideshow/ui/shared/main_font.h"
 
 namespace {
 
@@ -18,10 +17,10 @@ constexpr int kHeightWithoutStop = 76;
 
 }  // namespace
 
-TFrmProgress* NewFrmProgress(TFrmLumivex* main) { return new TFrmProgress(main); }
+TFrmProgress* FrmProgress = nullptr;
 
-TFrmProgress::TFrmProgress(TFrmLumivex* main)
-    : QDialog(main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main) {
+TFrmProgress::TFrmProgress(QWidget* owner, std::function<int(int)> scaleByDpi)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), scale_(std::move(scaleByDpi)) {
   setObjectName("FrmProgress");
   setWindowTitle("FrmProgress");
   setModal(false);
@@ -57,8 +56,8 @@ void TFrmProgress::HideStopButton() {
 // The designed size, or more where the texts in the window's font need more.
 void TFrmProgress::FitToDesign(int designed_height) {
   designed_height_ = designed_height;
-  const int width = main_ ? main_->ScaleByDpi(kClientWidth) : kClientWidth;
-  const int height = main_ ? main_->ScaleByDpi(designed_height) : designed_height;
+  const int width = scale_ ? scale_(kClientWidth) : kClientWidth;
+  const int height = scale_ ? scale_(designed_height) : designed_height;
   BtnStop->setMinimumWidth(width / 3);
   layout()->activate();
   setFixedSize(layout()->totalMinimumSize().expandedTo(QSize(width, height)));
@@ -75,9 +74,9 @@ void TFrmProgress::BtnStopClick() { StopPressed = true; }
 
 void TFrmProgress::showEvent(QShowEvent* event) {
   StopPressed = false;
-  if (main_) {
-    ApplyMainFont(main_->font());
-    const QRect frame = main_->frameGeometry();
+  if (QWidget* main = parentWidget()) {
+    ApplyMainFont(main->font());
+    const QRect frame = main->frameGeometry();
     move(frame.center() - QPoint(width() / 2, height() / 2));
   }
   QDialog::showEvent(event);
@@ -90,34 +89,30 @@ void TFrmProgress::hideEvent(QHideEvent* event) {
 
 void TFrmProgress::reject() {}
 
-// ---- The main window's progress operations --------------------------------------------------
+// ---- The progress operations -----------------------------------------------------------------
 
-void TFrmLumivex::ShowProgress(const QString& message, uint8_t stoppable) {
-  if (!FrmProgress) return;
-  FrmProgress->setWindowTitle("Tavrolin");
-  FrmProgress->LblMessage->setText(message);
-  FrmProgress->LblState->clear();
+void TFrmProgress::ShowProgress(const QString& message, uint8_t stoppable) {
+  setWindowTitle("Tavrolin");
+  LblMessage->setText(message);
+  LblState->clear();
   if (stoppable == 1)
-    FrmProgress->ShowStopButton();
+    ShowStopButton();
   else
-    FrmProgress->HideStopButton();
-  FrmProgress->show();
+    HideStopButton();
+  show();
 }
 
-// Shows the step; the long work runs elsewhere (creation_runner), so nothing here waits or
-// handles events: STOP is taken by the event loop itself.
-bool TFrmLumivex::StepProgress(const QString& text) {
-  if (!FrmProgress) return true;
-  FrmProgress->LblState->setText(text);
-  FrmProgress->FitToContents();
-  FrmProgress->show();
-  FrmProgress->raise();
-  return !FrmProgress->StopPressed;
+// The long work runs elsewhere (creation_runner).
+bool TFrmProgress::StepProgress(const QString& text) {
+  LblState->setText(text);
+  FitToContents();
+  show();
+  raise();
+  return !StopPressed;
 }
 
-void TFrmLumivex::HideProgress() {
-  if (!FrmProgress) return;
-  FrmProgress->LblState->clear();
-  FrmProgress->hide();
-  FrmProgress->HideStopButton();
+void TFrmProgress::HideProgress() {
+  LblState->clear();
+  hide();
+  HideStopButton();
 }

@@ -48,17 +48,19 @@
 #include <ctime>
 
 #include "slideshow/core/executable_layout.h"
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/creators/creators.h"
+#include "slideshow/ui/settings/settings_files.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/viewing/background_music.h"
+#include "slideshow/ui/viewing/viewing_host.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
 TFrmPrintPreview* FrmPrintPreview = nullptr;
-TFrmFullscreen* FrmFullscreen = nullptr;
-TFrmProgress* FrmProgress = nullptr;
 TFrmInfo* FrmInfo = nullptr;
 bool CommandLineGiven = false;
 
@@ -103,35 +105,6 @@ const QStringList kTimeItems = {"500",  "1000",  "2000",  "2500",  "5000",  "600
 
 }  // namespace
 
-// ---- Picture list item columns --------------------------------------------------------------
-
-QString ListSubItem(const QListWidgetItem* item, int column) {
-  if (!item) return QString();
-  return item->data(Qt::UserRole + column).toString();
-}
-
-void SetListSubItem(QListWidgetItem* item, int column, const QString& text) {
-  if (item) item->setData(Qt::UserRole + column, text);
-}
-
-int32_t ItemDisplayTime(const QListWidgetItem* item) {
-  bool ok = false;
-  const int v = ListSubItem(item, colDisplayTime).trimmed().toInt(&ok);
-  return ok ? v : 6000;
-}
-
-uint32_t ItemBackColor(const QListWidgetItem* item) {
-  bool ok = false;
-  const qlonglong v = ListSubItem(item, colBackColor).trimmed().toLongLong(&ok);
-  return ok ? uint32_t(v) : 0;
-}
-
-int ScaleForDpi(int value, double pixelsPerInch) {
-  const int ppi = int(pixelsPerInch);
-  if (ppi > 96) return int((int64_t(value) * ppi) / 96);
-  return value;
-}
-
 // ---- Construction ---------------------------------------------------------------------------
 
 TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(owner) {
@@ -148,8 +121,10 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) PixelsPerInch = screen->logicalDotsPerInch();
 
-  // Step 1: the controls; Slideshow starts empty.
+  // Step 1: the controls and the areas; Slideshow starts empty.
   BuildHiddenParts();
+  Creators = NewCreators(this);
+  PictureHost = NewPictureWindowHost(this);
   BuildMenus();
   BuildToolbar();
   auto* central = new QWidget(this);
@@ -180,7 +155,6 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
 
   // Step 3.
   DefaultFontHeight = font().pixelSize() > 0 ? -font().pixelSize() : -12;
-  ThumbnailsShown = false;
   IconBackground = 0xFFFFFF;
   FocusListOnPointer = true;
   EditorAfterShow = false;
@@ -188,10 +162,9 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   // Step 4.
   PgcMain->setCurrentIndex(0);
 
-  // Step 5 (the folder tree's indent is set where the tree is made).
-  ImlThumbs.Width = ScaleByDpi(100);
-  ImlThumbs.Height = ScaleByDpi(80);
-  BuildBrowserControls();
+  // Step 5: the browser with its folder tree, file-list box and thumbnail cells of 100 × 80
+  // scaled to the screen (the folder tree's indent is set where the tree is made).
+  Browser = NewPictureList(this);
   InstallFolderBoxDoubleClick();
   OpenDocument = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
@@ -212,17 +185,18 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   }
 
   // Step 8.
-  ChooseSettingsFolder();
+  const tavrolin::SettingsFolderChoice settings = tavrolin::ChooseSettingsFolder(ProgramFolder);
+  SettingsFolder = settings.Folder;
+  PortableSettings = settings.Portable;
 
-  // Step 9.
-  LanguageStore = std::make_unique<slideshow::class_init>(0);
+  // Step 9: the language store starts empty (a member).
 
   // Step 10: a first argument naming an existing file or folder makes the command line count.
   CommandLineGiven = false;
   if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
     const QString first = start.Arguments.first();
     if (QFileInfo::exists(first)) {
-      if (LowerSuffix(first) != ".lvfl") PointFileBoxAt(first);
+      if (LowerSuffix(first) != ".lvfl") Browser->PointFileBoxAt(first);
       CommandLineGiven = true;
     }
   }
@@ -273,8 +247,6 @@ void TFrmLumivex::BuildHiddenParts() {
   TimInit->setInterval(300);
   TimInit->setSingleShot(false);
   connect(TimInit, &QTimer::timeout, this, [this] { TimInitTimer(); });
-  ImlThumbs.Width = 100;
-  ImlThumbs.Height = 80;
   // The toolbar's images: the style's standard icons at the designed 16 × 16.
   const QStyle::StandardPixmap icons[] = {
       QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_ComputerIcon,
@@ -306,19 +278,19 @@ void TFrmLumivex::BuildMenus() {
   connect(item(MenFile, MenPrint, "MenPrint", "Print"), &QAction::triggered, this, [this] { MenPrintClick(); });
   MenFile->addSeparator();
   connect(item(MenFile, MenCreateEXE, "MenCreateEXE", "Create executable"), &QAction::triggered, this,
-          [this] { MenCreateEXEClick(); });
+          [this] { Creators->MenCreateEXEClick(); });
   connect(item(MenFile, MenCreateGIF, "MenCreateGIF", "Create GIF animation"), &QAction::triggered, this,
-          [this] { MenCreateGIFClick(); });
+          [this] { Creators->MenCreateGIFClick(); });
   connect(item(MenFile, MenCreateSWF, "MenCreateSWF", "Create SWF animation"), &QAction::triggered, this,
-          [this] { MenCreateSWFClick(); });
+          [this] { Creators->MenCreateSWFClick(); });
   connect(item(MenFile, MenCreateAVI, "MenCreateAVI", "Create AVI clip"), &QAction::triggered, this,
-          [this] { MenCreateAVIClick(); });
+          [this] { Creators->MenCreateAVIClick(); });
   connect(item(MenFile, MenCreatePuzzle, "MenCreatePuzzle", "Create puzzle game"), &QAction::triggered, this,
-          [this] { MenCreatePuzzleClick(); });
+          [this] { Creators->MenCreatePuzzleClick(); });
   connect(item(MenFile, MenCreateQuembitGame, "MenCreateQuembitGame", "Create Quembit game"),
-          &QAction::triggered, this, [this] { MenCreateQuembitGameClick(); });
+          &QAction::triggered, this, [this] { Creators->MenCreateQuembitGameClick(); });
   connect(item(MenFile, MenCreateSnakesGame, "MenCreateSnakesGame", "Create Snakes game"),
-          &QAction::triggered, this, [this] { MenCreateSnakesGameClick(); });
+          &QAction::triggered, this, [this] { Creators->MenCreateSnakesGameClick(); });
   MenFile->addSeparator();
   connect(item(MenFile, MenClose, "MenClose", "Close"), &QAction::triggered, this, [this] { MenCloseClick(); });
 
@@ -428,10 +400,10 @@ void TFrmLumivex::BuildMenus() {
   act(ActOpen, "ActOpen", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { MenOpenClick(); });
   act(ActSave, "ActSave", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { MenSaveClick(); });
   act(ActPrint, "ActPrint", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { MenPrintClick(); });
-  act(ActCreateExe, "ActCreateExe", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { MenCreateEXEClick(); });
-  act(ActCreateGIF, "ActCreateGIF", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { MenCreateGIFClick(); });
-  act(ActCreateSWF, "ActCreateSWF", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { MenCreateSWFClick(); });
-  act(ActCreateAVI, "ActCreateAVI", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { MenCreateAVIClick(); });
+  act(ActCreateExe, "ActCreateExe", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Creators->MenCreateEXEClick(); });
+  act(ActCreateGIF, "ActCreateGIF", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { Creators->MenCreateGIFClick(); });
+  act(ActCreateSWF, "ActCreateSWF", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { Creators->MenCreateSWFClick(); });
+  act(ActCreateAVI, "ActCreateAVI", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Creators->MenCreateAVIClick(); });
   act(ActClose, "ActClose", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { MenCloseClick(); });
   act(ActSelectAll, "ActSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { MenSelectAllClick(); });
   act(ActNoZoom, "ActNoZoom", QKeySequence(Qt::CTRL | Qt::Key_1), [this] { MenNoZoomClick(); });
@@ -466,10 +438,10 @@ void TFrmLumivex::BuildToolbar() {
   };
   button(BtnOpenFileList, "BtnOpenFileList", [this] { MenOpenClick(); });
   button(BtnSaveFileList, "BtnSaveFileList", [this] { MenSaveAsClick(); });
-  button(BtnCreateEXE, "BtnCreateEXE", [this] { MenCreateEXEClick(); });
-  button(BtnGIF, "BtnGIF", [this] { MenCreateGIFClick(); });
-  button(BtnSWF, "BtnSWF", [this] { MenCreateSWFClick(); });
-  button(BtnAVI, "BtnAVI", [this] { MenCreateAVIClick(); });
+  button(BtnCreateEXE, "BtnCreateEXE", [this] { Creators->MenCreateEXEClick(); });
+  button(BtnGIF, "BtnGIF", [this] { Creators->MenCreateGIFClick(); });
+  button(BtnSWF, "BtnSWF", [this] { Creators->MenCreateSWFClick(); });
+  button(BtnAVI, "BtnAVI", [this] { Creators->MenCreateAVIClick(); });
   PnlF->addSeparator();
   button(BtnBack, "BtnBack", [this] { MenLastClick(true); });
   button(BtnNext, "BtnNext", [this] { MenNextClick(true); });
@@ -672,7 +644,7 @@ void TFrmLumivex::FormShow() {
   // The folder-change guard as the command line left it: the appended slideshow's reader uses
   // the flag for itself, and a file list from the command line must outlive the first folder
   // change.
-  const bool saved = SkipFolderChange;
+  const bool saved = Browser->SkipFolderChange;
   ApplyFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
   LoadAppendedSlideshow();
   // The start timer moves the folder tree; then either the settings (and the record of the
@@ -680,11 +652,11 @@ void TFrmLumivex::FormShow() {
   TimInit->start();
   if (!PlayingAppended) {
     LoadSettings();
-    if (!PortableSettings) WriteInstallationInfo();
+    if (!PortableSettings) tavrolin::WriteInstallationInfo(ProgramFolder);
   } else {
     PlayAppendedSlideshow();
   }
-  SkipFolderChange = saved;
+  Browser->SkipFolderChange = saved;
 }
 
 // The start-up runs while the window is laid out but not yet on the screen, so picture windows
@@ -711,8 +683,8 @@ void TFrmLumivex::ExamineCommandLine() {
       // here on: a file list that cannot be read ends it with a message on standard error.
       const bool create = value(6) && tavrolin::IsCreatorOutput(*value(6));
       if (create) BatchMode = true;
-      SkipFolderChange = true;
-      LoadFileList(arg);
+      Browser->SkipFolderChange = true;
+      Browser->LoadFileList(arg);
       if (create && BatchFailed) {
         close();
         return;
@@ -755,13 +727,13 @@ void TFrmLumivex::ExamineCommandLine() {
         // the old file in place has written nothing, whatever its steps reported.
         const FileIdentity before = IdentityOf(output);
         if (ext == ".avi")
-          CreateAviClip(output);
+          Creators->CreateAviClip(output);
         else if (ext == ".gif")
-          CreateGifAnimation(output);
+          Creators->CreateGifAnimation(output);
         else if (ext == ".swf")
-          CreateSwfAnimation(output);
+          Creators->CreateSwfAnimation(output);
         else
-          CreateExecutable(output);
+          Creators->CreateExecutable(output);
         if (!BatchFailed && (!QFileInfo(output).isFile() || IdentityOf(output) == before))
           ReportFailure("Nothing was written to " + output);
         close();
@@ -776,7 +748,7 @@ void TFrmLumivex::ExamineCommandLine() {
     }
     // A picture.
     if (i > 0) window = CreatePictureWindow(arg);
-    if (!PointFileBoxAt(arg)) throw std::runtime_error(("Cannot find the file " + arg).toStdString());
+    if (!Browser->PointFileBoxAt(arg)) throw std::runtime_error(("Cannot find the file " + arg).toStdString());
     LisFilesDblClick();
     UpdateStatus(window);
   }
@@ -786,12 +758,12 @@ void TFrmLumivex::ExamineCommandLine() {
 
 void TFrmLumivex::FormClose() {
   // The program ends with the window: the rest of a thumbnail pass is abandoned, not made.
-  if (ThumbPass) ThumbPass->Restart();
+  if (Browser->ThumbPass) Browser->ThumbPass->Restart();
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was.
   if (!PlayingAppended && !BatchMode && SettingsRead) SaveSettings();
-  if (LanguageStore) LanguageStore->clear();
+  LanguageStore.Clear();
 }
 
 void TFrmLumivex::closeEvent(QCloseEvent* event) {
@@ -825,6 +797,24 @@ void TFrmLumivex::dropEvent(QDropEvent* event) {
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   HandleDroppedFiles(paths);
+}
+
+// ---- Picture options ------------------------------------------------------------------------
+
+void TFrmLumivex::ChkCompressClick() {
+  CbbCompress->setVisible(ChkCompress->isChecked());
+  if (!ChkCompress->isChecked()) {
+    ChkSize->setChecked(false);
+    ChkSizeClick();
+  }
+}
+
+void TFrmLumivex::ChkSizeClick() {
+  const bool on = ChkSize->isChecked();
+  for (QWidget* control : {static_cast<QWidget*>(LblWidth), static_cast<QWidget*>(LblHeight),
+                           static_cast<QWidget*>(EdtWidth), static_cast<QWidget*>(EdtHeight),
+                           static_cast<QWidget*>(ChkAspectRatio)})
+    control->setVisible(on);
 }
 
 // ---- Messages -------------------------------------------------------------------------------
@@ -881,7 +871,7 @@ void TFrmLumivex::ScaleToolbarImages() {
 // ---- Refresh and Allow multiple --------------------------------------------------------------
 
 void TFrmLumivex::MenRefreshClick() {
-  RefreshFolder();
+  Browser->RefreshFolder();
 }
 
 void TFrmLumivex::MenAllowMultipleClick() { MenAllowMultiple->setChecked(!MenAllowMultiple->isChecked()); }

@@ -5,12 +5,13 @@
 // items are QActions named Men*/Pop*; the working shortcuts belong to the separate Act* actions
 // (the menu captions only show the shortcut text after a tab).
 //
-// The members are defined in several files, one per area of the program; each group below names
-// its file.
+// The areas of the program are classes of their own in their folders (browser/, viewing/,
+// creators/, print/, settings/, shared/): the main window makes them and answers their small host
+// interfaces (area_links.cpp). Its members are defined in several files of this folder; each
+// group below names its file.
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
@@ -24,6 +25,10 @@
 
 #include "slideshow/core/key_store.h"
 #include "slideshow/core/table.h"
+#include "slideshow/ui/shared/image_list.h"
+#include "slideshow/ui/shared/picture_list_item.h"
+#include "slideshow/ui/settings/language_store.h"
+#include "slideshow/ui/shared/screen_scale.h"
 
 class QAction;
 class QActionGroup;
@@ -51,41 +56,15 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-class TFolderTree;       // folder_tree.h
-class TThumbnailPass;    // thumbnail_pass.h
-class TPictureListFill;  // picture_list_fill.h
-class TFileListBox;      // file_list_box.h (the folder's picture files under the list)
+class TPictureList;      // browser/picture_list.h (folder tree, file-list box, picture list)
 class TFrmPicChild;      // picture window
 class TFrmPrintPreview;  // print preview
 class TFrmFullscreen;    // full-screen player
 class TFrmProgress;      // progress window
 class TFrmInfo;          // frm_info.h
+class TCreators;         // creators/creators.h
+class TPictureWindowHost;  // viewing/viewing_host.h
 class TColorPanel;       // color_panel.h
-
-// A list of images of one cell size (the toolbar's images, the thumbnail cells).
-struct TImageList {
-  int Width = 16;
-  int Height = 16;
-  QVector<QPixmap> Images;
-};
-
-// The picture list's items: the caption is the file name; the eight text columns below are kept
-// in the item's data under Qt::UserRole + column.
-enum ListColumn : int {
-  colPath = 0,
-  colType = 1,
-  colSizeKB = 2,
-  colDate = 3,
-  colInfoText = 4,
-  colMeasurements = 5,
-  colDisplayTime = 6,
-  colBackColor = 7,
-};
-QString ListSubItem(const QListWidgetItem* item, int column);
-void SetListSubItem(QListWidgetItem* item, int column, const QString& text);
-// DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one).
-int32_t ItemDisplayTime(const QListWidgetItem* item);
-uint32_t ItemBackColor(const QListWidgetItem* item);
 
 // What the program entry hands the main window.
 struct TStartInfo {
@@ -124,10 +103,8 @@ class TFrmLumivex : public QMainWindow {
   QSplitter* SptBrowser = nullptr;  // folder part | list part
   QWidget* PnlBrowserTop = nullptr;
   QComboBox* CbbFolder = nullptr;
-  TFolderTree* FldTree = nullptr;     // made by BuildBrowserControls
-  QWidget* PnlList = nullptr;         // holds LisFiles laid over FlbBack
+  QWidget* PnlList = nullptr;         // holds LisFiles laid over the browser's file-list box
   QListWidget* LisFiles = nullptr;
-  TFileListBox* FlbBack = nullptr;    // made by BuildBrowserControls
   QMdiArea* MdiArea = nullptr;        // the client area holding the picture windows
 
   // Bottom: option tabs and status panel.
@@ -175,7 +152,6 @@ class TFrmLumivex : public QMainWindow {
   QColorDialog* CldColor = nullptr;
   QTimer* TimInit = nullptr;
   TImageList ImlFile;
-  TImageList ImlThumbs;
 
   // Menus.
   QMenu* MenFile = nullptr;
@@ -275,20 +251,16 @@ class TFrmLumivex : public QMainWindow {
   QString FileHintFormat;
   QString ReducedFilter;
   bool PlayingAppended = false;
-  bool SkipFolderChange = false;
-  bool ThumbnailsShown = false;
   bool PortableSettings = false;
   bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
   bool KeyHandled = false;
   bool FocusListOnPointer = true;
   bool LanguageFollowsDefault = false;
   bool EditorAfterShow = false;
-  int32_t CurrentIndex = 0;
-  int32_t DragIndex = 0;
   int32_t DefaultFontHeight = 0;
   int32_t OwnSize = 0;
   uint32_t IconBackground = 0xFFFFFF;
-  std::unique_ptr<slideshow::class_init> LanguageStore;
+  TLanguageStore LanguageStore;
   slideshow::class_table Slideshow;
 
   // Unattended creation from the command line: no settings read or written, messages go to
@@ -317,7 +289,7 @@ class TFrmLumivex : public QMainWindow {
   // Exit code of the run: 0, or 1 after a failed unattended creation.
   int ExitCode() const { return BatchMode && BatchFailed ? 1 : 0; }
 
-  // ---- Languages (languages.cpp) -------------------------------------------------------------
+  // ---- The window's texts and the Language menu (window_texts.cpp) -----------------------------
   void BuildLanguageMenu(const QString& chosen);
   void ApplyLanguage(const QString& file, const QString& name, uint8_t load);
   void MenEnglishClick(QAction* item);
@@ -326,19 +298,15 @@ class TFrmLumivex : public QMainWindow {
   void SetShortcutCaption(QAction* item, uint8_t ctrl, uint8_t shift, uint8_t alt, uint8_t fKey,
                           uint8_t del, const QString& key);
 
-  // ---- Settings, folders and fonts (settings.cpp) --------------------------------------------
-  void ChooseSettingsFolder();
+  // ---- Settings, folders and fonts (window_settings.cpp) -------------------------------------
   void LoadSettings();
   void SaveSettings();
-  void WriteInstallationInfo();
   void AddRecentFolder(const QString& folder, bool atFront);
   void CbbFolderChange();
   void CbbFolderDblClick();
   void TimInitTimer();
   void ApplyFont(const QFont& font);
   void FitOptionPages();
-  // The all-users data folder holding Installation.ini (ends with "/"); created when missing.
-  QString InstallationFolder() const;
 
   // ---- Information box, help and update links (help_links.cpp) -------------------------------
   void MenHelpClick();
@@ -346,16 +314,7 @@ class TFrmLumivex : public QMainWindow {
   void MenReadMeClick();
   void MenCheckUpdateClick();
 
-  // ---- Picture list and folder tree (picture_list*.cpp, folder_tree*.cpp) ---------------------
-  // Makes FldTree in PnlBrowserTop (below CbbFolder) and FlbBack in PnlList (under LisFiles)
-  // and connects their change events.
-  void BuildBrowserControls();
-  // Points FlbBack at a folder, or at a picture's folder with that picture selected; its change
-  // event then rebuilds the picture list. False when no such file or folder exists.
-  bool PointFileBoxAt(const QString& path);
-  // View > Refresh: UpdateFolder of the folder tree, then FlbBack reads its folder again and its
-  // change event rebuilds the picture list.
-  void RefreshFolder();
+  // ---- The picture list's commands (list_commands.cpp; the list: Browser) --------------------
   void MenOpenClick();
   void MenSaveClick();
   void MenSaveAsClick();
@@ -374,31 +333,21 @@ class TFrmLumivex : public QMainWindow {
   void CbbIndTimeChange();
   void PnlIndColorClick();
   void BtnMediaClick();
-  void LisFilesClick();
-  void LisFilesKeyUp(int key, Qt::KeyboardModifiers shift);
-  QString LisFilesInfoTip(QListWidgetItem* item);
-  void LisFilesButtonDown(Qt::MouseButton button, QPoint pos);
-  void LisFilesDragDrop(QDropEvent* event);
-  void FlbBackChange();
-  void FldTreeChange();
-  void AddFileToList(const QString& path, bool makeVisible);
-  void FillItemInfo(const QString& path, QListWidgetItem* item);
-  void ClearListSelection();
-  // False only when the file list could not be read (the list is then unchanged).
-  bool LoadFileList(const QString& path);
-  void MoveListItem(int from, int to);
-  int CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order);
+  // Files dropped on the window: file lists are read, folders opened, pictures added.
   void HandleDroppedFiles(const QStringList& paths);
 
-  // ---- Appended slideshow (appended_slideshow*.cpp) -------------------------------------------
-  void MenCreateEXEClick();
-  void CreateExecutable(const QString& outputPath);
+  // ---- Appended slideshow (appended_show_start.cpp) -------------------------------------------
   void LoadAppendedSlideshow();
   void PlayAppendedSlideshow();
+  // The player's product item, or a show without pictures: the editor takes over from the
+  // played slideshow (picture_commands.cpp).
+  void SwitchToEditor();
+
+  // ---- Picture options (frm_lumivex.cpp) -------------------------------------------------------
   void ChkCompressClick();
   void ChkSizeClick();
 
-  // ---- Player commands (player*.cpp) ---------------------------------------------------------
+  // ---- Player commands (picture_commands.cpp) -------------------------------------------------
   void MenNextClick(bool withSender);
   void MenLastClick(bool withSender);
   void MenFullscreenClick();
@@ -409,7 +358,7 @@ class TFrmLumivex : public QMainWindow {
   void ChkHidePointerClick();
   void ChkPlaySlideshowClick();
 
-  // ---- Picture windows and progress (picture_windows*.cpp, progress*.cpp) --------------------
+  // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
   void LisFilesDblClick();
   int ShowPicture(const QString& path, TFrmPicChild* window);
   TFrmPicChild* CreatePictureWindow(const QString& path);
@@ -419,25 +368,19 @@ class TFrmLumivex : public QMainWindow {
   void MenCloseClick();
   void MenInfoClick();
   void FormResize();
-  void ShowProgress(const QString& message, uint8_t stoppable);
-  bool StepProgress(const QString& text);
-  void HideProgress();
-
-  // ---- GIF, SWF and AVI creators, picture games (creators_window.cpp); print preview ----------
-  void MenCreateGIFClick();
-  void MenCreateSWFClick();
-  void MenCreateAVIClick();
-  void CreateGifAnimation(const QString& outputPath);
-  void CreateSwfAnimation(const QString& outputPath);
-  void CreateAviClip(const QString& outputPath);
-  void RunLocalContentUpdater(const QString& swfFile);
-  void MenCreatePuzzleClick();
-  void MenCreateQuembitGameClick();
-  void MenCreateSnakesGameClick();
-  void CreateGameExecutable(const QString& outputFile, const QString& templateFile, int count);
+  // The print command: the print preview of the active picture.
   void MenPrintClick();
 
-  // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, settings.cpp) -------
+  // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
+  // The browser: folder tree, file-list box and the picture list, the owner of the list's items
+  // and their thumbnails (LisFiles is its list).
+  TPictureList* Browser = nullptr;
+  // The creators: slideshow executables, GIF/SWF/AVI animations and picture games.
+  TCreators* Creators = nullptr;
+  // What the picture windows read and move in the main window.
+  std::unique_ptr<TPictureWindowHost> PictureHost;
+
+  // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, window_settings.cpp) --
   // The main window was closed (start-up may close it: unattended creation, a played show).
   bool Closed() const { return closed_; }
   // Font values of the settings file that Qt fonts do not carry.
@@ -455,41 +398,9 @@ class TFrmLumivex : public QMainWindow {
   void InstallFolderBoxDoubleClick();
   // Opens a file or address with the program the system associates with it (replaced by tests).
   std::function<void(const QUrl&)> OpenDocument;
-  // ---- Picture list thumbnails (picture_list.cpp) ---------------------------------------------
-  // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
-  // ThumbCursor is the first row that may still wait for its cell.
-  TThumbnailPass* ThumbPass = nullptr;
-  int ThumbCursor = 0;
-  void QueueThumbnail(QListWidgetItem* item);
-  QIcon ThumbPlaceholder;  // stands in for a thumbnail still being made
-  QIcon ThumbnailPlaceholder();
-  void ApplyReadyThumbnails();
-  // The icon view's cell: a thumbnail with room for a two-line caption.
-  QSize ThumbnailGridSize() const;
-  // Long fills of the list (a folder, a file list) run in steps (picture_list_fill.h); a command
-  // that needs the whole list completes the fill first.
-  TPictureListFill* ListFill = nullptr;
-  bool ListFilling() const;
-  void CompleteListFill();
-  // Appends the pictures of `paths` that exist, in order (in steps when `inSteps`); `done` gets
-  // the row of `watchedPath` (-1 when it was not added) once they all are in.
-  void FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
-                std::function<void(int)> done);
-  // A new item for an existing file, whole but not yet in the list; none for a missing file.
-  QListWidgetItem* NewListItem(const QString& path);
-  // ---- Pictures taken out of the appended slideshow (appended_slideshow.cpp, picture_list.cpp) -
+  // ---- The appended slideshow's executable (appended_show_start.cpp) -------------------------
   // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
   QString ShowExecutablePath;
-  // A private folder of this run (mode 0700) for pictures and music taken out of the appended
-  // slideshow; made on first use, removed with its content at the end of the run.
-  QString TakenOutFolder();
-  // Writes the appended slideshow's picture of a list item out of Slideshow into
-  // TakenOutFolder(); its path, or empty text when it has no bytes.
-  QString TakeOutShowPicture(QListWidgetItem* item, int index);
-  // The file-list box's picture mask: reduced to the formats read without the image library
-  // (after switching from a playing slideshow), and back to the full mask (file_list_box area).
-  void ReducePictureMask();
-  void RestorePictureMask();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -509,23 +420,23 @@ class TFrmLumivex : public QMainWindow {
   bool closed_ = false;
 };
 
-// The main window and the companion forms, created at program start in this order and alive
+// The main window and the companion forms (the progress window: creators/frm_progress.h; the
+// player: viewing/frm_fullscreen.h), created at program start in this order and alive
 // until the program ends.
 extern TFrmLumivex* FrmLumivex;
 extern TFrmPrintPreview* FrmPrintPreview;
-extern TFrmFullscreen* FrmFullscreen;
-extern TFrmProgress* FrmProgress;
 extern TFrmInfo* FrmInfo;
 
 // Set by the constructor when the first argument names an existing file or folder.
 extern bool CommandLineGiven;
 
-// Makers of the companion forms, each defined beside its form (the program entry calls them in
-// order after the main window exists).
+// Makers of the companion forms, wired to the main window (area_links.cpp; the information box's
+// in frm_info.cpp). The program entry calls them in order after the main window exists.
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
 TFrmProgress* NewFrmProgress(TFrmLumivex* main);
 TFrmInfo* NewFrmInfo(TFrmLumivex* main);
-
-// A size for a screen of ppi pixels per inch: v × ppi ÷ 96 above 96, else v (never smaller).
-int ScaleForDpi(int value, double pixelsPerInch);
+// The areas the main window makes for itself, wired to it (area_links.cpp).
+TCreators* NewCreators(TFrmLumivex* main);
+std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main);
+TPictureList* NewPictureList(TFrmLumivex* main);

@@ -18,23 +18,13 @@
 #include <QToolButton>
 
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
-
-TEST(ScaleForDpi, GrowsAbove96PixelsPerInchOnly) {
-  struct Case {
-    int value;
-    double ppi;
-    int scaled;
-  };
-  const Case cases[] = {{100, 96, 100}, {100, 72, 100}, {100, 144, 150}, {80, 144, 120},
-                        {19, 120, 23},  {220, 192, 440}, {16, 144, 24}};
-  for (const Case& c : cases) EXPECT_EQ(ScaleForDpi(c.value, c.ppi), c.scaled) << c.value << " at " << c.ppi;
-}
 
 TEST(SingleInstance, TheSwitchIsSlashSInAnyCaseAnywhere) {
   EXPECT_TRUE(tavrolin::wants_single_instance({"Tavrolin", "/s"}));
@@ -97,7 +87,7 @@ TEST_F(FrmLumivexTest, ConstructionSetsTheDesignState) {
   EXPECT_EQ(window->CbbTime->count(), 12);
   EXPECT_EQ(window->CbbTime->itemText(11), QString("30000"));
   EXPECT_TRUE(window->FocusListOnPointer);
-  EXPECT_FALSE(window->ThumbnailsShown);
+  EXPECT_FALSE(window->Browser->ThumbnailsShown);
   EXPECT_EQ(window->IconBackground, 0xFFFFFFu);
   EXPECT_FALSE(CommandLineGiven);
   EXPECT_FALSE(window->MenWindow->menuAction()->isVisible());
@@ -375,8 +365,8 @@ TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
   EXPECT_TRUE(window->StartFolder.isEmpty());
   EXPECT_FALSE(window->TimInit->isActive());
   // The tree has moved there.
-  ASSERT_NE(window->FldTree, nullptr);
-  EXPECT_EQ(QDir::cleanPath(window->FldTree->GetDirectory()), QDir::cleanPath(root + "pics"));
+  ASSERT_NE(window->Browser->FldTree, nullptr);
+  EXPECT_EQ(QDir::cleanPath(window->Browser->FldTree->GetDirectory()), QDir::cleanPath(root + "pics"));
 }
 
 TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) {
@@ -384,7 +374,7 @@ TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) 
   Make({root + "list.lvfl", "2500", "255", "640", "0", "30"}).FormShow();
   EXPECT_FALSE(window->Closed());
   EXPECT_FALSE(window->BatchMode);
-  EXPECT_TRUE(window->SkipFolderChange);
+  EXPECT_TRUE(window->Browser->SkipFolderChange);
   EXPECT_EQ(window->CbbTime->currentText(), QString("2500"));
   EXPECT_EQ(window->EdtWidth->text(), QString("640"));
   EXPECT_EQ(window->EdtHeight->text(), QString("768"));  // "0" leaves it as it was

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "slideshow/ui/creators/frm_progress.h"
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 
@@ -55,8 +55,8 @@ TEST_F(LargeFont, TheProgressWindowShowsItsTextsWhole) {
     font.setPixelSize(pixels);
     main.ApplyFont(font);
     for (uint8_t stoppable : {uint8_t(1), uint8_t(0)}) {
-      main.ShowProgress("Please stand by... saving", stoppable);
-      main.StepProgress("120 / 120");
+      FrmProgress->ShowProgress("Please stand by... saving", stoppable);
+      FrmProgress->StepProgress("120 / 120");
       ui_test::DeliverPendingEvents();
       ASSERT_EQ(FrmProgress->LblMessage->text(), "Please stand by... saving");
       EXPECT_EQ(FrmProgress->LblMessage->font().pixelSize(), pixels);
@@ -69,7 +69,7 @@ TEST_F(LargeFont, TheProgressWindowShowsItsTextsWhole) {
       if (stoppable) {
         EXPECT_TRUE(FrmProgress->rect().contains(FrmProgress->BtnStop->geometry()));
       }
-      main.HideProgress();
+      FrmProgress->HideProgress();
     }
   }
   // At the designed font the window keeps its designed size.

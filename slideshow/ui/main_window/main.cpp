@@ -11,10 +11,12 @@
 
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/main_window/termination_signal.h"
 #include "slideshow/ui/viewing/background_music.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 
 class MainWindowTest : public ::testing::Test {

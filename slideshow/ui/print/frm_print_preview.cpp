@@ -14,8 +14,6 @@
 
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/print/whole_pdf.h"
 
 // ---- The system's printer ----------------------------------------------------------------------
@@ -81,8 +79,6 @@ bool SystemPrinter::choose(QWidget* parent) {
 
 // ---- The form --------------------------------------------------------------------------------
 
-TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) { return new TFrmPrintPreview(main); }
-
 namespace {
 
 QWidget* WhitePanel(QWidget* parent, const char* name) {
@@ -103,7 +99,8 @@ T* Named(T* widget, const char* name) {
 
 }  // namespace
 
-TFrmPrintPreview::TFrmPrintPreview(TFrmLumivex* main) : QDialog(main), main_(main) {
+TFrmPrintPreview::TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::unique_ptr<TPrintSource> source)
+    : QDialog(owner), source_(std::move(source)) {
   setObjectName("FrmPrintPreview");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -182,7 +179,7 @@ TFrmPrintPreview::TFrmPrintPreview(TFrmLumivex* main) : QDialog(main), main_(mai
   connect(BtnPrinter, &QPushButton::clicked, this, [this] { BtnPrinterClick(); });
   connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
 
-  system_printer_ = std::make_unique<SystemPrinter>(main->PrdPrint);
+  system_printer_ = std::make_unique<SystemPrinter>(printer);
   printer_ = system_printer_.get();
   // The preview stays empty until a page is rendered; the first alignment is chosen.
   ImgPreview->clear();
@@ -204,7 +201,7 @@ int TFrmPrintPreview::Zoom() const {
 
 void TFrmPrintPreview::ApplyPreviewCaptions() {
   const auto T = [this](const char* key, const char* text) {
-    return main_->Translate(QString::fromLatin1(key), QString::fromLatin1(text));
+    return source_->Translate(QString::fromLatin1(key), QString::fromLatin1(text));
   };
   BtnPrinter->setText(T("FrmPrint.BtnPrinter", "Printer"));
   BtnPrint->setText(T("FrmPrint.BtnPrint", "Print"));
@@ -250,7 +247,7 @@ void TFrmPrintPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void TFrmPrintPreview::FormShow() {
-  ApplyMainFont(main_->font());
+  if (parentWidget()) ApplyMainFont(parentWidget()->font());
   CbbAlignment->clear();
   ApplyPreviewCaptions();
   CbbAlignment->setCurrentIndex(0);
@@ -270,14 +267,15 @@ void TFrmPrintPreview::BtnPrinterClick() {
 }
 
 void TFrmPrintPreview::RenderPreview() {
-  class_picture holder(main_->ProgramFolder);
-  TFrmPicChild* window = main_->ActivePicture;
-  if (window == nullptr || !printer_->installed()) return;
+  class_picture holder(source_->ProgramFolder());
+  QImage picture;
+  QString file;
+  if (!source_->ActivePicture(picture, file) || !printer_->installed()) return;
   const QSize page = printer_->page_size();
   LblPrinter->setText(printer_->name() + " [" + QString::number(page.width()) + " * " +
                       QString::number(page.height()) + "]");
   LblPrinter->adjustSize();
-  holder.take_graphic(window->ImgMain->Picture());
+  holder.take_graphic(picture);
   QString height_text, width_text;
   if (holder.render_print_preview(Zoom(), Alignment(), &height_text, &width_text, PnlPreview->height(),
                                   PnlPreview->width(), *printer_)) {
@@ -293,27 +291,19 @@ void TFrmPrintPreview::RenderPreview() {
 }
 
 void TFrmPrintPreview::BtnPrintClick() {
-  TFrmPicChild* window = main_->ActivePicture;
-  if (window == nullptr) {
+  QImage picture;
+  QString file;
+  if (!source_->ActivePicture(picture, file)) {
     reject();
     return;
   }
-  class_picture holder(main_->ProgramFolder);
-  holder.take_graphic(window->ImgMain->Picture());
-  const int printed = holder.print_picture(Zoom(), Alignment(),
-                                           "Tavrolin - " + QFileInfo(window->PictureFile).fileName(), *printer_);
+  class_picture holder(source_->ProgramFolder());
+  holder.take_graphic(picture);
+  const int printed = holder.print_picture(Zoom(), Alignment(), "Tavrolin - " + QFileInfo(file).fileName(), *printer_);
   if (printed != 1) {
     // Nothing went to a printer: said so, and the preview stays open for another choice.
-    picture_messages::show("Could not print '" + window->PictureFile + "'");
+    picture_messages::show("Could not print '" + file + "'");
     return;
   }
   accept();
-}
-
-// ---- The main window's print command ---------------------------------------------------------
-
-void TFrmLumivex::MenPrintClick() {
-  TFrmPicChild* window = ActivePicture;
-  if (window == nullptr || window->ImgMain->Picture().width() == 0 || FrmPrintPreview == nullptr) return;
-  FrmPrintPreview->exec();
 }

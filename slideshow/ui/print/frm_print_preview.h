@@ -1,6 +1,7 @@
 // The print preview: how the active picture window's picture lies on the printer's page, with a
 // choice of alignment and zoom, the printed size, the printer choice and the Print button.
-// Opened modally by the main window's print command; made once at start and kept.
+// Opened modally by the main window's print command; made once at start and kept. It knows the
+// main window only through TPrintSource.
 #pragma once
 
 #include <QDialog>
@@ -17,7 +18,18 @@ class QFont;
 class QLabel;
 class QPushButton;
 class QWidget;
-class TFrmLumivex;
+
+// What the preview takes from the window that opens it.
+class TPrintSource {
+ public:
+  virtual ~TPrintSource() = default;
+  // The caption for key in the language in use; builtIn without one.
+  virtual QString Translate(const QString& key, const QString& builtIn) const = 0;
+  // The folder of the program and its picture library (ends with "/").
+  virtual QString ProgramFolder() const = 0;
+  // The active picture window's picture and file; false when no picture window is active.
+  virtual bool ActivePicture(QImage& picture, QString& file) const = 0;
+};
 
 // The printer as the preview needs it: the picture holder's printer and the printer's name.
 class PreviewPrinter : public picture_printer {
@@ -49,7 +61,8 @@ class SystemPrinter : public PreviewPrinter {
 
 class TFrmPrintPreview : public QDialog {
  public:
-  explicit TFrmPrintPreview(TFrmLumivex* main);
+  // owner: the main window, whose font the preview takes when shown; printer: the system's.
+  TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::unique_ptr<TPrintSource> source);
   ~TFrmPrintPreview() override;
 
   QWidget* PnlPrinter = nullptr;
@@ -91,7 +104,7 @@ class TFrmPrintPreview : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  TFrmLumivex* main_;
+  std::unique_ptr<TPrintSource> source_;
   std::unique_ptr<SystemPrinter> system_printer_;
   PreviewPrinter* printer_ = nullptr;
 };

@@ -16,10 +16,8 @@
 #include <sys/resource.h>
 
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/print/frm_print_preview.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
@@ -68,6 +66,22 @@ class FileSizeLimit {
   struct sigaction saved_action_ {};
 };
 
+// The window that opens the preview: the built-in texts and one active picture.
+class FakeSource : public TPrintSource {
+ public:
+  QString Translate(const QString&, const QString& builtIn) const override { return builtIn; }
+  QString ProgramFolder() const override { return folder; }
+  bool ActivePicture(QImage& shown, QString& shownFile) const override {
+    shown = picture;
+    shownFile = file;
+    return true;
+  }
+
+  QString folder;
+  QImage picture;
+  QString file;
+};
+
 class PrintPreview : public testing::Test {
  protected:
   void SetUp() override {
@@ -76,24 +90,19 @@ class PrintPreview : public testing::Test {
     qputenv("HOME", (dir_.path() + "/home").toLocal8Bit());
     QDir().mkpath(dir_.path() + "/home");
     messages_ = picture_messages::set_sink([this](const QString& m) { shown_ << m; });
-    TStartInfo start;
-    start.ExecutablePath = dir_.path() + "/prog/Tavrolin";
-    main_ = std::make_unique<TFrmLumivex>(start);
-    child_ = new TFrmPicChild(main_.get());
-    QImage picture(200, 100, QImage::Format_RGB32);
-    picture.fill(qRgb(255, 0, 0));
-    child_->ImgMain->SetPicture(picture);
-    child_->PictureFile = dir_.path() + "/pics/red.png";
-    main_->ActivePicture = child_;
-    preview_ = std::make_unique<TFrmPrintPreview>(main_.get());
+    auto source = std::make_unique<FakeSource>();
+    source->folder = dir_.path() + "/prog/";
+    source->picture = QImage(200, 100, QImage::Format_RGB32);
+    source->picture.fill(qRgb(255, 0, 0));
+    source->file = dir_.path() + "/pics/red.png";
+    picture_file_ = source->file;
+    preview_ = std::make_unique<TFrmPrintPreview>(nullptr, &system_printer_, std::move(source));
     preview_->SetPrinter(&printer_);
     preview_->setWindowState(Qt::WindowNoState);
     preview_->resize(700, 500);
   }
   void TearDown() override {
     preview_.reset();
-    delete child_;
-    main_.reset();
     picture_messages::set_sink(messages_);
     qputenv("HOME", saved_home_);
   }
@@ -114,8 +123,8 @@ class PrintPreview : public testing::Test {
   QByteArray saved_home_;
   picture_messages::sink messages_;
   QStringList shown_;
-  std::unique_ptr<TFrmLumivex> main_;
-  TFrmPicChild* child_ = nullptr;
+  QPrinter system_printer_{QPrinter::HighResolution};
+  QString picture_file_;
   std::unique_ptr<TFrmPrintPreview> preview_;
   FakePrinter printer_;
 };
@@ -215,7 +224,7 @@ TEST_F(PrintPreview, AFailedPrintIsReportedAndThePreviewStaysOpen) {
   preview_->BtnPrint->click();
   EXPECT_TRUE(preview_->isVisible());
   EXPECT_NE(preview_->result(), QDialog::Accepted);
-  EXPECT_EQ(shown_, QStringList{"Could not print '" + child_->PictureFile + "'"});
+  EXPECT_EQ(shown_, QStringList{"Could not print '" + picture_file_ + "'"});
   preview_->hide();
 }
 
@@ -268,7 +277,7 @@ TEST_F(PrintPreview, PrintingIntoAFullPlaceIsReportedAndLeavesNoCutFile) {
     }
     EXPECT_TRUE(preview_->isVisible()) << earlier;
     EXPECT_NE(preview_->result(), QDialog::Accepted) << earlier;
-    EXPECT_EQ(shown_.join("|").toStdString(), "Could not print '" + child_->PictureFile.toStdString() + "'");
+    EXPECT_EQ(shown_.join("|").toStdString(), "Could not print '" + picture_file_.toStdString() + "'");
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     if (earlier) {
       EXPECT_EQ(left, QStringList{"out.pdf"});

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <cstdint>
+#include <memory>
 
 #include "slideshow/ui/viewing/player_save.h"
 
@@ -14,11 +15,13 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
-class TFrmLumivex;
+class TPlayerHost;
 
 class TFrmFullscreen : public QDialog {
  public:
-  explicit TFrmFullscreen(TFrmLumivex* main);
+  // owner: the main window; host: what the player reads and moves in it.
+  TFrmFullscreen(QWidget* owner, std::unique_ptr<TPlayerHost> host);
+  ~TFrmFullscreen() override;
 
   QLabel* ImgMain = nullptr;
   QTimer* TimNext = nullptr;
@@ -97,8 +100,11 @@ class TFrmFullscreen : public QDialog {
   void ApplyPointer(bool hidden);
   // The save's result, on the user-interface thread: its messages shown, the show resumed.
   void SaveEnded(const player_save::Result& result, bool resume);
-  TFrmLumivex* main_;
+  std::unique_ptr<TPlayerHost> host_;
   bool open_ = false;
   bool in_show_ = false;
   bool saving_ = false;
 };
+
+// The player, made at program start after the main window and alive until the end.
+extern TFrmFullscreen* FrmFullscreen;

@@ -10,12 +10,13 @@
 #include <atomic>
 #include <memory>
 
+#include "slideshow/ui/shared/main_font.h"
 #include "slideshow/ui/viewing/picture_loading.h"
 
 class QFont;
 class QScrollArea;
 class QThreadPool;
-class TFrmLumivex;
+class TPictureWindowHost;
 
 // The image control: shows its picture at its own size while automatic sizing is on, stretched
 // to the size it is given otherwise.
@@ -37,7 +38,7 @@ class TPictureImage : public QLabel {
 
 class TFrmPicChild : public QMdiSubWindow {
  public:
-  explicit TFrmPicChild(TFrmLumivex* main);
+  explicit TFrmPicChild(TPictureWindowHost* host);
   ~TFrmPicChild() override;
 
   QScrollArea* Scroller = nullptr;
@@ -53,6 +54,9 @@ class TFrmPicChild : public QMdiSubWindow {
   // Takes the font's family, pitch and size when they differ from the window's.
   void ApplyMainFont(const QFont& font);
   void FormPointerMove();
+  // View > No zoom/page: a picture stretched to the window goes back to its own size; one at
+  // its own size is fitted into the window.
+  void ToggleFit();
   // Reads the picture on the pool's threads; the window takes it on the user-interface thread
   // when it arrives. A newer request drops every older one: an older picture that is still
   // waiting is never read, one that arrives late is thrown away.
@@ -73,13 +77,9 @@ class TFrmPicChild : public QMdiSubWindow {
   // Another picture window becomes the active one when this one goes.
   void HandOverActive();
   void PictureArrived(quint64 ticket, const picture_loading::Result& result);
-  TFrmLumivex* main_;
+  TPictureWindowHost* host_;
   // The newest load request (shared with the workers, which skip a request already overtaken)
   // and the newest one that has arrived.
   std::shared_ptr<std::atomic<quint64>> latest_ = std::make_shared<std::atomic<quint64>>(0);
   quint64 arrived_ = 0;
 };
-
-// A copy of font's family, pitch and size on top of own (colour and style kept), or own itself
-// when those already agree.
-QFont TakeMainFont(const QFont& own, const QFont& font);

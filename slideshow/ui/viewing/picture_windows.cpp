@@ -1,5 +1,5 @@
-// Picture windows: the child windows that show the list's pictures, the status bar that tells
-// which picture is shown, and the main-window commands around them.
+// Picture windows: the child windows of the main window's client area that show the list's
+// pictures, read off the user-interface thread.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -19,14 +19,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include "slideshow/core/native_file_name.h"
-#include "slideshow/core/slideshow_rows.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
-#include "slideshow/ui/main_window/frm_info.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/player_rules.h"
+#include "slideshow/ui/viewing/viewing_host.h"
 
 // ---- The image control -----------------------------------------------------------------------
 
@@ -52,23 +48,9 @@ void TPictureImage::StretchTo(int width, int height) {
   resize(width, height);
 }
 
-QFont TakeMainFont(const QFont& own, const QFont& font) {
-  if (own.family() == font.family() && own.pointSizeF() == font.pointSizeF() &&
-      own.pixelSize() == font.pixelSize() && own.styleHint() == font.styleHint())
-    return own;
-  QFont taken = own;
-  taken.setFamily(font.family());
-  taken.setStyleHint(font.styleHint());
-  if (font.pixelSize() > 0)
-    taken.setPixelSize(font.pixelSize());
-  else if (font.pointSizeF() > 0)
-    taken.setPointSizeF(font.pointSizeF());
-  return taken;
-}
-
 // ---- The picture window ----------------------------------------------------------------------
 
-TFrmPicChild::TFrmPicChild(TFrmLumivex* main) : QMdiSubWindow(nullptr), main_(main) {
+TFrmPicChild::TFrmPicChild(TPictureWindowHost* host) : QMdiSubWindow(nullptr), host_(host) {
   setObjectName("FrmPicChild");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Unnamed");
@@ -100,15 +82,16 @@ void TFrmPicChild::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmPicChild::HandOverActive() {
-  if (!main_ || main_->ActivePicture != this) return;
+  if (!host_ || host_->ActivePicture() != this) return;
   // The last activated other picture window that is still open becomes the active one.
-  main_->ActivePicture = nullptr;
-  if (!main_->MdiArea) return;
-  const auto windows = main_->MdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+  host_->SetActivePicture(nullptr);
+  QMdiArea* area = host_->PictureArea();
+  if (!area) return;
+  const auto windows = area->subWindowList(QMdiArea::ActivationHistoryOrder);
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     auto* other = dynamic_cast<TFrmPicChild*>(*it);
     if (other && other != this && other->isVisible()) {
-      main_->ActivePicture = other;
+      host_->SetActivePicture(other);
       break;
     }
   }
@@ -121,17 +104,17 @@ QSize TFrmPicChild::ClientSize() const { return Scroller->maximumViewportSize();
 void TFrmPicChild::ApplyMainFont(const QFont& font) { setFont(TakeMainFont(this->font(), font)); }
 
 void TFrmPicChild::FormPointerMove() {
-  if (main_) main_->FocusFileList();
+  if (host_) host_->PointerOverPicture();
 }
 
 void TFrmPicChild::Activated() {
-  if (!main_) return;
-  main_->ActivePicture = this;
-  main_->UpdateStatus(main_->ActivePicture);
+  if (!host_) return;
+  host_->SetActivePicture(this);
+  host_->UpdateStatus(this);
 }
 
 void TFrmPicChild::showEvent(QShowEvent* event) {
-  if (main_) ApplyMainFont(main_->font());
+  if (host_) ApplyMainFont(host_->Window()->font());
   QMdiSubWindow::showEvent(event);
 }
 
@@ -152,9 +135,9 @@ void TFrmPicChild::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TFrmPicChild::dropEvent(QDropEvent* event) {
-  if (!FromPictureList(event) || !main_) return;
+  if (!FromPictureList(event) || !host_) return;
   event->acceptProposedAction();
-  main_->LisFilesDblClick();
+  host_->ShowSelectedPictures();
 }
 
 bool TFrmPicChild::eventFilter(QObject* watched, QEvent* event) {
@@ -162,74 +145,24 @@ bool TFrmPicChild::eventFilter(QObject* watched, QEvent* event) {
   return QMdiSubWindow::eventFilter(watched, event);
 }
 
-// ---- Main-window operations ------------------------------------------------------------------
-
-namespace {
-
-// Whether a path is a private copy taken out of the appended slideshow.
-bool IsTakenOut(TFrmLumivex& main, const QString& path) {
-  return main.PlayingAppended && path.startsWith(main.TakenOutFolder());
-}
-
-}  // namespace
-
-TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
-  Q_UNUSED(path);
-  auto* window = new TFrmPicChild(this);
-  MdiArea->addSubWindow(window);
-  window->showMaximized();
-  ActivePicture = window;
-  return window;
-}
-
-int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
-  if (window == nullptr || path.isEmpty() || !native_file_name::Stat(path).isFile) return 0;
-  window->PictureFile = path;
-  window->PictureName = QFileInfo(path).fileName();
-  window->setWindowTitle(native_file_name::Displayed(window->PictureName));
-  const QString ext = [&] {
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.lastIndexOf('.');
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-  }();
-  picture_loading::Request request;
-  request.path = path;
-  request.own_format = picture_loading::IsOwnFormat(ext);
-  request.icon = ext == ".ico";
-  request.exif_rotation = (ext == ".jpg" || ext == ".jpeg") && ChkEXIFRotation->isChecked();
-  request.icon_background = IconBackground;
-  request.library_folder = ProgramFolder;
-  request.remove_after = IsTakenOut(*this, path);
-  // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
-  window->LoadPicture(request, ThumbPass ? ThumbPass->Pool() : *QThreadPool::globalInstance());
-  UpdateStatus(window);
-  return 1;
-}
-
 // The picture has arrived and is still the one wanted: the window shows it, fitted when larger
 // than the window, and the player takes it when it shows this window.
 void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result& result) {
   arrived_ = std::max(arrived_, ticket);
-  if (ticket != latest_->load() || !main_) return;
-  for (const QString& message : result.messages) main_->ReportMessage(message);
+  if (ticket != latest_->load() || !host_) return;
+  for (const QString& message : result.messages) host_->ReportMessage(message);
   if (result.own_format_failed) {
-    main_->ReportMessage("Could not open '" + PictureFile + "'");
-    main_->PnlFile->setText("No file loaded.");
-    main_->RestorePictureMask();
+    host_->ReportMessage("Could not open '" + PictureFile + "'");
+    host_->PictureUnreadable();
     return;
   }
   ImgMain->SetAutoSize();
   if (!result.image.isNull()) ImgMain->SetPicture(result.image);
   const QSize client = ClientSize();
   const QSize own = ImgMain->Picture().size();
-  if (client.width() < own.width() || client.height() < own.height()) {
-    TFrmPicChild* active = main_->ActivePicture;
-    main_->ActivePicture = this;
-    main_->MenNoZoomClick();
-    main_->ActivePicture = active;
-  }
-  main_->UpdateStatus(this);
-  if (FrmFullscreen && FrmFullscreen->isVisible() && main_->ActivePicture == this) {
+  if (client.width() < own.width() || client.height() < own.height()) ToggleFit();
+  host_->UpdateStatus(this);
+  if (FrmFullscreen && FrmFullscreen->isVisible() && host_->ActivePicture() == this) {
     FrmFullscreen->ShowCurrentPicture();
     FrmFullscreen->FitImageToScreen();
   }
@@ -254,75 +187,16 @@ void TFrmPicChild::LoadPicture(const picture_loading::Request& request, QThreadP
       1);
 }
 
-void TFrmLumivex::LisFilesDblClick() {
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    QListWidgetItem* item = LisFiles->item(i);
-    if (!item->isSelected()) continue;
-    QString path = ListSubItem(item, colPath);
-    if (FrmFullscreen) {
-      FrmFullscreen->WindowColor = ItemBackColor(item);
-      FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
-    }
-    CurrentIndex = i;
-    QString taken_out;
-    if (path.isEmpty() && PlayingAppended) {
-      taken_out = TakeOutShowPicture(item, i);
-      path = taken_out;
-    }
-    if (OpdFile) OpdFile->selectFile(path);
-    TFrmPicChild* window = (MenAllowMultiple->isChecked() || ActivePicture == nullptr)
-                               ? CreatePictureWindow(path)
-                               : ActivePicture;
-    if (ShowPicture(path, window) == 1) {
-      // The private copy has a name of its own; the picture keeps the one stored in the show.
-      // The copy goes as soon as it has been read.
-      if (!taken_out.isEmpty()) {
-        window->PictureName = item->text();
-        window->setWindowTitle(window->PictureName);
-      }
-    } else if (!taken_out.isEmpty()) {
-      QFile::remove(taken_out);
-    }
-  }
-}
-
-void TFrmLumivex::UpdateStatus(TFrmPicChild* window) {
-  if (window == nullptr) window = ActivePicture;
-  if (window == nullptr) return;
-  PnlFile->setText(window->PictureFile);
-  LblOf->setText(" (" + QString::number(CurrentIndex + 1) + "/" +
-                 QString::number(LisFiles->count()) + ")");
-  LblOf->adjustSize();
-  FormResize();
-}
-
-void TFrmLumivex::MenNoZoomClick() {
-  TFrmPicChild* window = ActivePicture;
-  if (window == nullptr) return;
-  TPictureImage* image = window->ImgMain;
+void TFrmPicChild::ToggleFit() {
+  TPictureImage* image = ImgMain;
   const QSize own = image->Picture().size();
   if (own.width() <= 0 || own.height() <= 0) return;
   if (!image->AutoSize()) {
     image->SetAutoSize();
     return;
   }
-  const QSize client = window->ClientSize();
+  const QSize client = ClientSize();
   const player_rules::Size size =
       player_rules::fit_to_window(own.width(), own.height(), client.width(), client.height());
   image->StretchTo(size.width, size.height);
-}
-
-void TFrmLumivex::FocusFileList() {
-  if (FocusListOnPointer && !LisFiles->hasFocus()) LisFiles->setFocus();
-}
-
-void TFrmLumivex::MenCloseClick() { close(); }
-
-void TFrmLumivex::MenInfoClick() {
-  if (FrmInfo) FrmInfo->exec();
-}
-
-void TFrmLumivex::FormResize() {
-  if (!LblOf || !PnlFile) return;
-  LblOf->move(PnlFile->width() - ScaleByDpi(30) - LblOf->width(), LblOf->y());
 }

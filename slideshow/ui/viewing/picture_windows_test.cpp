@@ -11,7 +11,7 @@
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, root + "c.png");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "c.png");
-  EXPECT_EQ(main.CurrentIndex, 2);
+  EXPECT_EQ(main.Browser->CurrentIndex, 2);
   EXPECT_EQ(main.PnlFile->text(), root + "c.png");
   EXPECT_EQ(main.LblOf->text(), " (3/3)");
 
@@ -49,7 +49,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   EXPECT_EQ(main.ActivePicture, shown);
   EXPECT_EQ(shown->PictureFile, root + "a.png");
   EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
-  EXPECT_EQ(main.CurrentIndex, 1);
+  EXPECT_EQ(main.Browser->CurrentIndex, 1);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 2500);
   EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
 }
@@ -121,7 +121,7 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   main.MenNextClick(true);  // the next one, asked for while the large one loads
   ASSERT_TRUE(WaitForPictures());
   // Whatever the workers still finish arrives too late to be shown.
-  main.ThumbPass->Pool().waitForDone();
+  main.Browser->ThumbPass->Pool().waitForDone();
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(40, 30));
@@ -205,25 +205,25 @@ using ProgressWindow = ShowWindowTest;
 
 TEST_F(ProgressWindow, StopAnswersFalseUntilTheNextShow) {
   TFrmLumivex& main = MakeShown();
-  main.ShowProgress("Please stand by... saving", 1);
+  FrmProgress->ShowProgress("Please stand by... saving", 1);
   EXPECT_TRUE(FrmProgress->isVisible());
   EXPECT_EQ(FrmProgress->windowTitle(), "Tavrolin");
   EXPECT_EQ(FrmProgress->LblMessage->text(), "Please stand by... saving");
   EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
   EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(112));
-  EXPECT_TRUE(main.StepProgress("1 / 3"));
+  EXPECT_TRUE(FrmProgress->StepProgress("1 / 3"));
   EXPECT_EQ(FrmProgress->LblState->text(), "1 / 3");
   FrmProgress->BtnStop->click();
-  EXPECT_FALSE(main.StepProgress("2 / 3"));
-  EXPECT_FALSE(main.StepProgress("3 / 3"));  // showing it again keeps STOP pressed
-  main.HideProgress();
+  EXPECT_FALSE(FrmProgress->StepProgress("2 / 3"));
+  EXPECT_FALSE(FrmProgress->StepProgress("3 / 3"));  // showing it again keeps STOP pressed
+  FrmProgress->HideProgress();
   EXPECT_FALSE(FrmProgress->isVisible());
   EXPECT_EQ(FrmProgress->LblState->text(), "");
-  main.ShowProgress("Please stand by... loading", 0);
+  FrmProgress->ShowProgress("Please stand by... loading", 0);
   EXPECT_FALSE(FrmProgress->BtnStop->isVisible());
   EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(76));
-  EXPECT_TRUE(main.StepProgress("1 / 1"));
-  main.HideProgress();
+  EXPECT_TRUE(FrmProgress->StepProgress("1 / 1"));
+  FrmProgress->HideProgress();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The full-screen player and the main window's slideshow commands and option boxes.
+// The full-screen player.
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,17 +22,17 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "slideshow/ui/browser/thumbnail_pass.h"
+#include "slideshow/ui/shared/main_font.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/player_rules.h"
+#include "slideshow/ui/viewing/viewing_host.h"
 
-TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) { return new TFrmFullscreen(main); }
+TFrmFullscreen* FrmFullscreen = nullptr;
 
-TFrmFullscreen::TFrmFullscreen(TFrmLumivex* main)
-    : QDialog(main, Qt::Dialog | Qt::FramelessWindowHint), main_(main) {
+TFrmFullscreen::TFrmFullscreen(QWidget* owner, std::unique_ptr<TPlayerHost> host)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), host_(std::move(host)) {
   setObjectName("FrmFullscreen");
   setModal(true);
   ImgMain = new QLabel(this);
@@ -88,6 +88,8 @@ TFrmFullscreen::TFrmFullscreen(TFrmLumivex* main)
   action(ActClose, "ActClose", QKeySequence(Qt::Key_Escape), &TFrmFullscreen::MenCloseClick);
 }
 
+TFrmFullscreen::~TFrmFullscreen() = default;
+
 QSize TFrmFullscreen::ScreenSize() const {
   const QScreen* shown_on = screen();
   return shown_on ? shown_on->geometry().size() : QSize(800, 600);
@@ -97,7 +99,8 @@ void TFrmFullscreen::Run() {
   open_ = true;
   // Without a window manager the full-screen state alone leaves the window at its own size:
   // the player covers the screen itself.
-  QScreen* shown_on = main_ && main_->screen() ? main_->screen() : QGuiApplication::primaryScreen();
+  QWidget* main = host_->Window();
+  QScreen* shown_on = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
   if (shown_on) setGeometry(shown_on->geometry());
   setWindowState(windowState() | Qt::WindowFullScreen);
   exec();
@@ -157,54 +160,54 @@ void TFrmFullscreen::ApplyPointer(bool hidden) {
 
 void TFrmFullscreen::FormShow() {
   OpenEditorOnClose = false;
-  setFont(TakeMainFont(font(), main_->font()));
-  SavedAllowMultiple = main_->MenAllowMultiple->isChecked();
-  main_->MenAllowMultiple->setChecked(false);
+  setFont(TakeMainFont(font(), host_->Window()->font()));
+  SavedAllowMultiple = host_->AllowMultiple();
+  host_->SetAllowMultiple(false);
   ApplyPointer(HidePointer);
   MenSlideshow->setChecked(TimNext->isActive());
   MenNext->setEnabled(!TimNext->isActive());
   MenLast->setEnabled(!TimNext->isActive());
-  MenSlideshow->setText(main_->Translate("FrmMain.MenSlideshow", "Slideshow"));
-  MenNext->setText(main_->Translate("FrmMain.MenNext", "Next picture"));
-  MenLast->setText(main_->Translate("FrmMain.MenLast", "Last picture"));
-  MenSaveAs->setText(main_->Translate("FrmMain.MenSaveAs", "Save as..."));
-  MenPrint->setText(main_->Translate("FrmMain.MenPrint", "Print"));
-  MenClose->setText(main_->Translate("FrmMain.MenClose", "Close"));
-  main_->SetShortcutCaption(MenClose, 0, 0, 0, 0, 0, "Esc");
-  main_->SetShortcutCaption(MenSlideshow, 0, 0, 0, 1, 0, "2");
-  main_->SetShortcutCaption(MenNext, 0, 0, 0, 1, 0, "11");
-  main_->SetShortcutCaption(MenLast, 0, 0, 0, 1, 0, "12");
-  main_->SetShortcutCaption(MenPrint, 1, 0, 0, 0, 0, "P");
-  main_->SetShortcutCaption(MenSaveAs, 1, 0, 0, 0, 0, "S");
+  MenSlideshow->setText(host_->Translate("FrmMain.MenSlideshow", "Slideshow"));
+  MenNext->setText(host_->Translate("FrmMain.MenNext", "Next picture"));
+  MenLast->setText(host_->Translate("FrmMain.MenLast", "Last picture"));
+  MenSaveAs->setText(host_->Translate("FrmMain.MenSaveAs", "Save as..."));
+  MenPrint->setText(host_->Translate("FrmMain.MenPrint", "Print"));
+  MenClose->setText(host_->Translate("FrmMain.MenClose", "Close"));
+  MenClose->setText(MenClose->text() + host_->ShortcutText(false, false, false, false, false, "Esc"));
+  MenSlideshow->setText(MenSlideshow->text() + host_->ShortcutText(false, false, false, true, false, "2"));
+  MenNext->setText(MenNext->text() + host_->ShortcutText(false, false, false, true, false, "11"));
+  MenLast->setText(MenLast->text() + host_->ShortcutText(false, false, false, true, false, "12"));
+  MenPrint->setText(MenPrint->text() + host_->ShortcutText(true, false, false, false, false, "P"));
+  MenSaveAs->setText(MenSaveAs->text() + host_->ShortcutText(true, false, false, false, false, "S"));
   ShowCurrentPicture();
   FitImageToScreen();
   // Background music; a missing device or an unreadable file leaves the show silent.
-  const QString music = main_->LblMedia ? main_->LblMedia->text() : QString();
-  if (main_->MdpMedia) main_->MdpMedia->Play(music);
+  const QString music = host_->MusicFile();
+  if (TBackgroundMusic* player = host_->Music()) player->Play(music);
 }
 
 void TFrmFullscreen::FormClose() {
   TimNext->stop();
-  main_->MenAllowMultiple->setChecked(SavedAllowMultiple);
-  if (main_->MdpMedia) main_->MdpMedia->Stop();
-  if (main_->PlayingAppended) {
+  host_->SetAllowMultiple(SavedAllowMultiple);
+  if (TBackgroundMusic* player = host_->Music()) player->Stop();
+  if (host_->PlayingAppended()) {
     if (OpenEditorOnClose) {
       SwitchToEditor();
     } else {
-      main_->close();
+      host_->CloseWindow();
     }
   }
 }
 
 void TFrmFullscreen::ShowCurrentPicture() {
-  TFrmPicChild* window = main_->ActivePicture;
+  TFrmPicChild* window = host_->ActivePicture();
   if (window == nullptr) {
     Close();
     return;
   }
   Picture = window->ImgMain->Picture();
   ImgMain->setPixmap(Picture.isNull() ? QPixmap() : QPixmap::fromImage(Picture));
-  MenFileName->setText(window->PictureName + main_->LblOf->text());
+  MenFileName->setText(window->PictureName + host_->PositionText());
   // The new picture may have its own background colour: the whole window is painted again,
   // not only the parts the picture leaves or covers.
   update();
@@ -218,20 +221,14 @@ void TFrmFullscreen::FitImageToScreen() {
 }
 
 void TFrmFullscreen::TimNextTimer() {
-  const int count = main_->LisFiles->count();
-  int before = -1;
-  for (int i = 0; i < count; ++i) {
-    if (main_->LisFiles->item(i)->isSelected()) {
-      before = i;
-      break;
-    }
-  }
+  const int count = host_->PictureCount();
+  const int before = host_->FirstSelected();
   MenNextClick();
   if (before >= 0 && player_rules::show_ran_past_end(before, count) && !LoopShow) {
     Close();
     return;
   }
-  if (main_->MdpMedia && main_->ChkLoopBackMusic->isChecked()) main_->MdpMedia->RestartWhenEnded();
+  if (TBackgroundMusic* player = host_->Music(); player && host_->LoopMusic()) player->RestartWhenEnded();
 }
 
 void TFrmFullscreen::FormButtonDown(Qt::MouseButton button) {
@@ -259,8 +256,7 @@ void TFrmFullscreen::FormWheel(int delta) {
 }
 
 void TFrmFullscreen::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
-  main_->LisFilesKeyDown(key, shift);
-  if (!main_->KeyHandled) {
+  if (!host_->ListKey(key, shift)) {
     Close();
     return;
   }
@@ -309,13 +305,13 @@ void TFrmFullscreen::MenSlideshowClick() {
 }
 
 void TFrmFullscreen::MenNextClick() {
-  main_->MenNextClick(true);
+  host_->NextPicture();
   ShowCurrentPicture();
   FitImageToScreen();
 }
 
 void TFrmFullscreen::MenLastClick() {
-  main_->MenLastClick(true);
+  host_->PreviousPicture();
   ShowCurrentPicture();
   FitImageToScreen();
 }
@@ -323,14 +319,14 @@ void TFrmFullscreen::MenLastClick() {
 void TFrmFullscreen::MenCloseClick() { Close(); }
 
 void TFrmFullscreen::MenSaveAsClick() {
-  TFrmPicChild* window = main_->ActivePicture;
+  TFrmPicChild* window = host_->ActivePicture();
   if (window == nullptr || saving_) return;
   bool running = TimNext->isActive();
   TimNext->stop();
   const QString name = QFileInfo(window->PictureFile).fileName();
   const int dot = name.lastIndexOf('.');
   const QString ext = dot < 0 ? QString() : name.mid(dot);
-  QFileDialog* dialog = main_->SvdSave;
+  QFileDialog* dialog = host_->SaveDialog();
   if (!ext.isEmpty() && dialog) {
     const QStringList filters = dialog->nameFilters();
     const QString suffix = dialog->defaultSuffix();
@@ -339,10 +335,10 @@ void TFrmFullscreen::MenSaveAsClick() {
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
       // Written on a worker thread; the show stays paused until the save has ended.
       const player_save::Request request{window->PictureFile, dialog->selectedFiles().constFirst(),
-                                         Picture, main_->ProgramFolder};
+                                         Picture, host_->ProgramFolder()};
       saving_ = true;
       QPointer<TFrmFullscreen> self(this);
-      QThreadPool& pool = main_->ThumbPass ? main_->ThumbPass->Pool() : *QThreadPool::globalInstance();
+      QThreadPool& pool = host_->Pool();
       pool.start(
           [self, request, running] {
             const player_save::Result result = player_save::Save(request);
@@ -361,14 +357,14 @@ void TFrmFullscreen::MenSaveAsClick() {
 
 void TFrmFullscreen::SaveEnded(const player_save::Result& result, bool resume) {
   saving_ = false;
-  for (const QString& message : result.messages) main_->ReportMessage(message);
+  for (const QString& message : result.messages) host_->ReportMessage(message);
   if (resume && open_) StartTimer();
 }
 
 void TFrmFullscreen::MenPrintClick() {
   const bool running = TimNext->isActive();
   TimNext->stop();
-  main_->MenPrintClick();
+  host_->Print();
   if (running) StartTimer();
 }
 
@@ -377,125 +373,4 @@ void TFrmFullscreen::MenTavrolinClick() {
   Close();
 }
 
-void TFrmFullscreen::SwitchToEditor() {
-  main_->PlayingAppended = false;
-  main_->BtnClearClick();
-  for (QToolButton* button : {main_->BtnSWF, main_->BtnAVI})
-    if (button) button->setEnabled(false);
-  for (QAction* item : {main_->MenCreateSWF, main_->MenCreateAVI, main_->MenCreatePuzzle,
-                        main_->MenCreateQuembitGame, main_->MenCreateSnakesGame})
-    if (item) item->setEnabled(false);
-  if (main_->MenHelp) main_->MenHelp->setVisible(false);
-  main_->Slideshow.clear();
-  main_->Slideshow.set_size(4, 7);
-  main_->ReducePictureMask();
-  main_->EditorAfterShow = true;
-}
-
-// ---- Main-window slideshow commands ----------------------------------------------------------
-
-namespace {
-
-int LowestSelected(const QListWidget* list) {
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) return i;
-  return -1;
-}
-
-}  // namespace
-
-void TFrmLumivex::MenNextClick(bool withSender) {
-  const int count = LisFiles->count();
-  if (count == 0) return;
-  const int lowest = LowestSelected(LisFiles);
-  const int next = player_rules::move_index(lowest, count, true, !withSender);
-  if (lowest >= 0) {
-    LisFiles->item(lowest)->setSelected(false);
-    LisFiles->item(next)->setSelected(true);
-    LisFiles->scrollToItem(LisFiles->item(next));
-    CurrentIndex = next;
-  } else {
-    LisFiles->item(0)->setSelected(true);
-  }
-  LisFilesDblClick();
-}
-
-void TFrmLumivex::MenLastClick(bool withSender) {
-  const int count = LisFiles->count();
-  if (count == 0) return;
-  const int lowest = LowestSelected(LisFiles);
-  const int previous = player_rules::move_index(lowest, count, false, !withSender);
-  if (lowest >= 0) {
-    LisFiles->item(lowest)->setSelected(false);
-    LisFiles->item(previous)->setSelected(true);
-    LisFiles->scrollToItem(LisFiles->item(previous));
-    CurrentIndex = previous;
-  } else {
-    LisFiles->item(0)->setSelected(true);
-  }
-  LisFilesDblClick();
-}
-
-void TFrmLumivex::MenFullscreenClick() {
-  if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
-  FrmFullscreen->TimNext->stop();
-  FrmFullscreen->Run();
-}
-
-void TFrmLumivex::MenSlideshowClick() {
-  LisFiles->clearSelection();
-  if (LisFiles->count() == 0) return;
-  LisFiles->item(0)->setSelected(true);
-  LisFilesDblClick();
-  if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
-  if (FrmFullscreen->PlayAutomatically)
-    FrmFullscreen->StartTimer();
-  else
-    FrmFullscreen->TimNext->stop();
-  FrmFullscreen->Run();
-}
-
-void TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
-  const player_rules::KeyOutcome outcome =
-      player_rules::list_key(key, shift, shift.testFlag(Qt::KeypadModifier));
-  switch (outcome.action) {
-    case player_rules::ListAction::select_all:
-      LisFiles->selectAll();
-      break;
-    case player_rules::ListAction::remove:
-      BtnRemoveClick();
-      break;
-    case player_rules::ListAction::next:
-      MenNextClick(true);
-      break;
-    case player_rules::ListAction::previous:
-      MenLastClick(true);
-      break;
-    case player_rules::ListAction::last:
-      MenLastClick(false);
-      break;
-    case player_rules::ListAction::first:
-      MenNextClick(false);
-      break;
-    case player_rules::ListAction::none:
-      break;
-  }
-  KeyHandled = outcome.handled;
-}
-
-void TFrmLumivex::ChkPopUpClick() {
-  if (FrmFullscreen) FrmFullscreen->PopupEnabled = ChkPopUp->isChecked();
-  ChkTavrolin->setEnabled(ChkPopUp->isChecked());
-}
-
-void TFrmLumivex::ChkLoopClick() {
-  if (FrmFullscreen) FrmFullscreen->LoopShow = ChkLoop->isChecked();
-}
-
-void TFrmLumivex::ChkHidePointerClick() {
-  if (FrmFullscreen) FrmFullscreen->HidePointer = ChkHidePointer->isChecked();
-}
-
-void TFrmLumivex::ChkPlaySlideshowClick() {
-  if (FrmFullscreen) FrmFullscreen->PlayAutomatically = ChkPlaySlideshow->isChecked();
-}
+void TFrmFullscreen::SwitchToEditor() { host_->SwitchToEditor(); }

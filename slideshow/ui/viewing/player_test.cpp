@@ -17,11 +17,12 @@
 #include <sys/resource.h>
 
 #include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/creators/creators.h"
 #include "slideshow/core/executable_layout.h"
 
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   EXPECT_EQ(Selected(), 0);
   main.MenNextClick(true);
   EXPECT_EQ(Selected(), 1);
-  EXPECT_EQ(main.CurrentIndex, 1);
+  EXPECT_EQ(main.Browser->CurrentIndex, 1);
   main.MenLastClick(true);
   main.MenLastClick(true);
   EXPECT_EQ(Selected(), 2);  // wrapped to the last
@@ -332,7 +333,7 @@ TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
     name->setText(target);
     static_cast<QDialog*>(main.SvdSave)->accept();
   });
-  main.MenCreateEXEClick();
+  main.Creators->MenCreateEXEClick();
   // The creation runs off the user interface thread; its end arrives as an event.
   ui_test::WaitUntil([] { return !creation::Running(); });
   EXPECT_FALSE(creation::Running());
@@ -353,7 +354,7 @@ TEST_F(Player, CreatingFromAnEmptyListAsksForNothing) {
     asked = main.SvdSave->isVisible();
     main.SvdSave->reject();
   });
-  main.MenCreateEXEClick();
+  main.Creators->MenCreateEXEClick();
   QEventLoop wait;
   QTimer::singleShot(200, &wait, &QEventLoop::quit);
   wait.exec();

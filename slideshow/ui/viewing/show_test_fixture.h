@@ -12,7 +12,7 @@
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
-#include "slideshow/ui/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 class ShowWindowTest : public MainWindowTest {
  protected:

@@ -1,5 +1,6 @@
-// What the program remembers between runs and where: the settings folder, "Tavrolin.ini", the
-// installation record, the recent-folder box, the first folder shown and the window's font.
+// What the main window remembers between runs (through the settings area's files): Tavrolin.ini's
+// values for its place, panels, thumbnails, language and font; the recent-folder box, the first
+// folder shown and the window's font.
 #include <QTabWidget>
 #include <algorithm>
 #include <QApplication>
@@ -18,27 +19,16 @@
 #include <QToolButton>
 
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/settings/settings_files.h"
 #include "slideshow/ui/settings/settings_values.h"
-#include "slideshow/ui/whole_file.h"
 
 namespace {
 
-const char kVersionText[] = "Version 2.090 (07.11.2016)";
-
-std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
-QString Text(const std::string& bytes) { return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())); }
-
-// The old file is replaced only once the new one is complete.
-bool SaveStore(const slideshow::class_init& store, const QString& path) {
-  return tavrolin::WriteWholeFile(path, store.get_text());
-}
-
-QString WithSlash(QString folder) {
-  if (!folder.endsWith('/')) folder += '/';
-  return folder;
-}
+using tavrolin::IniBytes;
+using tavrolin::IniText;
 
 QSize ScreenSize(const QWidget* w) {
   const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
@@ -85,49 +75,18 @@ class DoubleClickFilter : public QObject {
 
 }  // namespace
 
-// ---- The settings folder --------------------------------------------------------------------
-
-void TFrmLumivex::ChooseSettingsFolder() {
-  PortableSettings = false;
-  slideshow::class_init portable(0);
-  if (portable.load_from_file(Bytes(ProgramFolder + "SavePath.ini")) != 0) {
-    QString value = Text(portable.read_string("ApplicationStorage", ""));
-    value.replace('\\', '/');  // files written on Windows use "\"
-    // A relative folder is taken from the program folder, which stays the working folder.
-    QDir::setCurrent(ProgramFolder);
-    if (!value.isEmpty() && QFileInfo(value).isDir()) {
-      SettingsFolder = WithSlash(QFileInfo(value).absoluteFilePath());
-      PortableSettings = true;
-      return;
-    }
-  }
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
-  SettingsFolder = WithSlash(base) + "Korvana/Tavrolin/";
-  QDir().mkpath(SettingsFolder);
-}
-
-QString TFrmLumivex::InstallationFolder() const {
-  // The all-users data folder: the first system folder of XDG_DATA_DIRS.
-  const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-  QString base = all.size() > 1 ? all[1] : QString("/usr/local/share");
-  const QString folder = WithSlash(base) + "Korvana/Tavrolin/";
-  QDir().mkpath(folder);
-  return folder;
-}
-
 // ---- Tavrolin.ini -----------------------------------------------------------------------------
 
 void TFrmLumivex::LoadSettings() {
   // A missing file leaves the store empty: every default applies.
   slideshow::class_init ini(1);
   ini.set_root_name("InitFile");
-  ini.load_from_file(Bytes(SettingsFolder + "Tavrolin.ini"));
+  tavrolin::ReadSettingsFile(SettingsFolder, ini);
   SettingsRead = true;
 
   // Recent folders in file order, until a missing or empty one.
   for (std::string v = ini.read_string("RecentFolder", ""); !v.empty(); v = ini.read_next("RecentFolder"))
-    AddRecentFolder(Text(v), false);
+    AddRecentFolder(IniText(v), false);
   {
     QSignalBlocker block(CbbFolder);
     CbbFolder->setEditText(QString());
@@ -136,13 +95,13 @@ void TFrmLumivex::LoadSettings() {
   // The main window's place, centred on the screen by default.
   const QSize scaled(ScaleByDpi(width()), ScaleByDpi(height()));
   const QRect mainDefault = tavrolin::CentredPlace(scaled, ScreenSize(this));
-  PlaceWindow(this, tavrolin::ParseWindowPlace(Text(ini.read_string("WindowPos", "")), mainDefault));
+  PlaceWindow(this, tavrolin::ParseWindowPlace(IniText(ini.read_string("WindowPos", "")), mainDefault));
 
   // The print preview's place; its own resize handling waits while it is placed.
   if (TFrmPrintPreview* preview = PrintPreviewWindow()) {
     const QRect previewDefault = tavrolin::CentredPlace(preview->size(), ScreenSize(preview));
     preview->RestoringPlace = true;
-    PlaceWindow(preview, tavrolin::ParseWindowPlace(Text(ini.read_string("WindowPos_PrintPreview", "")),
+    PlaceWindow(preview, tavrolin::ParseWindowPlace(IniText(ini.read_string("WindowPos_PrintPreview", "")),
                                                     previewDefault));
     preview->RestoringPlace = false;
   }
@@ -169,7 +128,7 @@ void TFrmLumivex::LoadSettings() {
   UseFontHeight = ini.read_int("UseFontHeight", 0) == 1;
   tavrolin::SetFontHeight(newFont, DefaultFontHeight);
   if (UseFontSettings) {
-    const QString name = Text(ini.read_string("FontDefName", Bytes(newFont.family())));
+    const QString name = IniText(ini.read_string("FontDefName", IniBytes(newFont.family())));
     if (!name.isEmpty()) newFont.setFamily(name);
     FontColor = ini.read_int("FontDefColor", 0);
     if (UseFontHeight) tavrolin::SetFontHeight(newFont, ini.read_int("FontDefHeight", DefaultFontHeight));
@@ -183,7 +142,7 @@ void TFrmLumivex::LoadSettings() {
 
   // The language the user chose; none stored: the list's default, which follows the list.
   LanguageFollowsDefault = true;
-  const QString language = Text(ini.read_string("LanguageName", ""));
+  const QString language = IniText(ini.read_string("LanguageName", ""));
   if (!language.isEmpty()) {
     BuildLanguageMenu(language);
     LanguageFollowsDefault = false;
@@ -193,46 +152,27 @@ void TFrmLumivex::LoadSettings() {
 void TFrmLumivex::SaveSettings() {
   slideshow::class_init ini(1);
   ini.set_root_name("InitFile");
-  for (int i = 0; i < CbbFolder->count(); ++i) ini.write_string("RecentFolder", Bytes(CbbFolder->itemText(i)));
-  ini.write_string("WindowPos", Bytes(tavrolin::FormatWindowPlace(isMaximized(), PlaceOf(this))));
+  for (int i = 0; i < CbbFolder->count(); ++i) ini.write_string("RecentFolder", IniBytes(CbbFolder->itemText(i)));
+  ini.write_string("WindowPos", IniBytes(tavrolin::FormatWindowPlace(isMaximized(), PlaceOf(this))));
   if (QWidget* preview = PrintPreviewWindow())
     ini.write_string("WindowPos_PrintPreview",
-                     Bytes(tavrolin::FormatWindowPlace(preview->isMaximized(), PlaceOf(preview))));
+                     IniBytes(tavrolin::FormatWindowPlace(preview->isMaximized(), PlaceOf(preview))));
   ini.write_int("BrowserWidth", PnlBrowser->width());
   ini.write_int("BrowserHeight", PnlBrowserTop->height());
   ini.write_string("Thumbnails", MenThumbnails->isChecked() ? "1" : "0");
-  ini.write_string("LanguageName", LanguageFollowsDefault ? std::string() : Bytes(LanguageName));
+  ini.write_string("LanguageName", LanguageFollowsDefault ? std::string() : IniBytes(LanguageName));
   ini.write_string("UseBuildInFont", UseBuildInFont ? "1" : "0");
   ini.write_string("UseFontSettings", UseFontSettings ? "1" : "0");
   ini.write_string("UseFontHeight", UseFontHeight ? "1" : "0");
   const QFont f = font();
-  ini.write_string("FontDefName", Bytes(f.family()));
+  ini.write_string("FontDefName", IniBytes(f.family()));
   ini.write_int("FontDefColor", FontColor);
   const int height = tavrolin::FontHeightOf(f, PixelsPerInch);
   ini.write_int("FontDefHeight", height);
   ini.write_int("FontDefSize", f.pointSize() > 0 ? f.pointSize() : int(std::lround(-height * 72.0 / PixelsPerInch)));
   ini.write_int("FontDefPitch", FontPitch);
   ini.write_int("FontDefCharset", FontCharset);
-  QDir().mkpath(SettingsFolder);
-  SaveStore(ini, SettingsFolder + "Tavrolin.ini");
-}
-
-// ---- Installation.ini -----------------------------------------------------------------------
-
-void TFrmLumivex::WriteInstallationInfo() {
-  const QString path = InstallationFolder() + "Installation.ini";
-  slideshow::class_init store(0);
-  if (QFileInfo(path).isFile()) {
-    store.load_from_file(Bytes(path));
-    if (store.read_string("Version", "") == kVersionText) return;
-  }
-  store.clear();
-  store.write_string("InstallationDirectory", Bytes(ProgramFolder));
-  store.write_string("LanguageFile", "Tavrolin_Languages.ini");
-  store.write_string("IniFile", "Tavrolin.ini");
-  store.write_string("Version", kVersionText);
-  store.write_string("InstallDate", Bytes(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")));
-  SaveStore(store, path);
+  tavrolin::WriteSettingsFile(SettingsFolder, ini);
 }
 
 // ---- Recent folders, folder browser, start timer ----------------------------------------------
@@ -251,27 +191,27 @@ void TFrmLumivex::AddRecentFolder(const QString& folder, bool atFront) {
 
 void TFrmLumivex::CbbFolderChange() {
   const QString text = CbbFolder->currentText();
-  if (text.size() > 2 && QFileInfo(text).isDir() && FldTree) FldTree->SetDirectory(text);
+  if (text.size() > 2 && QFileInfo(text).isDir() && Browser->FldTree) Browser->FldTree->SetDirectory(text);
 }
 
 void TFrmLumivex::CbbFolderDblClick() {
-  QString current = FldTree ? FldTree->GetDirectory() : QString();
+  QString current = Browser->FldTree ? Browser->FldTree->GetDirectory() : QString();
   if (!current.isEmpty() && !QFileInfo(current).isDir()) current.clear();
   FocusListOnPointer = false;
   QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), current, QFileDialog::ShowDirsOnly);
   FocusListOnPointer = true;
   if (chosen.isEmpty()) return;
   if (chosen.size() > 3 && !chosen.endsWith('/')) chosen += '/';
-  if (FldTree) FldTree->SetDirectory(chosen);
-  FldTreeChange();
+  if (Browser->FldTree) Browser->FldTree->SetDirectory(chosen);
+  Browser->FldTreeChange();
 }
 
 void TFrmLumivex::TimInitTimer() {
   if (!StartFolder.isEmpty()) {
-    if (FldTree) FldTree->SetDirectory(StartFolder);
+    if (Browser->FldTree) Browser->FldTree->SetDirectory(StartFolder);
     StartFolder.clear();
-  } else if (FldTree && FldTree->topLevelItemCount() > 0) {
-    FldTree->setCurrentItem(FldTree->topLevelItem(0));
+  } else if (Browser->FldTree && Browser->FldTree->topLevelItemCount() > 0) {
+    Browser->FldTree->setCurrentItem(Browser->FldTree->topLevelItem(0));
   }
   TimInit->stop();
 }

@@ -1,5 +1,6 @@
-// The Language menu, the application of a language file to the main window's texts, and the
-// shortcut texts at the right of menu captions.
+// The main window's texts in the language in use (the settings area's language store), the
+// Language menu built from the program folder's list of languages, and the shortcut texts at the
+// right of menu captions.
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -12,21 +13,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "slideshow/ui/main_window/color_panel.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/settings/languages.h"
 
-namespace {
-
-std::string Key(const QString& key) { return key.toStdString(); }
-
-}  // namespace
-
 QString TFrmLumivex::Translate(const QString& key, const QString& builtIn) const {
-  if (!LanguageStore) return builtIn;
-  const std::string value = LanguageStore->read_string(Key(key), std::string());
-  if (value.empty()) return builtIn;
-  return tavrolin::DecodeLanguageText(value);
+  return LanguageStore.Translate(key, builtIn);
 }
 
 void TFrmLumivex::BuildLanguageMenu(const QString& chosenName) {
@@ -41,18 +33,16 @@ void TFrmLumivex::BuildLanguageMenu(const QString& chosenName) {
   // them.
   ApplyLanguage(QString(), "English", 1);
   // Without a list of languages the built-in English is all there is.
-  const QString listPath = ProgramFolder + "Tavrolin_Languages.ini";
-  if (!QFileInfo(listPath).isFile()) return;
-  slideshow::class_init list(0);
-  list.load_from_file(listPath.toStdString());
+  const TLanguageList list = ReadLanguageList(ProgramFolder);
+  if (!list.Present) return;
   // No language asked for: the list's default.
   QString chosen = chosenName;
-  if (chosen.isEmpty()) chosen = tavrolin::DecodeLanguageText(list.read_string("LanguageDefault", ""));
+  if (chosen.isEmpty()) chosen = list.DefaultName;
   // One menu item for each name and file pair of the list, in its order; the chosen one is
   // checked and its texts applied.
-  QString name = tavrolin::DecodeLanguageText(list.read_string("LanguageName", ""));
-  QString file = tavrolin::DecodeLanguageText(list.read_string("LanguageFile", ""));
-  while (!name.isEmpty() && !file.isEmpty()) {
+  for (int i = 0; i < list.Choices.size(); ++i) {
+    const QString& name = list.Choices[i].Name;
+    const QString& file = list.Choices[i].File;
     auto* item = new QAction(name, MenLanguage);
     item->setObjectName("MenLanguage_" + name);
     item->setToolTip(file);
@@ -70,21 +60,16 @@ void TFrmLumivex::BuildLanguageMenu(const QString& chosenName) {
       item->setChecked(true);
       ApplyLanguage(ProgramFolder + file, name, 1);
     }
-    name = tavrolin::DecodeLanguageText(list.read_next("LanguageName"));
-    file = tavrolin::DecodeLanguageText(list.read_next("LanguageFile"));
-    if (name == "English") MenEnglish->setVisible(false);
+    // A listed English after the first place hides the built-in one.
+    const QString& next = i + 1 < list.Choices.size() ? list.Choices[i + 1].Name : list.StopName;
+    if (next == "English") MenEnglish->setVisible(false);
   }
 }
 
 void TFrmLumivex::ApplyLanguage(const QString& file, const QString& name, uint8_t load) {
   LanguageName = name;
   // A language file that exists but cannot be read leaves the store as it was.
-  if (load == 1) {
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-      LanguageStore->clear();
-    else
-      LanguageStore->load_from_file(file.toStdString());
-  }
+  if (load == 1) LanguageStore.LoadFile(file);
   setWindowTitle("Tavrolin");
   LanguageFile = file;
 

@@ -1,4 +1,4 @@
-#include "slideshow/ui/whole_file.h"
+#include "slideshow/ui/shared/whole_file.h"
 
 #include <QFile>
 #include <fcntl.h>

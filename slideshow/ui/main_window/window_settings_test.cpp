@@ -1,4 +1,5 @@
-// Settings folder, Tavrolin.ini, the installation record, recent folders and window places.
+// The main window's settings: the settings folder, Tavrolin.ini, the installation record, recent
+// folders and window places.
 #include <QComboBox>
 #include <QDateTime>
 #include <sys/resource.h>
@@ -7,58 +8,9 @@
 
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
-#include "slideshow/ui/settings/settings_values.h"
+#include "slideshow/ui/settings/settings_files.h"
 
 namespace {
-
-TEST(WindowPlace, ReadsMaxOrUpToFourNumbersKeepingTheRestFromTheDefault) {
-  const QRect fallback(100, 50, 800, 600);
-  struct Case {
-    const char* text;
-    bool maximized;
-    QRect rect;
-  };
-  const Case cases[] = {
-      {"MAX", true, fallback},
-      {"10;20;300;400", false, QRect(10, 20, 300, 400)},
-      {"-8;-8;1936;1056", false, QRect(-8, -8, 1936, 1056)},
-      {"10;20", false, QRect(10, 20, 800, 600)},
-      {"10;x;300;400", false, QRect(10, 50, 800, 600)},
-      {"", false, fallback},
-      {"max", false, fallback},  // only the exact word maximizes
-      {"2147483647;-2147483648;99999999;5", false, QRect(16777215, -16777215, 16777215, 5)},
-  };
-  for (const Case& c : cases) {
-    const tavrolin::WindowPlace p = tavrolin::ParseWindowPlace(c.text, fallback);
-    EXPECT_EQ(p.Maximized, c.maximized) << c.text;
-    EXPECT_EQ(p.Rect, c.rect) << c.text;
-  }
-  EXPECT_EQ(tavrolin::FormatWindowPlace(false, QRect(-8, 5, 300, 200)), QString("-8;5;300;200"));
-  EXPECT_EQ(tavrolin::FormatWindowPlace(true, QRect(1, 2, 3, 4)), QString("MAX"));
-}
-
-TEST(WindowPlace, CentredNeverNegative) {
-  EXPECT_EQ(tavrolin::CentredPlace(QSize(1000, 600), QSize(1920, 1080)), QRect(460, 240, 1000, 600));
-  EXPECT_EQ(tavrolin::CentredPlace(QSize(2000, 600), QSize(1920, 1080)).topLeft(), QPoint(0, 240));
-}
-
-TEST(RecentFolders, AtMostTwelveAndAChosenFolderMovesToTheTop) {
-  QStringList box;
-  for (int i = 0; i < 14; ++i) box = tavrolin::WithRecentFolder(box, QString("/f%1").arg(i), false);
-  QStringList expected;
-  for (int i = 0; i < 11; ++i) expected << QString("/f%1").arg(i);
-  expected << "/f13";
-  EXPECT_EQ(box, expected);
-
-  box = tavrolin::WithRecentFolder(box, "/f5", true);
-  EXPECT_EQ(box.size(), 12);
-  EXPECT_EQ(box.first(), QString("/f5"));
-  EXPECT_EQ(box.count("/f5"), 1);
-
-  // Exact text: a trailing "/" or another case is another entry.
-  box = tavrolin::WithRecentFolder({"/a"}, "/a/", true);
-  EXPECT_EQ(box, (QStringList{"/a/", "/a"}));
-}
 
 using SettingsTest = MainWindowTest;
 
@@ -164,7 +116,7 @@ TEST_F(SettingsTest, AStoredLanguageIsChosenAtLoad) {
 }
 
 TEST_F(SettingsTest, TheInstallationRecordIsWrittenOnceForThisVersion) {
-  Make().WriteInstallationInfo();
+  tavrolin::WriteInstallationInfo(Make().ProgramFolder);
   const QString path = root + "system/Korvana/Tavrolin/Installation.ini";
   const QByteArray record = Read(path);
   ASSERT_FALSE(record.isEmpty());
@@ -178,11 +130,11 @@ TEST_F(SettingsTest, TheInstallationRecordIsWrittenOnceForThisVersion) {
 
   // The same version: the record stays as it is.
   Write(path, "Version=\"Version 2.090 (07.11.2016)\"\r\nMarker=\"kept\"\r\n");
-  window->WriteInstallationInfo();
+  tavrolin::WriteInstallationInfo(window->ProgramFolder);
   EXPECT_TRUE(Read(path).contains("Marker"));
   // Another version: rewritten.
   Write(path, "Version=\"Version 2.080\"\r\nMarker=\"old\"\r\n");
-  window->WriteInstallationInfo();
+  tavrolin::WriteInstallationInfo(window->ProgramFolder);
   EXPECT_FALSE(Read(path).contains("Marker"));
 }
 
@@ -211,7 +163,7 @@ TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {
         "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>\r\n"
         "</InitFile>\r\n");
   Make();
-  TFrmPrintPreview preview(window.get());
+  TFrmPrintPreview& preview = *NewFrmPrintPreview(window.get());  // the main window owns it
   preview.setWindowState(Qt::WindowNoState);
   window->LoadSettings();
   EXPECT_EQ(preview.pos(), QPoint(30, 40));

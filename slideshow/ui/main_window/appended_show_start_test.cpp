@@ -12,6 +12,7 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 
@@ -60,7 +61,7 @@ class AppendedSlideshow : public ShowWindowTest {
 TEST_F(AppendedSlideshow, AnExecutableWithoutSlideshowStartsAsUsual) {
   TFrmLumivex& main = Load(plain_);
   EXPECT_FALSE(main.PlayingAppended);
-  EXPECT_FALSE(main.SkipFolderChange);
+  EXPECT_FALSE(main.Browser->SkipFolderChange);
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
   EXPECT_FALSE(FrmProgress->isVisible());
 }
@@ -88,7 +89,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   main.LoadAppendedSlideshow();
   EXPECT_EQ(progress_shown.count, 0);
   EXPECT_TRUE(main.PlayingAppended);
-  EXPECT_TRUE(main.SkipFolderChange);
+  EXPECT_TRUE(main.Browser->SkipFolderChange);
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
   EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 300);
@@ -113,7 +114,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
 
 TEST_F(AppendedSlideshow, AnEmptyLanguageCellMeansTheBuiltInEnglish) {
   TFrmLumivex& main = MakeShown();
-  main.LanguageStore->load_from_text("FrmMain.MenFile=\"Datei\"\r\n");
+  main.LanguageStore.LoadText("FrmMain.MenFile=\"Datei\"\r\n");
   main.ApplyLanguage(QString(), "Deutsch", 0);
   ASSERT_EQ(main.MenFile->title(), "Datei");
   main.ShowExecutablePath = WriteShow({Picture("a.png", 20, 10)});
@@ -138,7 +139,7 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
   EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colDisplayTime), "100");
   // Each picture was written out for showing and deleted after.
   ASSERT_TRUE(WaitForPictures());
-  const QDir taken(main.TakenOutFolder());
+  const QDir taken(appended_show::TakenOutFolder());
   EXPECT_TRUE(taken.entryList({"*.jpg"}, QDir::Files).isEmpty());
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);  // back to the first
@@ -243,7 +244,7 @@ TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
   ASSERT_EQ(shown.size(), QSize(20, 10));
   EXPECT_EQ(shown.pixel(5, 5), qRgb(220, 30, 30));
   ASSERT_TRUE(WaitForPictures());
-  EXPECT_EQ(QDir(main.TakenOutFolder()).entryList({"7.*", "7-*"}, QDir::Files), QStringList());
+  EXPECT_EQ(QDir(appended_show::TakenOutFolder()).entryList({"7.*", "7-*"}, QDir::Files), QStringList());
 }
 
 using PictureOptions = ShowWindowTest;

@@ -1,0 +1,162 @@
+// The browser: the folder tree, the file-list box of the tree's folder, and the picture list
+// that follows it or a file list, with its items' values, its thumbnails (made off the
+// user-interface thread) and its order. The picture list owns the list's items; the other areas
+// read them through the main window.
+//
+// What the browser needs of the main window comes through TBrowserHost; the main window's menu
+// and toolbar commands call the operations below.
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "slideshow/ui/shared/image_list.h"
+
+class QDropEvent;
+class QFileDialog;
+class QListWidget;
+class QListWidgetItem;
+class QPalette;
+class QWidget;
+class TFileListBox;
+class TFolderTree;
+class TPictureListFill;
+class TThumbnailPass;
+
+class TBrowserHost {
+ public:
+  virtual ~TBrowserHost() = default;
+  // The window whose palette the thumbnail cells take.
+  virtual QWidget* Window() const = 0;
+  virtual int ScaleByDpi(int value) const = 0;
+  // A new item's display time and background colour: the slideshow options'.
+  virtual QString DisplayTimeText() const = 0;
+  virtual uint32_t BackColor() const = 0;
+  // The info tip's format in the language in use.
+  virtual QString FileHintFormat() const = 0;
+  // The picture library's folder and whether JPEG thumbnails turn by their EXIF orientation.
+  virtual QString ProgramFolder() const = 0;
+  virtual bool RotateByExif() const = 0;
+  // Unattended creation: a list fills at once.
+  virtual bool Unattended() const = 0;
+  virtual void ReportFailure(const QString& text) = 0;
+  // The tree moved to a folder (the recent-folder box takes it).
+  virtual void FolderChosen(const QString& folder) = 0;
+  // Pictures joined the list: an arrangement chosen before no longer holds.
+  virtual void ItemsAdded() = 0;
+  // A clicked item's display time and colour shown in the picture options.
+  virtual void ShowItemValues(const QString& displayTime, uint32_t backColor) = 0;
+  // The list's selected pictures are shown (after a file list has been read).
+  virtual void ShowSelectedPictures() = 0;
+};
+
+class TPictureList : public QObject {
+ public:
+  // Makes the folder tree in treePanel (below what it holds) and the file-list box in
+  // listPanel (under list), and connects their change events. thumbSize: the thumbnail cell.
+  TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, QWidget* treePanel, QWidget* listPanel,
+               QListWidget* list, QSize thumbSize);
+  ~TPictureList() override;
+
+  QListWidget* LisFiles = nullptr;
+  TFolderTree* FldTree = nullptr;
+  TFileListBox* FlbBack = nullptr;
+  // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
+  // ThumbCursor is the first row that may still wait for its cell.
+  TThumbnailPass* ThumbPass = nullptr;
+  int ThumbCursor = 0;
+  TImageList ImlThumbs;
+  bool ThumbnailsShown = false;
+  // The row of the picture shown last.
+  int32_t CurrentIndex = 0;
+  // The row a drag of list items started from (-1: none).
+  int32_t DragIndex = -1;
+  // The next change of the file-list box's folder leaves the list as it is (a file list or an
+  // appended slideshow has filled it).
+  bool SkipFolderChange = false;
+
+  // ---- The folder ------------------------------------------------------------------------------
+  // Points the file-list box at a folder, or at a picture's folder with that picture selected;
+  // its change event then rebuilds the list. False when no such file or folder exists.
+  bool PointFileBoxAt(const QString& path);
+  // The tree's folder read again, then the box's: the list is rebuilt.
+  void RefreshFolder();
+  // The box's picture mask: reduced to the formats read without the image library (after
+  // switching from a playing slideshow), and back to the full mask.
+  void ReducePictureMask();
+  void RestorePictureMask();
+  void FlbBackChange();
+  void FldTreeChange();
+
+  // ---- Items -----------------------------------------------------------------------------------
+  void AddFileToList(const QString& path, bool makeVisible);
+  // A new item for an existing file, whole but not yet in the list; none for a missing file.
+  QListWidgetItem* NewListItem(const QString& path);
+  void FillItemInfo(const QString& path, QListWidgetItem* item);
+  // Appends the pictures of `paths` that exist, in order (in steps when `inSteps`); `done` gets
+  // the row of `watchedPath` (-1 when it was not added) once they all are in.
+  void FillList(const QStringList& paths, const QString& watchedPath, bool inSteps, std::function<void(int)> done);
+  // Long fills run in steps (picture_list_fill.h); a command that needs the whole list
+  // completes the fill first.
+  TPictureListFill* ListFill = nullptr;
+  bool ListFilling() const;
+  void CompleteListFill();
+  void ClearListSelection();
+  void MoveListItem(int from, int to);
+  int CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order);
+
+  // ---- The list's commands ---------------------------------------------------------------------
+  void Clear();
+  void RemoveSelected();
+  void SelectAll();
+  void InvertSelection();
+  void MoveSelectedUp();
+  void MoveSelectedDown();
+  // Thumbnails on or off.
+  void SetThumbnailsShown(bool shown);
+  // Sorts the list by an order code (picture_list_rules: 1 name, 2 type, 3 size, 4 date,
+  // 6 measurements, negative descending, 0 random); the items keep their selection.
+  void Arrange(int code);
+  // The display time / background colour of every item, or of the selected ones.
+  void SetAllDisplayTimes(const QString& text);
+  void SetAllBackColors(const QString& text);
+  void SetSelectedDisplayTimes(const QString& text);
+  void SetSelectedBackColors(const QString& text);
+
+  // ---- File lists ------------------------------------------------------------------------------
+  // False only when the file list could not be read (the list is then unchanged).
+  bool LoadFileList(const QString& path);
+  // Writes the paths of every item, replacing the file only once the whole list is written;
+  // false with a message for the user.
+  bool SaveFileList(const QString& path, QString& error);
+
+  // ---- The list's events -----------------------------------------------------------------------
+  void LisFilesClick();
+  void LisFilesKeyUp(int key, Qt::KeyboardModifiers shift);
+  QString LisFilesInfoTip(QListWidgetItem* item);
+  void LisFilesButtonDown(Qt::MouseButton button, QPoint pos);
+  void LisFilesDragDrop(QDropEvent* event);
+
+  // ---- Thumbnails ------------------------------------------------------------------------------
+  void QueueThumbnail(QListWidgetItem* item);
+  void ApplyReadyThumbnails();
+  // The icon view's cell: a thumbnail with room for a two-line caption.
+  QSize ThumbnailGridSize() const;
+  QIcon ThumbnailPlaceholder();
+
+ private:
+  std::unique_ptr<TBrowserHost> host_;
+  QIcon ThumbPlaceholder;  // stands in for a thumbnail still being made
+};
+
+// Runs a file dialog with a filter of its own for this one use ("desc|pattern|..."), and puts
+// the previous filter (and default suffix) back afterwards, also after a cancel.
+QStringList RunFilteredDialog(QFileDialog* dialog, const QString& filter, const QString& suffix, bool useSuffix);

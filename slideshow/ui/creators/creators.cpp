@@ -1,0 +1,279 @@
+// The creators' commands: they ask for the output file and hand the list and the options to
+// executable_creation / animation_creation / game_creation through the creation runner.
+#include "slideshow/ui/creators/creators.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+
+#include "slideshow/core/executable_layout.h"
+#include "slideshow/ui/creators/animation_creation.h"
+#include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/creators/game_creation.h"
+#include "slideshow/ui/settings/languages.h"
+#include "slideshow/ui/shared/picture_list_item.h"
+
+namespace {
+
+// "desc|pattern|desc|pattern" as the file dialog's filters.
+QStringList DialogFilters(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  return filters;
+}
+
+// Runs the save dialog with one file type; the name it already holds takes that extension. The
+// dialog goes back to the file-list filter afterwards, confirmed or not. Empty when cancelled.
+QString AskOutput(QFileDialog* dialog, const QString& fileListFilter, const QString& filter,
+                  const QString& extension) {
+  const QString suffix = dialog->defaultSuffix();
+  dialog->setNameFilters(tavrolin::DialogNameFilters(filter));
+  dialog->setDefaultSuffix(extension);
+  const QStringList selected = dialog->selectedFiles();
+  if (!selected.isEmpty() && !selected.first().isEmpty() && !QFileInfo(selected.first()).isDir()) {
+    const QFileInfo file(selected.first());
+    dialog->selectFile(file.completeBaseName() + "." + extension);
+  }
+  QString chosen;
+  if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+    chosen = dialog->selectedFiles().first();
+  dialog->setDefaultSuffix(suffix);
+  dialog->setNameFilters(tavrolin::DialogNameFilters(fileListFilter));
+  return chosen;
+}
+
+animation_creation::AnimationJob AnimationJobOf(const TCreationInput& in) {
+  animation_creation::AnimationJob job;
+  for (const TCreationInput::Picture& p : in.pictures)
+    job.items.push_back({p.path, DisplayTimeOf(p.display_time), BackColorOf(p.back_color)});
+  job.time_text = in.time_text;
+  job.limit_size = in.limit_size;
+  job.width_text = in.width_text;
+  job.height_text = in.height_text;
+  job.keep_aspect_ratio = in.keep_aspect_ratio;
+  job.compress = in.compress;
+  job.compress_text = in.compress_text;
+  job.loop = in.loop;
+  job.transparent = in.transparent;
+  job.back_color = in.back_color;
+  job.music = in.music_text == "..." ? QString() : in.music_text;
+  job.program_folder = in.program_folder;
+  job.settings_folder = in.settings_folder;
+  job.library_folder = in.program_folder;
+  return job;
+}
+
+creation::Context ContextOf(QObject* owner, const TCreatorsHost& host) {
+  return {owner, host.Unattended(), host.SavingText()};
+}
+
+// Runs one animation creator through the creation runner and reports its failure; then follows
+// (on the user interface thread) whatever the creator did.
+void RunAnimation(QObject* owner, TCreatorsHost& host, const QString& output,
+                  std::function<animation_creation::Result(const QString&, const animation_creation::Progress&)> create,
+                  std::function<void()> then = {}) {
+  auto result = std::make_shared<animation_creation::Result>();
+  TCreatorsHost* reports = &host;
+  creation::Run(
+      ContextOf(owner, host), [=](const creation::Progress& progress) { *result = create(output, progress); },
+      [=] {
+        if (result->outcome == animation_creation::Outcome::failed) reports->ReportFailure(result->message);
+        if (then) then();
+      });
+}
+
+void StartSwf(QObject* owner, TCreatorsHost& host, const QString& output, std::function<void()> then) {
+  const TCreationInput in = host.CreationInput();
+  auto job = AnimationJobOf(in);
+  job.converter_hint = in.swf_hint;
+  RunAnimation(owner, host, output, [job](const QString& out, const animation_creation::Progress& progress) {
+    return animation_creation::CreateSwf(out, job, progress);
+  }, std::move(then));
+}
+
+}  // namespace
+
+TCreators::TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, QFileDialog* saveDialog)
+    : QObject(owner), host_(std::move(host)), save_dialog_(saveDialog) {
+  setObjectName("Creators");
+}
+
+// ---- Slideshow executables -------------------------------------------------------------------
+
+void TCreators::MenCreateEXEClick() {
+  if (host_->PictureCount() == 0 || creation::Running()) return;
+  QFileDialog* dialog = save_dialog_;
+  const QStringList filters = DialogFilters("(*.EXE)|*.exe|(*.SCR)|*.scr");
+  dialog->setNameFilters(filters);
+  dialog->selectNameFilter(filters.first());
+  const QString suffix = dialog->defaultSuffix();
+  dialog->setDefaultSuffix("exe");
+  const auto chosen_filter = connect(dialog, &QFileDialog::filterSelected, this,
+                                     [dialog, filters](const QString& filter) {
+                                       dialog->setDefaultSuffix(filter == filters.last() ? "scr" : "exe");
+                                     });
+  const QStringList selected = dialog->selectedFiles();
+  if (!selected.isEmpty() && QFileInfo(selected.first()).isFile()) {
+    const QFileInfo file(selected.first());
+    dialog->selectFile(file.completeBaseName() + ".exe");
+  }
+  if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+    const QString name = dialog->selectedFiles().first();
+    if (show_creation::lower_extension(name) == ".scr") host_->UseLoop();
+    CreateExecutable(name);
+  }
+  disconnect(chosen_filter);
+  dialog->setDefaultSuffix(suffix);
+  dialog->setNameFilters(DialogFilters(host_->FileListFilter()));
+}
+
+void TCreators::CreateExecutable(const QString& outputPath) {
+  const TCreationInput in = host_->CreationInput();
+  show_creation::ShowCreation creation;
+  for (const TCreationInput::Picture& p : in.pictures)
+    creation.items.push_back({p.path, p.display_time.toStdString(), p.back_color.toStdString()});
+  slideshow::ShowOptions& options = creation.options;
+  options.window_colour = in.window_colour;
+  options.display_time = in.time_text.toStdString();
+  options.popup = in.popup;
+  options.loop = in.loop;
+  options.loop_music = in.loop_music;
+  options.hide_pointer = in.hide_pointer;
+  options.play_automatically = in.play_automatically;
+  options.show_product_item = in.show_product_item;
+  show_creation::PictureOptions& picture = creation.picture;
+  picture.compress = in.compress;
+  picture.compress_text = in.compress_text;
+  picture.limit_size = in.limit_size;
+  picture.width_text = in.width_text;
+  picture.height_text = in.height_text;
+  picture.keep_aspect_ratio = in.keep_aspect_ratio;
+  picture.keep_exif = in.keep_exif;
+  picture.exif_rotation = in.exif_rotation;
+  creation.language_text = in.language_text;
+  creation.music_path = in.music_text;
+  creation.program_path = QFile::decodeName(slideshow::running_executable_path().c_str());
+  if (creation.program_path.isEmpty()) creation.program_path = QCoreApplication::applicationFilePath();
+  creation.temp_folder = in.settings_folder;
+  creation.library_folder = in.program_folder;
+
+  auto result = std::make_shared<show_creation::Result>();
+  creation::Run(
+      ContextOf(parent(), *host_),
+      [=](const creation::Progress& progress) {
+        *result = show_creation::create_executable(creation, outputPath, progress);
+      },
+      [this, result] {
+        if (result->outcome == show_creation::Outcome::failed) host_->ReportFailure(result->message);
+      });
+}
+
+// ---- GIF, SWF, AVI ---------------------------------------------------------------------------
+
+void TCreators::MenCreateGIFClick() {
+  if (host_->PictureCount() == 0 || creation::Running()) return;
+  const QString name = AskOutput(save_dialog_, host_->FileListFilter(), "(*.GIF)|*.gif", "gif");
+  if (!name.isEmpty()) CreateGifAnimation(name);
+}
+
+void TCreators::MenCreateSWFClick() {
+  if (host_->PictureCount() == 0 || creation::Running() ||
+      !QFileInfo::exists(host_->ProgramFolder() + "jpeg2swf"))
+    return;
+  const QString name = AskOutput(save_dialog_, host_->FileListFilter(), "(*.SWF)|*.swf", "swf");
+  if (name.isEmpty()) return;
+  StartSwf(parent(), *host_, name, [this, name] { RunLocalContentUpdater(name); });
+}
+
+void TCreators::MenCreateAVIClick() {
+  if (host_->PictureCount() == 0 || creation::Running() ||
+      !QFileInfo::exists(host_->ProgramFolder() + "bmp2avi"))
+    return;
+  const QString name = AskOutput(save_dialog_, host_->FileListFilter(), "(*.AVI)|*.avi", "avi");
+  if (!name.isEmpty()) CreateAviClip(name);
+}
+
+void TCreators::CreateGifAnimation(const QString& outputPath) {
+  RunAnimation(parent(), *host_, outputPath,
+               [job = AnimationJobOf(host_->CreationInput())](const QString& out,
+                                                              const animation_creation::Progress& progress) {
+                 return animation_creation::CreateGif(out, job, progress);
+               });
+}
+
+void TCreators::CreateSwfAnimation(const QString& outputPath) { StartSwf(parent(), *host_, outputPath, {}); }
+
+void TCreators::CreateAviClip(const QString& outputPath) {
+  host_->UseClipSize();
+  const TCreationInput in = host_->CreationInput();
+  auto job = AnimationJobOf(in);
+  job.converter_hint = in.avi_hint;
+  RunAnimation(parent(), *host_, outputPath, [job](const QString& out, const animation_creation::Progress& progress) {
+    return animation_creation::CreateAvi(out, job, progress);
+  });
+}
+
+void TCreators::RunLocalContentUpdater(const QString& swfFile) {
+  // The updater has no Linux counterpart; without it the step is skipped.
+  const QString program = host_->ProgramFolder() + "LocalContentUpdater";
+  if (!QFileInfo(program).isFile()) return;
+  animation_creation::RunAndWait(program, animation_creation::UpdaterArguments(swfFile),
+                                 host_->CreationInput().settings_folder);
+}
+
+// ---- Picture games ---------------------------------------------------------------------------
+
+namespace {
+
+void CreateGameFromMenu(TCreators& creators, TCreatorsHost& host, QFileDialog* dialog, const char* templateName,
+                        int (*pictures)(int)) {
+  if (host.PictureCount() == 0 || creation::Running()) return;
+  const QString templateFile = host.ProgramFolder() + templateName;
+  if (!QFileInfo(templateFile).isFile()) return;
+  const QString name = AskOutput(dialog, host.FileListFilter(), "(*.EXE)|*.exe", "exe");
+  if (!name.isEmpty()) creators.CreateGameExecutable(name, templateFile, pictures(host.PictureCount()));
+}
+
+}  // namespace
+
+void TCreators::MenCreatePuzzleClick() {
+  CreateGameFromMenu(*this, *host_, save_dialog_, game_creation::kPuzzleTemplate, game_creation::PuzzlePictures);
+}
+
+void TCreators::MenCreateQuembitGameClick() {
+  CreateGameFromMenu(*this, *host_, save_dialog_, game_creation::kQuembitTemplate, game_creation::QuembitPictures);
+}
+
+void TCreators::MenCreateSnakesGameClick() {
+  CreateGameFromMenu(*this, *host_, save_dialog_, game_creation::kSnakesTemplate, game_creation::SnakesPictures);
+}
+
+void TCreators::CreateGameExecutable(const QString& outputFile, const QString& templateFile, int count) {
+  const TCreationInput in = host_->CreationInput();
+  game_creation::GameJob job;
+  for (const TCreationInput::Picture& p : in.pictures) job.paths << p.path;
+  job.compress = in.compress;
+  job.compress_text = in.compress_text;
+  job.limit_size = in.limit_size;
+  job.width_text = in.width_text;
+  job.height_text = in.height_text;
+  job.keep_aspect_ratio = in.keep_aspect_ratio;
+  job.temp_folder = in.settings_folder.endsWith('/') ? in.settings_folder : in.settings_folder + "/";
+  job.library_folder = in.program_folder;
+  auto result = std::make_shared<game_creation::Result>();
+  creation::Run(
+      ContextOf(parent(), *host_),
+      [=](const creation::Progress& progress) {
+        *result = game_creation::CreateGame(outputFile, templateFile, count, job, progress);
+      },
+      [this, result] {
+        if (result->outcome == game_creation::Outcome::failed) host_->ReportFailure(result->message);
+      });
+}

@@ -1,0 +1,114 @@
+// The main window's start with the slideshow appended to its executable: the reading of the show
+// (the viewing area's appended_show takes its pictures and music out), its options applied to
+// the window and the player, and its start-up play.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QStringDecoder>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "slideshow/core/executable_layout.h"
+#include "slideshow/core/slideshow_rows.h"
+#include "slideshow/ui/viewing/appended_show.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/browser/picture_list.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+
+namespace {
+
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
+
+}  // namespace
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+void TFrmLumivex::LoadAppendedSlideshow() {
+  const QString path = ShowExecutablePath.isEmpty()
+                           ? FromFileSystem(slideshow::running_executable_path())
+                           : ShowExecutablePath;
+  PlayingAppended = false;
+  Browser->SkipFolderChange = false;
+  slideshow::SlideshowSpan span;
+  const slideshow::AppendedState layout = slideshow::read_layout(FileSystemName(path), span);
+  OwnSize = static_cast<int32_t>(QFileInfo(path).size());
+  if (layout == slideshow::AppendedState::present) OwnSize = static_cast<int32_t>(span.program_length);
+  if (layout != slideshow::AppendedState::present) return;
+  // No "Please stand by... loading" window: the reading runs during the start-up, before any
+  // window is on the screen and before the event loop runs, so such a window could never be
+  // painted. The player comes up as soon as the reading ends.
+  Slideshow.clear();
+  slideshow::load_appended_slideshow(FileSystemName(path), Slideshow);
+
+  const slideshow::ShowSettings settings = slideshow::read_show_settings(Slideshow);
+  if (FrmFullscreen) {
+    FrmFullscreen->WindowColor = static_cast<uint32_t>(settings.window_colour);
+    FrmFullscreen->TimNext->setInterval(settings.timer_interval);
+    FrmFullscreen->PopupEnabled = settings.popup;
+    FrmFullscreen->LoopShow = settings.loop;
+    FrmFullscreen->MenTavrolin->setVisible(settings.show_product_item);
+  }
+  if (ChkLoopBackMusic->isChecked() != settings.loop_music) {
+    ChkLoopBackMusic->setChecked(settings.loop_music);
+    ChkLoopClick();
+  }
+  if (ChkHidePointer->isChecked() != settings.hide_pointer) {
+    ChkHidePointer->setChecked(settings.hide_pointer);
+    ChkHidePointerClick();
+  }
+  if (FrmFullscreen) {
+    // The music box's handler copies the loop box; the show's own value stands.
+    FrmFullscreen->LoopShow = settings.loop;
+    FrmFullscreen->PlayAutomatically = settings.play_automatically;
+  }
+
+  const std::string language = slideshow::show_language_text(Slideshow);
+  if (!language.empty())
+    LanguageStore.LoadText(language);
+  else
+    LanguageStore.Clear();
+  ApplyLanguage(QString(), QString(), 0);
+
+  const QString music = appended_show::TakeOutMusic(Slideshow);
+  if (!music.isEmpty()) {
+    MusicTempFile = music;
+    LblMedia->setText(MusicTempFile);
+  }
+  Browser->SkipFolderChange = true;
+  PlayingAppended = true;
+}
+
+void TFrmLumivex::PlayAppendedSlideshow() {
+  MenLanguage->menuAction()->setVisible(false);
+  BtnClearClick();
+  for (int row = slideshow::kFirstPictureRow; row < Slideshow.row_count(); ++row) {
+    auto* item = new QListWidgetItem(appended_show::StoredNameText(Slideshow.cell_text(0, row)));
+    for (int column = colPath; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
+    SetListSubItem(item, colDisplayTime, QString::fromStdString(Slideshow.cell_text(2, row)));
+    SetListSubItem(item, colBackColor, QString::fromStdString(Slideshow.cell_text(3, row)));
+    item->setData(appended_show::kShowRowRole, row);
+    LisFiles->addItem(item);
+  }
+  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+  MenSlideshowClick();
+  // A show that never opened its player (a table without picture rows) would otherwise go on
+  // with no window at all, and nothing for the user to end it with: the editor takes over, as
+  // after the player's product item.
+  if (PlayingAppended && !Closed() && FrmFullscreen) FrmFullscreen->SwitchToEditor();
+}

@@ -1,0 +1,233 @@
+// How the main window answers the areas' small interfaces: one adapter per area, each reading
+// the main window's state for the area that asks, and the makers that hand each area its adapter.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QThreadPool>
+#include <QToolButton>
+
+#include "slideshow/ui/browser/picture_list.h"
+#include "slideshow/ui/browser/thumbnail_pass.h"
+#include "slideshow/ui/creators/creators.h"
+#include "slideshow/ui/creators/frm_progress.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/settings/languages.h"
+#include "slideshow/ui/shared/color_panel.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/viewing/viewing_host.h"
+
+namespace {
+
+// The print preview prints the active picture window's picture.
+class MainPrintSource : public TPrintSource {
+ public:
+  explicit MainPrintSource(const TFrmLumivex& main) : main_(main) {}
+  QString Translate(const QString& key, const QString& builtIn) const override {
+    return main_.Translate(key, builtIn);
+  }
+  QString ProgramFolder() const override { return main_.ProgramFolder; }
+  bool ActivePicture(QImage& picture, QString& file) const override {
+    const TFrmPicChild* window = main_.ActivePicture;
+    if (window == nullptr) return false;
+    picture = window->ImgMain->Picture();
+    file = window->PictureFile;
+    return true;
+  }
+
+ private:
+  const TFrmLumivex& main_;
+};
+
+// The creators read the picture list and both option pages when a creation starts.
+class MainCreatorsHost : public TCreatorsHost {
+ public:
+  explicit MainCreatorsHost(TFrmLumivex& main) : main_(main) {}
+  int PictureCount() const override { return main_.LisFiles->count(); }
+  QString ProgramFolder() const override { return main_.ProgramFolder; }
+  TCreationInput CreationInput() const override {
+    const TFrmLumivex& w = main_;
+    TCreationInput in;
+    for (int i = 0; i < w.LisFiles->count(); ++i) {
+      const QListWidgetItem* item = w.LisFiles->item(i);
+      in.pictures.push_back(
+          {ListSubItem(item, colPath), ListSubItem(item, colDisplayTime), ListSubItem(item, colBackColor)});
+    }
+    in.time_text = w.CbbTime->currentText();
+    in.back_color = w.PnlColor->ColorValue();
+    in.play_automatically = w.ChkPlaySlideshow->isChecked();
+    in.popup = w.ChkPopUp->isChecked();
+    in.loop = w.ChkLoop->isChecked();
+    in.hide_pointer = w.ChkHidePointer->isChecked();
+    in.loop_music = w.ChkLoopBackMusic->isChecked();
+    in.show_product_item = w.ChkTavrolin->isChecked();
+    in.music_text = w.LblMedia->text();
+    in.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor) : 0;
+    in.compress = w.ChkCompress->isChecked();
+    in.compress_text = w.CbbCompress->currentText();
+    in.limit_size = w.ChkSize->isChecked();
+    in.width_text = w.EdtWidth->text();
+    in.height_text = w.EdtHeight->text();
+    in.keep_aspect_ratio = w.ChkAspectRatio->isChecked();
+    in.transparent = w.ChkTransparent->isChecked();
+    in.keep_exif = w.ChkKeepEXIF->isChecked();
+    in.exif_rotation = w.ChkEXIFRotation->isChecked();
+    in.program_folder = w.ProgramFolder;
+    in.settings_folder = w.SettingsFolder;
+    in.language_text = w.LanguageStore.Text();
+    in.swf_hint = w.BtnSWF->toolTip();
+    in.avi_hint = w.BtnAVI->toolTip();
+    return in;
+  }
+  bool Unattended() const override { return main_.BatchMode; }
+  QString SavingText() const override { return main_.SavingText; }
+  QString FileListFilter() const override { return main_.FileListFilter; }
+  void ReportFailure(const QString& text) override { main_.ReportFailure(text); }
+  void UseClipSize() override {
+    if (!main_.ChkSize->isChecked()) {
+      main_.ChkSize->setChecked(true);
+      main_.ChkSizeClick();
+      main_.EdtWidth->setText("800");
+      main_.EdtHeight->setText("600");
+    }
+    main_.ChkAspectRatio->setChecked(false);
+  }
+  void UseLoop() override {
+    main_.ChkLoop->setChecked(true);
+    main_.ChkLoopClick();
+  }
+
+ private:
+  TFrmLumivex& main_;
+};
+
+// The picture windows track the active one in the main window and report to its status bar.
+class MainPictureWindowHost : public TPictureWindowHost {
+ public:
+  explicit MainPictureWindowHost(TFrmLumivex& main) : main_(main) {}
+  QWidget* Window() const override { return &main_; }
+  QMdiArea* PictureArea() const override { return main_.MdiArea; }
+  TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
+  void SetActivePicture(TFrmPicChild* window) override { main_.ActivePicture = window; }
+  void UpdateStatus(TFrmPicChild* window) override { main_.UpdateStatus(window); }
+  void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
+  void PictureUnreadable() override {
+    main_.PnlFile->setText("No file loaded.");
+    main_.Browser->RestorePictureMask();
+  }
+  void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
+  void PointerOverPicture() override { main_.FocusFileList(); }
+
+ private:
+  TFrmLumivex& main_;
+};
+
+// The player moves through the picture list and shows the active picture window's picture.
+class MainPlayerHost : public TPlayerHost {
+ public:
+  explicit MainPlayerHost(TFrmLumivex& main) : main_(main) {}
+  QWidget* Window() const override { return &main_; }
+  TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
+  QString Translate(const QString& key, const QString& builtIn) const override {
+    return main_.Translate(key, builtIn);
+  }
+  QString ShortcutText(bool ctrl, bool shift, bool alt, bool fKey, bool del, const QString& key) const override {
+    return tavrolin::ShortcutText(ctrl, shift, alt, fKey, del, main_.ShortcutShift, main_.ShortcutCtrl,
+                                  main_.ShortcutAlt, main_.ShortcutF, main_.ShortcutDelete, key);
+  }
+  QString PositionText() const override { return main_.LblOf->text(); }
+  bool AllowMultiple() const override { return main_.MenAllowMultiple->isChecked(); }
+  void SetAllowMultiple(bool on) override { main_.MenAllowMultiple->setChecked(on); }
+  QString MusicFile() const override { return main_.LblMedia ? main_.LblMedia->text() : QString(); }
+  bool LoopMusic() const override { return main_.ChkLoopBackMusic->isChecked(); }
+  TBackgroundMusic* Music() const override { return main_.MdpMedia; }
+  bool PlayingAppended() const override { return main_.PlayingAppended; }
+  void CloseWindow() override { main_.close(); }
+  void SwitchToEditor() override { main_.SwitchToEditor(); }
+  int PictureCount() const override { return main_.LisFiles->count(); }
+  int FirstSelected() const override {
+    for (int i = 0; i < main_.LisFiles->count(); ++i)
+      if (main_.LisFiles->item(i)->isSelected()) return i;
+    return -1;
+  }
+  void NextPicture() override { main_.MenNextClick(true); }
+  void PreviousPicture() override { main_.MenLastClick(true); }
+  bool ListKey(int key, Qt::KeyboardModifiers shift) override {
+    main_.LisFilesKeyDown(key, shift);
+    return main_.KeyHandled;
+  }
+  QFileDialog* SaveDialog() const override { return main_.SvdSave; }
+  QString ProgramFolder() const override { return main_.ProgramFolder; }
+  QThreadPool& Pool() const override {
+    return main_.Browser && main_.Browser->ThumbPass ? main_.Browser->ThumbPass->Pool() : *QThreadPool::globalInstance();
+  }
+  void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
+  void Print() override { main_.MenPrintClick(); }
+
+ private:
+  TFrmLumivex& main_;
+};
+
+// The browser takes a new item's values from the slideshow options and tells the window of the
+// folder chosen, of new items and of a clicked item's values.
+class MainBrowserHost : public TBrowserHost {
+ public:
+  explicit MainBrowserHost(TFrmLumivex& main) : main_(main) {}
+  QWidget* Window() const override { return &main_; }
+  int ScaleByDpi(int value) const override { return main_.ScaleByDpi(value); }
+  QString DisplayTimeText() const override { return main_.CbbTime->currentText(); }
+  uint32_t BackColor() const override { return main_.PnlColor->ColorValue(); }
+  QString FileHintFormat() const override { return main_.FileHintFormat; }
+  QString ProgramFolder() const override { return main_.ProgramFolder; }
+  bool RotateByExif() const override { return main_.ChkEXIFRotation && main_.ChkEXIFRotation->isChecked(); }
+  bool Unattended() const override { return main_.BatchMode; }
+  void ReportFailure(const QString& text) override { main_.ReportFailure(text); }
+  void FolderChosen(const QString& folder) override { main_.AddRecentFolder(folder, true); }
+  void ItemsAdded() override {
+    for (QAction* a : main_.PopArrangeBy->actions()) a->setChecked(false);
+  }
+  void ShowItemValues(const QString& displayTime, uint32_t backColor) override {
+    // Showing the item's values is no change of them: the boxes' change handlers stay quiet.
+    const QSignalBlocker block(main_.CbbIndTime);
+    main_.CbbIndTime->setEditText(displayTime);
+    main_.PnlIndColor->SetColorValue(backColor);
+  }
+  void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
+
+ private:
+  TFrmLumivex& main_;
+};
+
+}  // namespace
+
+TPictureList* NewPictureList(TFrmLumivex* main) {
+  return new TPictureList(main, std::make_unique<MainBrowserHost>(*main), main->PnlBrowserTop, main->PnlList,
+                          main->LisFiles, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
+}
+
+std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main) {
+  return std::make_unique<MainPictureWindowHost>(*main);
+}
+
+TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
+  return new TFrmFullscreen(main, std::make_unique<MainPlayerHost>(*main));
+}
+
+TCreators* NewCreators(TFrmLumivex* main) {
+  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), main->SvdSave);
+}
+
+TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
+  return new TFrmProgress(main, [main](int value) { return main->ScaleByDpi(value); });
+}
+
+TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
+  return new TFrmPrintPreview(main, main->PrdPrint, std::make_unique<MainPrintSource>(*main));
+}

@@ -1,0 +1,256 @@
+// The main window's commands around the viewing windows: showing the list's pictures in picture
+// windows, the status bar, moving through the list, the full-screen player's start and options,
+// the hand-over from a played slideshow to the editor, and printing the active picture.
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolButton>
+
+#include "slideshow/ui/browser/thumbnail_pass.h"
+#include "slideshow/ui/main_window/frm_info.h"
+#include "slideshow/core/native_file_name.h"
+#include "slideshow/ui/browser/picture_list.h"
+#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/viewing/appended_show.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
+#include "slideshow/ui/viewing/player_rules.h"
+#include "slideshow/ui/viewing/viewing_host.h"
+
+namespace {
+
+// Whether a path is a private copy taken out of the appended slideshow.
+bool IsTakenOut(TFrmLumivex& main, const QString& path) {
+  return main.PlayingAppended && path.startsWith(appended_show::TakenOutFolder());
+}
+
+int LowestSelected(const QListWidget* list) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) return i;
+  return -1;
+}
+
+}  // namespace
+
+TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
+  Q_UNUSED(path);
+  auto* window = new TFrmPicChild(PictureHost.get());
+  MdiArea->addSubWindow(window);
+  window->showMaximized();
+  ActivePicture = window;
+  return window;
+}
+
+int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
+  if (window == nullptr || path.isEmpty() || !native_file_name::Stat(path).isFile) return 0;
+  window->PictureFile = path;
+  window->PictureName = QFileInfo(path).fileName();
+  window->setWindowTitle(native_file_name::Displayed(window->PictureName));
+  const QString ext = [&] {
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf('.');
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+  }();
+  picture_loading::Request request;
+  request.path = path;
+  request.own_format = picture_loading::IsOwnFormat(ext);
+  request.icon = ext == ".ico";
+  request.exif_rotation = (ext == ".jpg" || ext == ".jpeg") && ChkEXIFRotation->isChecked();
+  request.icon_background = IconBackground;
+  request.library_folder = ProgramFolder;
+  request.remove_after = IsTakenOut(*this, path);
+  // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
+  window->LoadPicture(request, Browser->ThumbPass ? Browser->ThumbPass->Pool() : *QThreadPool::globalInstance());
+  UpdateStatus(window);
+  return 1;
+}
+
+void TFrmLumivex::LisFilesDblClick() {
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    QListWidgetItem* item = LisFiles->item(i);
+    if (!item->isSelected()) continue;
+    QString path = ListSubItem(item, colPath);
+    if (FrmFullscreen) {
+      FrmFullscreen->WindowColor = ItemBackColor(item);
+      FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
+    }
+    Browser->CurrentIndex = i;
+    QString taken_out;
+    if (path.isEmpty() && PlayingAppended) {
+      taken_out = appended_show::TakeOutPicture(Slideshow, item->data(appended_show::kShowRowRole), i);
+      path = taken_out;
+    }
+    if (OpdFile) OpdFile->selectFile(path);
+    TFrmPicChild* window = (MenAllowMultiple->isChecked() || ActivePicture == nullptr)
+                               ? CreatePictureWindow(path)
+                               : ActivePicture;
+    if (ShowPicture(path, window) == 1) {
+      // The private copy has a name of its own; the picture keeps the one stored in the show.
+      // The copy goes as soon as it has been read.
+      if (!taken_out.isEmpty()) {
+        window->PictureName = item->text();
+        window->setWindowTitle(window->PictureName);
+      }
+    } else if (!taken_out.isEmpty()) {
+      QFile::remove(taken_out);
+    }
+  }
+}
+
+void TFrmLumivex::UpdateStatus(TFrmPicChild* window) {
+  if (window == nullptr) window = ActivePicture;
+  if (window == nullptr) return;
+  PnlFile->setText(window->PictureFile);
+  LblOf->setText(" (" + QString::number(Browser->CurrentIndex + 1) + "/" +
+                 QString::number(LisFiles->count()) + ")");
+  LblOf->adjustSize();
+  FormResize();
+}
+
+void TFrmLumivex::MenNoZoomClick() {
+  if (ActivePicture) ActivePicture->ToggleFit();
+}
+
+void TFrmLumivex::FocusFileList() {
+  if (FocusListOnPointer && !LisFiles->hasFocus()) LisFiles->setFocus();
+}
+
+void TFrmLumivex::MenCloseClick() { close(); }
+
+void TFrmLumivex::MenInfoClick() {
+  if (FrmInfo) FrmInfo->exec();
+}
+
+void TFrmLumivex::FormResize() {
+  if (!LblOf || !PnlFile) return;
+  LblOf->move(PnlFile->width() - ScaleByDpi(30) - LblOf->width(), LblOf->y());
+}
+
+// ---- Slideshow commands ---------------------------------------------------------------------
+
+void TFrmLumivex::MenNextClick(bool withSender) {
+  const int count = LisFiles->count();
+  if (count == 0) return;
+  const int lowest = LowestSelected(LisFiles);
+  const int next = player_rules::move_index(lowest, count, true, !withSender);
+  if (lowest >= 0) {
+    LisFiles->item(lowest)->setSelected(false);
+    LisFiles->item(next)->setSelected(true);
+    LisFiles->scrollToItem(LisFiles->item(next));
+    Browser->CurrentIndex = next;
+  } else {
+    LisFiles->item(0)->setSelected(true);
+  }
+  LisFilesDblClick();
+}
+
+void TFrmLumivex::MenLastClick(bool withSender) {
+  const int count = LisFiles->count();
+  if (count == 0) return;
+  const int lowest = LowestSelected(LisFiles);
+  const int previous = player_rules::move_index(lowest, count, false, !withSender);
+  if (lowest >= 0) {
+    LisFiles->item(lowest)->setSelected(false);
+    LisFiles->item(previous)->setSelected(true);
+    LisFiles->scrollToItem(LisFiles->item(previous));
+    Browser->CurrentIndex = previous;
+  } else {
+    LisFiles->item(0)->setSelected(true);
+  }
+  LisFilesDblClick();
+}
+
+void TFrmLumivex::MenFullscreenClick() {
+  if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
+  FrmFullscreen->TimNext->stop();
+  FrmFullscreen->Run();
+}
+
+void TFrmLumivex::MenSlideshowClick() {
+  LisFiles->clearSelection();
+  if (LisFiles->count() == 0) return;
+  LisFiles->item(0)->setSelected(true);
+  LisFilesDblClick();
+  if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
+  if (FrmFullscreen->PlayAutomatically)
+    FrmFullscreen->StartTimer();
+  else
+    FrmFullscreen->TimNext->stop();
+  FrmFullscreen->Run();
+}
+
+void TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
+  const player_rules::KeyOutcome outcome =
+      player_rules::list_key(key, shift, shift.testFlag(Qt::KeypadModifier));
+  switch (outcome.action) {
+    case player_rules::ListAction::select_all:
+      LisFiles->selectAll();
+      break;
+    case player_rules::ListAction::remove:
+      BtnRemoveClick();
+      break;
+    case player_rules::ListAction::next:
+      MenNextClick(true);
+      break;
+    case player_rules::ListAction::previous:
+      MenLastClick(true);
+      break;
+    case player_rules::ListAction::last:
+      MenLastClick(false);
+      break;
+    case player_rules::ListAction::first:
+      MenNextClick(false);
+      break;
+    case player_rules::ListAction::none:
+      break;
+  }
+  KeyHandled = outcome.handled;
+}
+
+void TFrmLumivex::ChkPopUpClick() {
+  if (FrmFullscreen) FrmFullscreen->PopupEnabled = ChkPopUp->isChecked();
+  ChkTavrolin->setEnabled(ChkPopUp->isChecked());
+}
+
+void TFrmLumivex::ChkLoopClick() {
+  if (FrmFullscreen) FrmFullscreen->LoopShow = ChkLoop->isChecked();
+}
+
+void TFrmLumivex::ChkHidePointerClick() {
+  if (FrmFullscreen) FrmFullscreen->HidePointer = ChkHidePointer->isChecked();
+}
+
+void TFrmLumivex::ChkPlaySlideshowClick() {
+  if (FrmFullscreen) FrmFullscreen->PlayAutomatically = ChkPlaySlideshow->isChecked();
+}
+
+void TFrmLumivex::SwitchToEditor() {
+  PlayingAppended = false;
+  BtnClearClick();
+  for (QToolButton* button : {BtnSWF, BtnAVI})
+    if (button) button->setEnabled(false);
+  for (QAction* item : {MenCreateSWF, MenCreateAVI, MenCreatePuzzle,
+                        MenCreateQuembitGame, MenCreateSnakesGame})
+    if (item) item->setEnabled(false);
+  if (MenHelp) MenHelp->setVisible(false);
+  Slideshow.clear();
+  Slideshow.set_size(4, 7);
+  Browser->ReducePictureMask();
+  EditorAfterShow = true;
+}
+
+// ---- Print ----------------------------------------------------------------------------------
+
+void TFrmLumivex::MenPrintClick() {
+  TFrmPicChild* window = ActivePicture;
+  if (window == nullptr || window->ImgMain->Picture().width() == 0 || FrmPrintPreview == nullptr) return;
+  FrmPrintPreview->exec();
+}

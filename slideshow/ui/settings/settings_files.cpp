@@ -1,0 +1,82 @@
+#include "slideshow/ui/settings/settings_files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "slideshow/ui/shared/whole_file.h"
+
+namespace tavrolin {
+
+namespace {
+
+const char kVersionText[] = "Version 2.090 (07.11.2016)";
+
+// The old file is replaced only once the new one is complete.
+bool SaveStore(const slideshow::class_init& store, const QString& path) {
+  return WriteWholeFile(path, store.get_text());
+}
+
+QString WithSlash(QString folder) {
+  if (!folder.endsWith('/')) folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+std::string IniBytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+QString IniText(const std::string& bytes) { return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())); }
+
+SettingsFolderChoice ChooseSettingsFolder(const QString& programFolder) {
+  slideshow::class_init portable(0);
+  if (portable.load_from_file(IniBytes(programFolder + "SavePath.ini")) != 0) {
+    QString value = IniText(portable.read_string("ApplicationStorage", ""));
+    value.replace('\\', '/');  // files written on Windows use "\"
+    // A relative folder is taken from the program folder, which stays the working folder.
+    QDir::setCurrent(programFolder);
+    if (!value.isEmpty() && QFileInfo(value).isDir()) return {WithSlash(QFileInfo(value).absoluteFilePath()), true};
+  }
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  const QString folder = WithSlash(base) + "Korvana/Tavrolin/";
+  QDir().mkpath(folder);
+  return {folder, false};
+}
+
+QString InstallationFolder() {
+  // The all-users data folder: the first system folder of XDG_DATA_DIRS.
+  const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  QString base = all.size() > 1 ? all[1] : QString("/usr/local/share");
+  const QString folder = WithSlash(base) + "Korvana/Tavrolin/";
+  QDir().mkpath(folder);
+  return folder;
+}
+
+void WriteInstallationInfo(const QString& programFolder) {
+  const QString path = InstallationFolder() + "Installation.ini";
+  slideshow::class_init store(0);
+  if (QFileInfo(path).isFile()) {
+    store.load_from_file(IniBytes(path));
+    if (store.read_string("Version", "") == kVersionText) return;
+  }
+  store.clear();
+  store.write_string("InstallationDirectory", IniBytes(programFolder));
+  store.write_string("LanguageFile", "Tavrolin_Languages.ini");
+  store.write_string("IniFile", "Tavrolin.ini");
+  store.write_string("Version", kVersionText);
+  store.write_string("InstallDate", IniBytes(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")));
+  SaveStore(store, path);
+}
+
+void ReadSettingsFile(const QString& settingsFolder, slideshow::class_init& ini) {
+  ini.load_from_file(IniBytes(settingsFolder + "Tavrolin.ini"));
+}
+
+bool WriteSettingsFile(const QString& settingsFolder, const slideshow::class_init& ini) {
+  QDir().mkpath(settingsFolder);
+  return SaveStore(ini, settingsFolder + "Tavrolin.ini");
+}
+
+}  // namespace tavrolin

@@ -1,0 +1,27 @@
+// The picture list's items as every area reads them: the caption is the file name; the eight text
+// columns below are kept in the item's data under Qt::UserRole + column.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QListWidgetItem;
+
+enum ListColumn : int {
+  colPath = 0,
+  colType = 1,
+  colSizeKB = 2,
+  colDate = 3,
+  colInfoText = 4,
+  colMeasurements = 5,
+  colDisplayTime = 6,
+  colBackColor = 7,
+};
+QString ListSubItem(const QListWidgetItem* item, int column);
+void SetListSubItem(QListWidgetItem* item, int column, const QString& text);
+// DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one), of an
+// item or of the column's text.
+int32_t ItemDisplayTime(const QListWidgetItem* item);
+uint32_t ItemBackColor(const QListWidgetItem* item);
+int32_t DisplayTimeOf(const QString& text);
+uint32_t BackColorOf(const QString& text);
