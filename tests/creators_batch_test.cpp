@@ -20,6 +20,18 @@ uint32_t u32(const std::string& b, size_t at) {
 }
 uint16_t u16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
+// Red, green and blue of pixel (x, y) in the first frame of an AVI clip of 800 × 600 (24-bit
+// rows of blue, green, red, bottom row first); empty, with a failure, when there is no such frame.
+std::vector<int> first_frame_pixel(const std::string& avi, int x, int y) {
+  const size_t frame = avi.find("00db");
+  if (frame == std::string::npos || u32(avi, frame + 4) < 800u * 600u * 3u) {
+    ADD_FAILURE() << "no 800 x 600 frame in the clip";
+    return {};
+  }
+  const size_t at = frame + 8 + size_t(599 - y) * 2400 + size_t(x) * 3;
+  return {uint8_t(avi[at + 2]), uint8_t(avi[at + 1]), uint8_t(avi[at])};
+}
+
 // A 24-bit BMP of one colour.
 std::string bmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   const int row = (w * 3 + 3) / 4 * 4;
@@ -279,16 +291,11 @@ TEST_F(CreatorsBatch, AdobeCmykJpegKeepsItsColoursInAClip) {
   const headless::Result r = create({"cmyk.lvfl", "500", "0", "0", "0", "0", "cmyk.avi"});
   ASSERT_FALSE(r.timed_out);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  // The one frame: 800 × 600, 24-bit rows of blue, green, red, bottom row first.
   const std::string avi = folder_.read_file("cmyk.avi");
-  const size_t frame = avi.find("00db");
-  ASSERT_NE(frame, std::string::npos);
-  ASSERT_GE(u32(avi, frame + 4), 800u * 600u * 3u);
-  auto pixel = [&](int x, int y) {
-    const size_t at = frame + 8 + size_t(599 - y) * 2400 + size_t(x) * 3;
-    return std::vector<int>{uint8_t(avi[at + 2]), uint8_t(avi[at + 1]), uint8_t(avi[at])};
-  };
-  const std::vector<int> top = pixel(400, 150), bottom = pixel(400, 450);
+  const std::vector<int> top = first_frame_pixel(avi, 400, 150);
+  const std::vector<int> bottom = first_frame_pixel(avi, 400, 450);
+  ASSERT_EQ(top.size(), 3u);
+  ASSERT_EQ(bottom.size(), 3u);
   const std::vector<int> red = {220, 30, 30}, black = {8, 8, 8};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_NEAR(top[i], red[i], 8) << "channel " << i;
@@ -315,11 +322,6 @@ TEST_F(CreatorsBatch, APictureNamedInLatin1ComesOutInAGifAndAClip) {
   const headless::Result r = create({"latin1.lvfl", "500", "0", "0", "0", "0", "latin1.avi"});
   ASSERT_FALSE(r.timed_out);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  const std::string avi = folder_.read_file("latin1.avi");
-  const size_t frame = avi.find("00db");
-  ASSERT_NE(frame, std::string::npos);
-  ASSERT_GE(u32(avi, frame + 4), 800u * 600u * 3u);
-  const size_t middle = frame + 8 + size_t(300) * 2400 + size_t(400) * 3;
-  EXPECT_EQ((std::vector<int>{uint8_t(avi[middle + 2]), uint8_t(avi[middle + 1]), uint8_t(avi[middle])}),
+  EXPECT_EQ(first_frame_pixel(folder_.read_file("latin1.avi"), 400, 299),
             (std::vector<int>{200, 40, 90}));
 }
