@@ -112,9 +112,22 @@ inline bool have(const std::string& program) {
   return run({"sh", "-c", "command -v " + program}).exit_code == 0;
 }
 
+// Writes a benchmark's input whole: a temporary beside it, renamed over it once written. A write
+// that fails (a full disk) ends the benchmark with a message rather than measuring a cut file.
 inline void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
+  const std::string temp = path + ".writing";
+  bool whole = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    whole = !out.fail();
+  }
+  if (!whole || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
 }
 
 // The best of n runs (the file cache warm after the first).

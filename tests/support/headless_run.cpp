@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +51,27 @@ std::string_view cell_code(const Snapshot& s, int row, int column) {
   const std::string& line = s.colours[row - 1];
   if (line.size() < static_cast<size_t>(column) * 3) return {};
   return std::string_view(line).substr((column - 1) * 3, 3);
+}
+
+// Writes `bytes` to a temporary beside `target` and renames it over the target once it is whole,
+// so a fixture or key script is never seen half written; a write that fails (a full disk) throws,
+// which fails the test that asked for it instead of running the program on a cut file.
+void write_whole_file(const fs::path& target, std::string_view bytes) {
+  std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw std::runtime_error("cannot make a temporary beside " + target.string());
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool whole = done == bytes.size() && ::fchmod(fd, 0644) == 0;
+  if (::close(fd) != 0 || !whole || ::rename(pattern.c_str(), target.c_str()) != 0) {
+    ::unlink(pattern.c_str());
+    throw std::runtime_error("cannot write " + target.string());
+  }
 }
 
 }  // namespace
@@ -187,8 +210,7 @@ void ProgramFolder::copy_from_suite(const std::string& relative) {
 void ProgramFolder::write_file(std::string_view relative, std::string_view bytes) {
   fs::path p = path(relative);
   fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  write_whole_file(p, bytes);
 }
 
 void ProgramFolder::make_folder(std::string_view relative) { fs::create_directories(path(relative)); }
@@ -256,10 +278,7 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
   running.trace = work_ / ("trace" + n + ".txt");
   running.errors = work_ / ("stderr" + n + ".txt");
   running.time_limit_seconds = options.time_limit_seconds;
-  {
-    std::ofstream out(script, std::ios::binary);
-    out << script_text;
-  }
+  write_whole_file(script, script_text);
   fs::path exe = root_ / fs::path(program).filename();
   running.executable = exe;
 

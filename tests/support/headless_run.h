@@ -109,6 +109,7 @@ class ProgramFolder {
   void copy_program(const std::string& name_or_path);
   // Copies a file or a whole folder from the suite's program folder, to the same relative place.
   void copy_from_suite(const std::string& relative);
+  // Writes the file whole (a temporary beside it, renamed over it); a failed write throws.
   void write_file(std::string_view relative, std::string_view bytes);
   void make_folder(std::string_view relative);
   std::string read_file(std::string_view relative) const;

@@ -153,7 +153,8 @@ TEST_F(FolderTreeTest, ABurstOfFilesIsLookedAtOnceAndReadsNothingAgainButFolders
   const int rereads = tree_->ReReads();
 
   // A thousand plain files made and removed beside the shown folder by another program while
-  // the window waits, as in a busy temporary folder.
+  // the window waits, as in a busy temporary folder (new scratch names, written in place: no file
+  // of anybody's is replaced).
   std::atomic<bool> over{false};
   QElapsedTimer busy;
   busy.start();
