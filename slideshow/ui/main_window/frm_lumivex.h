@@ -350,6 +350,9 @@ class TFrmLumivex : public QMainWindow {
   // ---- Player commands (picture_commands.cpp) -------------------------------------------------
   void MenNextClick(bool withSender);
   void MenLastClick(bool withSender);
+  // Selects and shows the picture after (forward) or before the lowest selected one; without a
+  // sender (Home, End) the first or the last.
+  void StepPicture(bool forward, bool withSender);
   void MenFullscreenClick();
   void MenSlideshowClick();
   void LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);

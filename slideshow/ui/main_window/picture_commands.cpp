@@ -136,32 +136,20 @@ void TFrmLumivex::FormResize() {
 
 // ---- Slideshow commands ---------------------------------------------------------------------
 
-void TFrmLumivex::MenNextClick(bool withSender) {
-  const int count = LisFiles->count();
-  if (count == 0) return;
-  const int lowest = LowestSelected(LisFiles);
-  const int next = player_rules::move_index(lowest, count, true, !withSender);
-  if (lowest >= 0) {
-    LisFiles->item(lowest)->setSelected(false);
-    LisFiles->item(next)->setSelected(true);
-    LisFiles->scrollToItem(LisFiles->item(next));
-    Browser->CurrentIndex = next;
-  } else {
-    LisFiles->item(0)->setSelected(true);
-  }
-  LisFilesDblClick();
-}
+void TFrmLumivex::MenNextClick(bool withSender) { StepPicture(true, withSender); }
 
-void TFrmLumivex::MenLastClick(bool withSender) {
+void TFrmLumivex::MenLastClick(bool withSender) { StepPicture(false, withSender); }
+
+void TFrmLumivex::StepPicture(bool forward, bool withSender) {
   const int count = LisFiles->count();
   if (count == 0) return;
   const int lowest = LowestSelected(LisFiles);
-  const int previous = player_rules::move_index(lowest, count, false, !withSender);
+  const int target = player_rules::move_index(lowest, count, forward, !withSender);
   if (lowest >= 0) {
     LisFiles->item(lowest)->setSelected(false);
-    LisFiles->item(previous)->setSelected(true);
-    LisFiles->scrollToItem(LisFiles->item(previous));
-    Browser->CurrentIndex = previous;
+    LisFiles->item(target)->setSelected(true);
+    LisFiles->scrollToItem(LisFiles->item(target));
+    Browser->CurrentIndex = target;
   } else {
     LisFiles->item(0)->setSelected(true);
   }
