@@ -16,8 +16,8 @@ void LeaveCommandKeysToTheWindow(QMdiArea* area, QWidget* commands) {
                      for (const QAction* command : window->actions()) taken += command->shortcuts();
                      for (QAction* item : sub->systemMenu()->actions()) {
                        QList<QKeySequence> keys = item->shortcuts();
-                       const auto kept = keys.removeIf([&](const QKeySequence& k) { return taken.contains(k); });
-                       if (kept > 0) item->setShortcuts(keys);
+                       const auto removed = keys.removeIf([&](const QKeySequence& k) { return taken.contains(k); });
+                       if (removed > 0) item->setShortcuts(keys);
                      }
                    });
 }
