@@ -7,8 +7,6 @@
 namespace con {
 namespace {
 
-constexpr char kEndMark = 26;
-
 // A source that gives the whole text as one block.
 TextLineReader::Source WholeText(std::string_view bytes) {
   return [bytes, given = false]() mutable {
@@ -22,7 +20,7 @@ TextLineReader::Source WholeText(std::string_view bytes) {
 
 TextLineReader::TextLineReader(Source source) : source_(std::move(source)) {}
 
-int TextLineReader::peek() {
+int TextLineReader::peek_further() {
   for (;;) {
     if (pos_ == block_.size()) {
       if (drained_) return -1;

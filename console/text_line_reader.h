@@ -30,8 +30,18 @@ class TextLineReader {
   bool next_line(std::string& line);
 
  private:
-  // The next byte that is not a byte 26, without taking it; -1 at the end of the text.
-  int peek();
+  static constexpr char kEndMark = 26;
+
+  // The next byte that is not a byte 26, without taking it; -1 at the end of the text. The
+  // common case (an ordinary byte in the block) stays inline: it is asked for several times a
+  // line.
+  int peek() {
+    if (pos_ < block_.size() && block_[pos_] != kEndMark)
+      return static_cast<unsigned char>(block_[pos_]);
+    return peek_further();
+  }
+  // The same past byte 26 marks and block ends.
+  int peek_further();
   // The position of the first CR, LF or byte 26 at or after pos_ in the block, or its size.
   std::size_t line_stop();
 
