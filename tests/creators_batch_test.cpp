@@ -141,7 +141,8 @@ TEST_F(CreatorsBatch, EndMarksInTheListAreDroppedWhereTheyStand) {
   const std::string p1 = folder_.path("pictures/p1.bmp").string();
   const std::string p3 = folder_.path("pictures/p3.bmp").string();
   const std::string inside = p1.substr(0, p1.size() - 5) + "\x1A" + p1.substr(p1.size() - 5);
-  folder_.write_file("marks.lvfl", "\x1A" + p0 + "\r\n" + inside + "\r\n" + p3 + "\x1A\r\n\x1A\r\n\x1A");
+  folder_.write_file("marks.lvfl",
+                     "\x1A" + p0 + "\r\n" + inside + "\r\n" + p3 + "\x1A\r\n\x1A\r\n\x1A");
   const headless::Result r = create({"marks.lvfl", "1000", "0", "0", "0", "0", "marks.gif"});
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -236,7 +240,8 @@ TEST_F(EndMarkTest, AMarkInTheSettingsFileKeepsEverySetting) {
 // An old editor left its end mark after the log's first lines; the records appended after it
 // are the viewer's to show.
 TEST_F(EndMarkTest, TheLogViewerShowsTheRecordsAfterAMark) {
-  const std::string log = NumberedLines("Earlier record", 3) + "\x1A" + NumberedLines("Later record", 25);
+  const std::string log =
+      NumberedLines("Earlier record", 3) + "\x1A" + NumberedLines("Later record", 25);
   headless::ProgramFolder viewer;
   viewer.copy_program("AUXFILES/tulkolog");
   viewer.write_file("ACTIVITY.LOG", log);
