@@ -5,13 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "console/text_line_reader.h"
 
 namespace con {
 namespace {
@@ -22,7 +21,6 @@ constexpr int kAlreadyOpen = 55;
 constexpr int kFileExists = 58;
 constexpr int kDiskFull = 61;
 constexpr int kPastEnd = 62;
-constexpr char kEndOfFile = 26;
 
 int open_error(int err) {
   return (err == ENOENT || err == ENOTDIR || err == EISDIR) ? kNotFound : kBadFile;
@@ -79,16 +77,9 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
 struct NumberedFiles::OpenFile {
   int fd = -1;
   FileMode mode = FileMode::Input;
-  // Input: a window of the file read in large blocks.
+  // Input: the file read in large blocks, cut into lines by the one text-line reader.
   std::vector<char> buffer;
-  size_t pos = 0;
-  size_t len = 0;
-  bool drained = false;  // read() returned 0 or failed
-  // Where the next CR, LF and byte 26 lie in the block (len: none left). Each is searched for
-  // again only once the reading has passed it, so a file that uses only one kind of line end
-  // is still scanned once per block for each kind, not once per line.
-  static constexpr size_t kUnknown = SIZE_MAX;
-  size_t next_stop[3] = {kUnknown, kUnknown, kUnknown};
+  TextLineReader lines{[this] { return next_block(); }};
   // Output and append: bytes written since the last line end, for the print zones.
   size_t column = 0;
 
@@ -96,45 +87,14 @@ struct NumberedFiles::OpenFile {
     if (fd >= 0) ::close(fd);
   }
 
-  // The next byte without taking it; -1 at the end of the data.
-  int peek() {
-    if (pos == len) {
-      if (drained) return -1;
-      if (buffer.empty()) buffer.resize(1 << 16);
-      pos = 0;
-      len = 0;
-      ssize_t n;
-      do {
-        n = ::read(fd, buffer.data(), buffer.size());
-      } while (n < 0 && errno == EINTR);
-      if (n <= 0) {
-        drained = true;
-        return -1;
-      }
-      len = static_cast<size_t>(n);
-      for (size_t& stop : next_stop) stop = kUnknown;
-    }
-    return static_cast<unsigned char>(buffer[pos]);
-  }
-
-  bool at_end() {
-    int c = peek();
-    return c < 0 || c == kEndOfFile;
-  }
-
-  // The position of the first CR, LF or byte 26 at or after pos in the block, or len.
-  size_t line_stop() {
-    static constexpr char kStops[3] = {'\r', '\n', kEndOfFile};
-    size_t nearest = len;
-    for (int k = 0; k < 3; ++k) {
-      size_t& stop = next_stop[k];
-      if (stop == kUnknown || stop < pos) {
-        const void* hit = std::memchr(buffer.data() + pos, kStops[k], len - pos);
-        stop = hit ? static_cast<size_t>(static_cast<const char*>(hit) - buffer.data()) : len;
-      }
-      nearest = std::min(nearest, stop);
-    }
-    return nearest;
+  // The next block of the file; empty at its end or on a read error.
+  std::string_view next_block() {
+    if (buffer.empty()) buffer.resize(1 << 16);
+    ssize_t n;
+    do {
+      n = ::read(fd, buffer.data(), buffer.size());
+    } while (n < 0 && errno == EINTR);
+    return n > 0 ? std::string_view(buffer.data(), static_cast<size_t>(n)) : std::string_view();
   }
 };
 
@@ -176,7 +136,7 @@ int NumberedFiles::eof(int number, bool& at_end) {
   at_end = true;
   auto it = files_.find(number);
   if (it == files_.end()) return kBadFile;
-  if (it->second->mode == FileMode::Input) at_end = it->second->at_end();
+  if (it->second->mode == FileMode::Input) at_end = it->second->lines.at_end();
   return 0;
 }
 
@@ -184,22 +144,7 @@ int NumberedFiles::line_input(int number, std::string& line) {
   line.clear();
   auto it = files_.find(number);
   if (it == files_.end() || it->second->mode != FileMode::Input) return kBadFile;
-  OpenFile& f = *it->second;
-  if (f.at_end()) return kPastEnd;
-  for (;;) {
-    // Take the run of ordinary bytes in the block in one go.
-    size_t start = f.pos;
-    f.pos = f.line_stop();
-    line.append(f.buffer.data() + start, f.pos - start);
-    int c = f.peek();
-    if (c < 0 || c == kEndOfFile) return 0;  // the last line may lack its end
-    if (c == '\r' || c == '\n') {
-      ++f.pos;
-      int pair = c == '\r' ? '\n' : '\r';  // CR LF and LF CR are one line end
-      if (f.peek() == pair) ++f.pos;
-      return 0;
-    }
-  }
+  return it->second->lines.next_line(line) ? 0 : kPastEnd;
 }
 
 int NumberedFiles::print(int number, std::string_view text, PrintEnd end) {

@@ -28,7 +28,7 @@ std::vector<std::string> read_all(NumberedFiles& files, const std::string& name,
   return lines;
 }
 
-TEST(NumberedFiles, LineEndsAndEndOfFileByte) {
+TEST(NumberedFiles, LineEnds) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -42,8 +42,6 @@ TEST(NumberedFiles, LineEndsAndEndOfFileByte) {
       {"no end on the last line", "a\r\nb", {"a", "b"}},
       {"blank lines", "\r\n\r\n\n\n", {"", "", "", ""}},
       {"CR LF CR LF is two ends", "a\r\n\r\nb", {"a", "", "b"}},
-      {"byte 26 ends the file", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
-      {"byte 26 first", "\x1A" "abc", {}},
       {"binary bytes pass", std::string("\x00\xFF\x01", 3) + "\n", {std::string("\x00\xFF\x01", 3)}},
   };
   TempFolder folder;
@@ -66,8 +64,9 @@ TEST(NumberedFiles, LinesLongerThanTheReadBlockAndLineEndsAcrossBlocks) {
 
 TEST(NumberedFiles, ManyLinesOfEachLineEndKindAcrossBlocks) {
   // Lines of varied lengths, so that line ends fall on every side of the 64 KiB block edges,
-  // with one kind of line end or several mixed; a byte 26 late in the file still ends it. No
-  // line is empty: a lone LF then a lone CR around an empty line would read as one LF CR end.
+  // with one kind of line end or several mixed; a byte 26 late in the file is dropped and the
+  // lines after it are read. No line is empty: a lone LF then a lone CR around an empty line
+  // would read as one LF CR end.
   std::vector<std::string> lines;
   for (int n = 0; n < 9000; ++n) {
     lines.push_back(std::string(static_cast<size_t>(n % 37 + 1), static_cast<char>('a' + n % 26)));
@@ -86,9 +85,10 @@ TEST(NumberedFiles, ManyLinesOfEachLineEndKindAcrossBlocks) {
   for (const auto& c : cases) {
     std::string bytes;
     for (size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + c.ends[i % c.ends.size()];
-    folder.write("F.TXT", bytes + "tail\x1A" + "after\r\n");
+    folder.write("F.TXT", bytes + "tail\x1A" + "after\r\n\x1A" + "more\r\n");
     std::vector<std::string> expected = lines;
-    expected.push_back("tail");
+    expected.push_back("tailafter");
+    expected.push_back("more");
     NumberedFiles files;
     EXPECT_EQ(read_all(files, "F.TXT", 10000), expected) << c.name;
   }

@@ -59,8 +59,8 @@ void file_open(const std::string& name, FileMode mode, int number);
 // Closes one file (52 when not open), or all files when no number is given.
 void file_close(std::optional<int> number = std::nullopt);
 bool file_eof(int number);
-// The next line without its end (CR, LF, CR LF or LF CR; byte 26 ends the file). Past the
-// end: error 62 and an empty text.
+// The next line without its end (CR, LF, CR LF or LF CR; a byte 26 is dropped where it stands,
+// see text_line_reader.h). Past the end: error 62 and an empty text.
 std::string file_line_input(int number);
 enum class PrintEnd { LineEnd, None, Zone, Blank };
 // Writes text then CR LF, nothing, blanks up to the next 14-column zone, or one blank.

@@ -11,6 +11,7 @@
 
 #include "console/numbered_files.h"
 #include "console/runtime.h"
+#include "console/text_line_reader.h"
 #include "exercise/file_ends.h"
 #include "exercise/settings.h"
 #include "exercise/shared_folder.h"
@@ -133,22 +134,8 @@ bool EndsInsideALine(const std::string& text) {
   return !text.empty() && text.back() != '\n' && text.back() != '\r';
 }
 
-// Lines as the line counter counts them: a line ends at CR, LF, CR LF or LF CR, the last one
-// may lack its end, and a byte 26 ends the text.
-std::size_t CountLines(std::string_view bytes) {
-  const std::size_t mark = bytes.find('\x1A');
-  if (mark != std::string_view::npos) bytes = bytes.substr(0, mark);
-  std::size_t lines = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
-    ++lines;
-    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-    if (i < bytes.size()) {
-      const char first = bytes[i++];
-      if (i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n') && bytes[i] != first) ++i;
-    }
-  }
-  return lines;
-}
+// Lines as the line counter and the log viewer count them.
+std::size_t CountLines(std::string_view bytes) { return con::count_text_lines(bytes); }
 
 // Finishes the move of a log set aside onto the dated log `dated`: joins it on unless the dated
 // log already ends with it (a run that ended between the join and the removal of the aside),

@@ -9,6 +9,7 @@
 
 #include "console/numbered_files.h"
 #include "console/runtime.h"
+#include "console/text_line_reader.h"
 #include "exercise/file_ends.h"
 #include "exercise/settings.h"
 
@@ -33,39 +34,6 @@ std::string TrimRight(std::string text) {
 }
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
-
-// The index's lines with every byte 26 taken out where it stands. A DOS tool ends a file with a
-// byte 26 and another may append after it, so the mark can sit anywhere in an index: at the
-// start, in the middle or at the end of a line, or alone on a line. It is not text and does not
-// end a line: a line keeps its text around it, and a line that held nothing but byte 26 is no
-// line of the index (keeping it as an empty line would put every later entry out of step).
-std::vector<std::string> LinesWithoutEndMarks(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t j = i;
-    while (j < bytes.size() && bytes[j] != '\r' && bytes[j] != '\n') ++j;
-    const std::string_view raw = bytes.substr(i, j - i);
-    std::string line;
-    for (const char c : raw)
-      if (c != '\x1A') line += c;
-    if (!(line.empty() && !raw.empty())) lines.push_back(std::move(line));
-    if (j < bytes.size()) {
-      const char first = bytes[j++];
-      // The second byte of a CR LF or LF CR pair belongs to the same line end.
-      if (j < bytes.size() && (bytes[j] == '\r' || bytes[j] == '\n') && bytes[j] != first) ++j;
-    }
-    i = j;
-  }
-  return lines;
-}
-
-// True when a byte 26 hides text after it from the line count, which stops at the first one.
-bool HoldsTextAfterEndMark(std::string_view bytes) {
-  const std::size_t mark = bytes.find('\x1A');
-  return mark != std::string_view::npos &&
-         bytes.find_first_not_of('\x1A', mark) != std::string_view::npos;
-}
 
 struct Chooser {
   std::vector<std::string> names{""};         // 1-based
@@ -199,18 +167,17 @@ struct Chooser {
 }  // namespace
 
 void RepairIndex(const std::string& index_path, int16_t& count) {
+  // A whole number of entries needs nothing, a single line is left as it is (it cannot be an
+  // entry), and a count at the 16-bit limit may stand for a longer file, where nothing is known
+  // to be missing and padding would pass the limit.
+  if (count % 6 == 0 || count == 1 || count == std::numeric_limits<int16_t>::max()) return;
   const std::optional<std::string> whole = ReadWholeFile(index_path);
   if (!whole) {
-    if (count % 6 != 0) con::runtime_error(53);
+    con::runtime_error(53);
     return;
   }
-  // Without a byte 26 that hides text, a whole number of entries needs nothing, a single line
-  // is left as it is (it cannot be an entry), and a count at the 16-bit limit may stand for a
-  // longer file, where nothing is known to be missing and padding would pass the limit.
-  if (!HoldsTextAfterEndMark(*whole) &&
-      (count % 6 == 0 || count == 1 || count == std::numeric_limits<int16_t>::max()))
-    return;
-  std::vector<std::string> lines = LinesWithoutEndMarks(*whole);
+  // The lines as the count read them.
+  std::vector<std::string> lines = con::split_text_lines(*whole);
   // One line too many is dropped only when it is blank; a line with text is kept and the
   // index is padded up to the next whole entry instead.
   if (lines.size() % 6 == 1 && IsBlank(lines.back())) lines.pop_back();
@@ -234,7 +201,6 @@ void RepairIndex(const std::string& index_path, int16_t& count) {
 std::string ChooseExercise(const std::string& index_path) {
   std::string path = index_path;
   int16_t count = CONTARENTRADAS(path);
-  // Before the count is trusted: a byte 26 may hide entries from it (even all of them).
   RepairIndex(index_path, count);
   // A single line cannot be an entry; the index is left as it is and counts as empty.
   if (count <= 1) return "";

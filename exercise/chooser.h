@@ -10,8 +10,7 @@
 std::string ChooseExercise(const std::string& index_path);
 
 // Brings the index's line count to a multiple of six without dropping any line that holds
-// text, and takes out the byte 26 marks that hide lines from the count (each where it stands,
-// without starting a line); `count` is the count before and after. Never writes fewer entries
-// than `count` gave. The index is replaced by one rename of a complete copy, or left as it was
-// when that cannot be written.
+// text; `count` is the count before and after. Never writes fewer entries than `count` gave.
+// The index is replaced by one rename of a complete copy, or left as it was when that cannot be
+// written.
 void RepairIndex(const std::string& index_path, int16_t& count);

@@ -27,7 +27,7 @@ void SalirPrograma() {
   con::screen_clear();
   TitleScreen();
   // The presence test removes an empty or missing file by itself; files with lines are left
-  // for the deletion, and so is a file that holds bytes but no line (it starts with byte 26),
+  // for the deletion, and so is a file that holds bytes but no line (only byte 26 marks),
   // which the presence test keeps. The names are this run's own, so another student's work files
   // on the same folder stay.
   for (std::string name : LeftoverWorkFiles()) {

@@ -134,6 +134,23 @@ TEST_F(CreatorsBatch, GifWithTheDisplayTimeOfTheCommandLine) {
   EXPECT_EQ(gif.loop_extensions, 0);  // looping is off by default
 }
 
+// An old editor's end mark (byte 26) in a list is dropped where it stands: at the start of a
+// line, inside a path, at the end of a line or alone on one, every picture still comes out.
+TEST_F(CreatorsBatch, EndMarksInTheListAreDroppedWhereTheyStand) {
+  const std::string p0 = folder_.path("pictures/p0.bmp").string();
+  const std::string p1 = folder_.path("pictures/p1.bmp").string();
+  const std::string p3 = folder_.path("pictures/p3.bmp").string();
+  const std::string inside = p1.substr(0, p1.size() - 5) + "\x1A" + p1.substr(p1.size() - 5);
+  folder_.write_file("marks.lvfl",
+                     "\x1A" + p0 + "\r\n" + inside + "\r\n" + p3 + "\x1A\r\n\x1A\r\n\x1A");
+  const headless::Result r = create({"marks.lvfl", "1000", "0", "0", "0", "0", "marks.gif"});
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  const GifBlocks gif = walk_gif(folder_.read_file("marks.gif"));
+  EXPECT_TRUE(gif.valid);
+  EXPECT_EQ(gif.images, 3);
+}
+
 TEST_F(CreatorsBatch, SwfWithItsPageAndNoFramesLeft) {
   const headless::Result r = create({"show.lvfl", "500", "32768", "0", "0", "0", "movie.swf"});
   ASSERT_FALSE(r.timed_out);

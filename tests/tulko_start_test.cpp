@@ -208,7 +208,7 @@ TEST_F(TulkoStartTest, WorkFilesThatHoldNoLineAreRemovedAtTheEndToo) {
   UseSettings(Settings("C", "English"));
   UseIndex(Index(1));
   folder.write_file("AUXFILES/TEMPINI.TMP", "");
-  folder.write_file("AUXFILES/RANDOM.TMP", "\x1A" "left over\r\n");  // counts no line
+  folder.write_file("AUXFILES/RANDOM.TMP", "\x1A\x1A");  // only end marks: no line
   folder.write_file("AUXFILES/ANSWERS.TMP", "\x1A");
   folder.write_file("AUXFILES/COMMENTS.TMP", " 1 \r\n#\r\n");
   const auto r = Run(ToChooser({"Esc", "y", "Enter", "Enter"}));

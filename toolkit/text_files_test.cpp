@@ -33,8 +33,9 @@ TEST_F(TextFilesTest, CountsLinesWhateverTheLineEnds) {
       {"one\rtwo\r", 2},
       {"one\n\rtwo\n\r", 2},
       {"one\r\n\r\nthree", 3},
-      {"\x1A" "one\r\ntwo\r\n", 0},    // byte 26 ends the file
-      {"one\r\n\x1A" "two\r\n", 1},
+      {"\x1A" "one\r\ntwo\r\n", 2},    // a byte 26 neither ends the file
+      {"one\r\n\x1A" "two\r\n", 2},    // nor starts a line
+      {"one\r\n\x1A\r\n", 2},         // alone on a line: an empty line
   };
   for (const Case& c : cases) {
     WriteFile("T.TXT", c.bytes);
@@ -86,7 +87,8 @@ TEST_F(TextFilesTest, FileExistsAsksWithoutCreatingAndDeletesOnlyZeroByteFiles) 
   const std::vector<PresenceCase> cases = {
       {"MISSING.TXT", false, "", 0, false},      // not created by the test
       {"EMPTY.TXT", true, "", 0, false},         // a 0-byte file is removed
-      {"EOF.TXT", true, "\x1A" "data", 0, true},  // holds bytes: kept although it counts 0
+      {"EOF.TXT", true, "\x1A" "data", -1, true},  // the line after a byte 26 counts
+      {"MARK.TXT", true, "\x1A", 0, true},  // holds a byte: kept although it counts 0
       {"ONE.TXT", true, "\r\n", -1, true},       // one empty line is a line
       {"TWO.TXT", true, "a\r\nb", -1, true},
   };

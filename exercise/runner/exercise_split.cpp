@@ -2,25 +2,6 @@
 
 #include <cstddef>
 
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t end = bytes.find('\x1a');
-  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t j = i;
-    while (j < bytes.size() && bytes[j] != '\r' && bytes[j] != '\n') ++j;
-    lines.emplace_back(bytes.substr(i, j - i));
-    if (j < bytes.size()) {
-      char first = bytes[j++];
-      // The second byte of a CR LF or LF CR pair belongs to the same line end.
-      if (j < bytes.size() && (bytes[j] == '\r' || bytes[j] == '\n') && bytes[j] != first) ++j;
-    }
-    i = j;
-  }
-  return lines;
-}
-
 std::string TrimBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

@@ -14,10 +14,6 @@ struct ExerciseSplit {
   std::vector<std::string> comments;  // COMMENTS.TMP
 };
 
-// Lines of a text file as the console's line input returns them: a line ends at CR, LF, CR LF or
-// LF CR, a byte 26 ends the data, and a last line without an end still counts.
-std::vector<std::string> SplitTextLines(std::string_view bytes);
-
 // Blanks (code 32 only) removed from both ends, or from the right end only.
 std::string TrimBlanks(std::string_view text);
 std::string TrimRightBlanks(std::string_view text);

@@ -121,26 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
-TEST(SplitTextLinesTest, LineEndsAndEndOfFile) {
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\rc\n\rd", {"a", "b", "c", "d"}},
-      {"a\n\r\nb", {"a", "", "b"}},
-      {"a\r\r\nb", {"a", "", "b"}},
-      {"\r\n\r\n", {"", ""}},
-      {"a\r\nb\x1a" "c\r\n", {"a", "b"}},
-      {"\x1a" "abc", {}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
-  }
-}
-
 TEST(QuestionNumberTextTest, BlankDigitsBlank) {
   EXPECT_EQ(QuestionNumberText(7), " 7 ");
   EXPECT_EQ(QuestionNumberText(123), " 123 ");

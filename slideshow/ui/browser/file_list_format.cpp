@@ -1,5 +1,7 @@
 #include "slideshow/ui/browser/file_list_format.h"
 
+#include <utility>
+
 namespace file_list_format {
 
 bool is_file_list_name(std::string_view path) {
@@ -33,8 +35,10 @@ std::vector<std::string> read(std::string_view bytes) {
   while (i < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", i);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(i, end - i);
-    if (!line.empty() && line.find('\0') == std::string_view::npos) lines.emplace_back(line);
+    // A byte 26 that an old editor left is dropped where it stands; the path around it stays.
+    std::string line(bytes.substr(i, end - i));
+    std::erase(line, '\x1A');
+    if (!line.empty() && line.find('\0') == std::string::npos) lines.push_back(std::move(line));
     i = end;
     if (i < bytes.size()) {
       // CR LF is one ending; a lone CR or LF is one too.

@@ -17,8 +17,9 @@ bool is_file_list_name(std::string_view path);
 std::string write(const std::vector<std::string>& paths);
 
 // The lines of a file list; a line ends at CR LF, LF or CR (a last line without an ending counts
-// too). Blank lines are dropped, and so are lines holding a NUL byte: no file name can hold one,
-// and cutting the line there would name a different file.
+// too), and a byte 26 is dropped where it stands. Blank lines are dropped, and so are lines
+// holding a NUL byte: no file name can hold one, and cutting the line there would name a
+// different file.
 std::vector<std::string> read(std::string_view bytes);
 
 }  // namespace file_list_format

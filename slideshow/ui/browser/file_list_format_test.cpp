@@ -35,6 +35,9 @@ TEST(FileListFormat, LinesEndAtCrLfLfOrCrAndBlankLinesAreDropped) {
       {"\r\n\r\n/a.jpg\r\n\r\n", {"/a.jpg"}},
       {"", {}},
       {" /a.jpg \r\n", {" /a.jpg "}},  // blanks belong to the name
+      // A byte 26 is dropped where it stands, at the start, inside or at the end of a line.
+      {"\x1A/a.jpg\r\n/b\x1A.jpg\r\n/c.jpg\x1A\r\n\x1A\r\n/d.jpg\r\n\x1A",
+       {"/a.jpg", "/b.jpg", "/c.jpg", "/d.jpg"}},
   };
   for (const Case& c : cases) EXPECT_EQ(file_list_format::read(c.bytes), c.lines);
 }
