@@ -89,22 +89,28 @@ done
 [ -z "$(find "$lib" -newer "$work/t/exercise.keys" ! -perm -g+w)" ] ||
   fail "a run left files the group may not write: $(find "$lib" -newer "$work/t/exercise.keys" ! -perm -g+w)"
 
-# A reinstall by root resets the folders' modes: each student's runs go to an own copy, and
-# the launcher says so at the first of them only.
+# A reinstall by root keeps the folder the group's: the students' runs still share its log.
 cmake --install "$build" --prefix "$prefix" >/dev/null
-if [ -w "$lib" ] && setpriv --reuid="${students[0]}" --regid="${students[0]}" --init-groups test -w "$lib"; then
-  echo "classroom test: this cmake keeps the folder's group write permission; the fallback is not tried"
-else
-  log_before=$(cat "$lib/AUXFILES/ACTIVITY.LOG")
-  run "${students[0]}"
-  grep -q "you may no longer write $lib" "$err" || fail "the fallback to an own copy was not told: $(cat "$err")"
-  [ "$(grep -c . "$err")" = 1 ] || fail "the fallback was told in more than one line: $(cat "$err")"
-  [ "$(records "${home[${students[0]}]}/.local/share/tulko/AUXFILES/ACTIVITY.LOG")" = 1 ] ||
-    fail "the run after the reinstall was not logged in the student's copy"
-  run "${students[0]}"
-  [ ! -s "$err" ] || fail "the fallback was told again: $(cat "$err")"
-  [ "$log_before" = "$(cat "$lib/AUXFILES/ACTIVITY.LOG")" ] || fail "a student's copy run wrote the classroom log"
-fi
+before=$(records "$lib/AUXFILES/ACTIVITY.LOG")
+run "${students[1]}"
+[ ! -s "$err" ] || fail "a run after the reinstall said something: $(cat "$err")"
+[ "$(records "$lib/AUXFILES/ACTIVITY.LOG")" = $((before + 1)) ] || fail "the reinstalled folder is not shared"
+[ ! -e "${home[${students[1]}]}/.local/share/tulko" ] || fail "a run after the reinstall made an own copy"
+[ "$(stat -c %G "$lib/tulko")" = "$group" ] && [ -n "$(find "$lib/DATA06" -maxdepth 0 -perm -g+ws)" ] ||
+  fail "the reinstall did not keep the classroom folder's group and modes"
+
+# When the group may no longer write the folder, each student's runs go to an own copy, and the
+# launcher says so at the first of them only.
+chmod -R g-w "$lib"
+log_before=$(cat "$lib/AUXFILES/ACTIVITY.LOG")
+run "${students[0]}"
+grep -q "you may no longer write $lib" "$err" || fail "the fallback to an own copy was not told: $(cat "$err")"
+[ "$(grep -c . "$err")" = 1 ] || fail "the fallback was told in more than one line: $(cat "$err")"
+[ "$(records "${home[${students[0]}]}/.local/share/tulko/AUXFILES/ACTIVITY.LOG")" = 1 ] ||
+  fail "the run in an own copy was not logged there"
+run "${students[0]}"
+[ ! -s "$err" ] || fail "the fallback was told again: $(cat "$err")"
+[ "$log_before" = "$(cat "$lib/AUXFILES/ACTIVITY.LOG")" ] || fail "a student's copy run wrote the classroom log"
 
 # Set up again, the folder is shared again.
 setup_classroom
