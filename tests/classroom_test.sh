@@ -30,6 +30,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP  # the clean-up runs when CTest ends the test too
 chmod 755 "$work"
 groupadd "$group"
 useradd --no-create-home --user-group "$teacher"

@@ -51,7 +51,7 @@ cmp -s "$lib/DATA06/back\\slash.TUT" "$own/DATA06/back\\slash.TUT" || fail "the 
      awk -F: '{ s += $2 } END { print s }')" = 1 ] || fail "the runs did not share the user's copy"
 [ ! -e "$own/Tavrolin" ] && [ ! -e "$own/jpeg2swf" ] || fail "programs that run from the install were copied"
 
-# A slow rewrite of the installed tulko while the launcher starts: each 4 KiB piece a few
+# A slow rewrite of the installed tulko while the launcher starts: 200 pieces, each a few
 # milliseconds after the last, as a network disk takes it.
 chmod u+w "$lib" "$lib/tulko"
 cp "$lib/tulko" "$work/tulko.whole"
@@ -62,10 +62,11 @@ data = open(sys.argv[1], "rb").read()
 with open(sys.argv[2], "r+b") as out:
     out.truncate(0)
     open(sys.argv[3], "w").close()
-    for at in range(0, len(data), 4096):
-        out.write(data[at:at + 4096])
+    piece = max(4096, len(data) // 200 // 4096 * 4096)
+    for at in range(0, len(data), piece):
+        out.write(data[at:at + piece])
         out.flush()
-        time.sleep(0.004)
+        time.sleep(0.005)
 PY
 writer=$!
 for _ in $(seq 600); do [ -e "$work/rewriting" ] && break; sleep 0.05; done

@@ -153,10 +153,9 @@ int main(int argc, char** argv) {
   if (listed) {
     write_lines(list, in_place);
     std::fprintf(stderr,
-                 "%s: you may no longer write %s, so this run and the later ones use your own "
-                 "copy in %s and their records stay there, out of the shared activity log. "
-                 "To share the folder again, give its group write permission again (README, "
-                 "\"Installing\").\n",
+                 "%s: you may no longer write %s: this run and the later ones use your own copy "
+                 "in %s, and their records stay there, out of that folder's activity log, until "
+                 "you may write the folder again (README, \"Installing\").\n",
                  name.c_str(), installed.c_str(), own.c_str());
   }
   const launcher::CopyOutcome outcome = launcher::refresh_copy(installed, own);

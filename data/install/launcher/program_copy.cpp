@@ -103,6 +103,14 @@ std::string head_of(const std::string& path, int64_t& size) {
 
 bool is_elf(const std::string& head) { return head.compare(0, 4, "\x7f" "ELF") == 0; }
 
+// The two programs are known by name too: an installed one that a reinstall has just emptied
+// is no ELF file yet.
+bool is_program(const std::string& relative, const std::string& installed_head,
+                const std::string& copy_head) {
+  return relative == "tulko" || relative == "AUXFILES/tulkolog" || is_elf(installed_head) ||
+         is_elf(copy_head);
+}
+
 uint64_t little(const std::string& head, size_t at, int bytes) {
   uint64_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(head[at + i]);
@@ -312,7 +320,7 @@ void Refresh::file(const InstalledFile& file, ShippedEntry& entry) {
   const bool have_copy = ::lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (!have_copy) {
     int64_t size = 0;
-    copy_in(file.path, is_elf(head_of(from, size)), false, entry);
+    copy_in(file.path, is_program(file.path, head_of(from, size), ""), false, entry);
     return;
   }
   if (!(st.st_mode & S_IWUSR)) {  // an earlier launcher kept the install's modes
@@ -344,12 +352,12 @@ void Refresh::file(const InstalledFile& file, ShippedEntry& entry) {
     entry.shipped = install_hash;  // the copy holds what the install ships: it follows updates
     return;
   }
-  int64_t size = 0;
-  const std::string copy_head = head_of(to, size);
-  const bool program = is_elf(copy_head) || is_elf(head_of(from, size));
+  int64_t copy_size = 0, installed_size = 0;
+  const std::string copy_head = head_of(to, copy_size);
+  const bool program = is_program(file.path, head_of(from, installed_size), copy_head);
   // A file the user changed, or one that no record vouches for, stays.
   if (!program && copy_hash != entry.shipped) return;
-  copy_in(file.path, program, !program || elf_complete(copy_head, size), entry);
+  copy_in(file.path, program, !program || elf_complete(copy_head, copy_size), entry);
 }
 
 void Refresh::copy_in(const std::string& relative, bool program, bool keep_own_meanwhile,
@@ -381,11 +389,16 @@ void Refresh::copy_in(const std::string& relative, bool program, bool keep_own_m
   }
 }
 
+// Under the lock no other start writes the copy: a temporary there is what a killed start left
+// (or an earlier launcher's scratch record, .shipped.new.PID).
 void remove_stale_temporaries(const std::string& own) {
   DIR* dir = ::opendir(own.c_str());
   if (!dir) return;
   while (const dirent* item = ::readdir(dir)) {
-    if (std::string(item->d_name).rfind(kTemporary, 0) == 0) ::unlinkat(::dirfd(dir), item->d_name, 0);
+    const std::string name = item->d_name;
+    if (name.rfind(kTemporary, 0) == 0 || name.rfind(".shipped.new.", 0) == 0) {
+      ::unlinkat(::dirfd(dir), item->d_name, 0);
+    }
   }
   ::closedir(dir);
 }
