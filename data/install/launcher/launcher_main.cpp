@@ -104,9 +104,12 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
   }
 }
 
-[[noreturn]] void start(const std::string& program, char** argv) {
-  argv[0] = const_cast<char*>(program.c_str());
-  ::execv(program.c_str(), argv);
+// Runs `program` with the launcher's arguments (argv[1] on), in place of the launcher.
+[[noreturn]] void start(const std::string& program, int argc, char** argv) {
+  std::vector<char*> arguments{const_cast<char*>(program.c_str())};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  arguments.push_back(nullptr);
+  ::execv(program.c_str(), arguments.data());
   std::fprintf(stderr, "%s: cannot start %s: %s\n", base_name(program.c_str()).c_str(),
                program.c_str(), std::strerror(errno));
   std::exit(127);
@@ -115,15 +118,14 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
 }  // namespace
 
 int main(int argc, char** argv) {
-  (void)argc;
-  const std::string name = base_name(argv[0]);
+  const std::string name = base_name(argc > 0 ? argv[0] : nullptr);
   const std::string installed = installed_folder();
   if (installed.empty()) {
     std::fprintf(stderr, "%s: the program folder lib/tulko beside this launcher's bin folder "
                  "is missing\n", name.c_str());
     return 127;
   }
-  if (name == "Tavrolin") start(installed + "/Tavrolin", argv);
+  if (name == "Tavrolin") start(installed + "/Tavrolin", argc, argv);
   const std::string program = name == "tulkolog" ? "AUXFILES/tulkolog" : "tulko";
 
   const std::string list = in_place_list();
@@ -141,7 +143,7 @@ int main(int argc, char** argv) {
       in_place.push_back(installed);
       write_lines(list, in_place);
     }
-    start(installed + "/" + program, argv);
+    start(installed + "/" + program, argc, argv);
   }
 
   const std::string data = xdg_folder("XDG_DATA_HOME", ".local/share");
@@ -161,5 +163,5 @@ int main(int argc, char** argv) {
   const launcher::CopyOutcome outcome = launcher::refresh_copy(installed, own);
   for (const std::string& note : outcome.notes) std::fprintf(stderr, "%s: %s\n", name.c_str(), note.c_str());
   if (!outcome.ok) return 1;
-  start(own + "/" + program, argv);
+  start(own + "/" + program, argc, argv);
 }

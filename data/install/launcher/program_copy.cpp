@@ -142,6 +142,11 @@ bool elf_complete(const std::string& head, int64_t size) {
   return true;
 }
 
+// A program file is whole when it is not empty and, as an ELF file, holds all it names.
+bool program_whole(const std::string& head, int64_t size) {
+  return size > 0 && (!is_elf(head) || elf_complete(head, size));
+}
+
 // A file changed within the last seconds may change again without its times moving (their
 // granularity): its signature is not kept, so the next start reads it again.
 Signature lasting(const Signature& sig) {
@@ -236,7 +241,7 @@ Copied copy_once(const std::string& own, const std::string& from, const std::str
   result.hash = read_hash.hex();
   result.install = signature_of(before);
   result.install_settled = signature_of(before) == signature_of(after) &&
-                           total == before.st_size && (!program || elf_complete(head, total));
+                           total == before.st_size && (!program || program_whole(head, total));
   if (!result.install_settled && !take_unsettled) {
     ::close(out);
     ::unlink(scratch.c_str());
@@ -357,7 +362,7 @@ void Refresh::file(const InstalledFile& file, ShippedEntry& entry) {
   const bool program = is_program(file.path, head_of(from, installed_size), copy_head);
   // A file the user changed, or one that no record vouches for, stays.
   if (!program && copy_hash != entry.shipped) return;
-  copy_in(file.path, program, !program || elf_complete(copy_head, copy_size), entry);
+  copy_in(file.path, program, !program || program_whole(copy_head, copy_size), entry);
 }
 
 void Refresh::copy_in(const std::string& relative, bool program, bool keep_own_meanwhile,
