@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/group_share.h"
 #include "console/text_line_reader.h"
 
 namespace con {
@@ -118,6 +119,7 @@ int NumberedFiles::open(const std::string& name, FileMode mode, int number) {
     ::close(fd);
     return kNotFound;
   }
+  if (mode != FileMode::Input) share_with_folder_group(fd, path);
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->mode = mode;
@@ -261,6 +263,7 @@ int NumberedFiles::replace_whole(const std::string& name, std::string_view bytes
     mode = 0666 & ~mask;
   }
   if (error == 0 && ::fchmod(fd, mode) != 0) error = kBadFile;
+  if (error == 0) share_with_folder_group(fd, path);
   if (error == 0 && ::fsync(fd) != 0) error = kDiskFull;
   if (::close(fd) != 0 && error == 0) error = kDiskFull;
   if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = create_error(errno);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "console/group_share.h"
 #include "console/runtime.h"
 
 namespace {
@@ -18,7 +19,9 @@ constexpr int kWorkSets = 256;
 int LockDescriptor() {
   static const int fd = [] {
     const std::string path = con::native_path(kLockFile);
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) con::share_with_folder_group(fd, path);
+    return fd;
   }();
   return fd;
 }

@@ -13,6 +13,10 @@ packages=(
   # Tests: the install test validates the desktop entries; the debug-link test asks gdb for a
   # line of a stripped program.
   desktop-file-utils gdb
+  # The install brings the prefix's MIME and desktop caches up to date when their tools are
+  # there (update-mime-database, update-desktop-database); the launcher test asks xdg-mime,
+  # through gio, for a file list's type.
+  shared-mime-info libglib2.0-bin
   # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
   # HTML pages and PNG, JPEG and GIF pictures alike).
