@@ -42,9 +42,12 @@ constexpr char kExifName[] = {'E', 'x', 'i', 'f', 0, 0};
 // One decode at 1/denominator of the size, from the file's current position; with `exif` given,
 // the EXIF data of the file's APP1 marker is copied into it. Plain data and the jmp_buf only
 // between setjmp and the end, so nothing with a destructor is skipped by longjmp.
-// With `cmyk_only`, a file whose samples are not CMYK or YCCK is left undecoded (`other`).
+// With `cmyk_only`, a file whose samples are not CMYK or YCCK is left undecoded (`other`); with
+// `header_only`, nothing is decoded once the size and the EXIF data are known. `fast` trades
+// quality for speed where the picture is decoded reduced (thumbnails).
 outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32_t& width,
-               std::uint32_t& height, QByteArray* exif, bool cmyk_only = false) {
+               std::uint32_t& height, QByteArray* exif, bool cmyk_only = false,
+               bool header_only = false, bool fast = true) {
   jpeg_decompress_struct info;
   error_exit_manager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -78,6 +81,10 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
     jpeg_destroy_decompress(&info);
     return outcome::too_large;
   }
+  if (header_only) {
+    jpeg_destroy_decompress(&info);
+    return outcome::decoded;
+  }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   if (cmyk_only && !cmyk) {
     jpeg_destroy_decompress(&info);
@@ -86,7 +93,7 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   info.scale_num = 1;
   info.scale_denom = denominator;
-  if (denominator > 1) {
+  if (denominator > 1 && fast) {
     info.dct_method = JDCT_IFAST;
     info.do_fancy_upsampling = FALSE;
     info.do_block_smoothing = FALSE;
@@ -152,6 +159,22 @@ outcome decode_cmyk(const QString& file_name, QImage& image) {
   std::rewind(file.get());
   std::uint32_t width = 0, height = 0;
   return decode(file.get(), 1, image, width, height, nullptr, true);
+}
+
+header read_header(const QString& file_name) {
+  header result;
+  const auto file = open_for_decoding(file_name);
+  if (!file) return result;
+  QImage none;
+  result.result = decode(file.get(), 1, none, result.width, result.height, &result.exif, false, true);
+  return result;
+}
+
+outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image) {
+  const auto file = open_for_decoding(file_name);
+  if (!file) return outcome::unreadable;
+  std::uint32_t width = 0, height = 0;
+  return decode(file.get(), denominator, image, width, height, nullptr, false, false, false);
 }
 
 }  // namespace picture_jpeg

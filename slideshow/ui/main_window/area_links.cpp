@@ -41,6 +41,11 @@ class MainPrintSource : public TPrintSource {
     file = window->PictureFile;
     return true;
   }
+  std::function<QImage()> WholePictureReader() const override {
+    const TFrmPicChild* window = main_.ActivePicture;
+    if (window == nullptr || !window->Reduced()) return {};
+    return [request = window->WholePictureRequest()] { return picture_loading::Load(request).image; };
+  }
 
  private:
   const TFrmLumivex& main_;

@@ -257,6 +257,8 @@ class TFrmLumivex : public QMainWindow {
   bool FocusListOnPointer = true;
   bool LanguageFollowsDefault = false;
   bool EditorAfterShow = false;
+  // A show is starting: its first picture is read for the player's screen.
+  bool StartingShow = false;
   int32_t DefaultFontHeight = 0;
   int32_t OwnSize = 0;
   uint32_t IconBackground = 0xFFFFFF;

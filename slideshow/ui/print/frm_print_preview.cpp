@@ -1,5 +1,6 @@
 #include "slideshow/ui/print/frm_print_preview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,9 @@
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -241,12 +244,41 @@ void TFrmPrintPreview::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+void TFrmPrintPreview::hideEvent(QHideEvent* event) {
+  // The whole picture is held only while the preview is open.
+  whole_ = QImage();
+  ++*whole_ticket_;
+  QDialog::hideEvent(event);
+}
+
 void TFrmPrintPreview::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   FormResize();
 }
 
+void TFrmPrintPreview::ReadWholePicture() {
+  whole_ = QImage();
+  const int ticket = ++*whole_ticket_;
+  const std::function<QImage()> reader = source_->WholePictureReader();
+  BtnPrint->setEnabled(!reader);
+  if (!reader) return;
+  QPointer<TFrmPrintPreview> self(this);
+  QThreadPool::globalInstance()->start([self, reader, ticket] {
+    const QImage whole = reader();
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, whole, ticket] {
+          if (!self || *self->whole_ticket_ != ticket) return;
+          // A picture that can no longer be read whole is printed as shown.
+          self->whole_ = whole;
+          self->BtnPrint->setEnabled(true);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 void TFrmPrintPreview::FormShow() {
+  ReadWholePicture();
   if (parentWidget()) ApplyMainFont(parentWidget()->font());
   CbbAlignment->clear();
   ApplyPreviewCaptions();
@@ -297,6 +329,7 @@ void TFrmPrintPreview::BtnPrintClick() {
     reject();
     return;
   }
+  if (!whole_.isNull()) picture = whole_;
   class_picture holder(source_->ProgramFolder());
   holder.take_graphic(picture);
   const int printed = holder.print_picture(Zoom(), Alignment(), "Tavrolin - " + QFileInfo(file).fileName(), *printer_);

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "slideshow/core/picture_print.h"
@@ -29,6 +30,9 @@ class TPrintSource {
   virtual QString ProgramFolder() const = 0;
   // The active picture window's picture and file; false when no picture window is active.
   virtual bool ActivePicture(QImage& picture, QString& file) const = 0;
+  // When the picture shown is reduced (a show reads its pictures for the screen): what reads it
+  // whole, run on a worker thread, for printing. Empty when the picture shown is whole.
+  virtual std::function<QImage()> WholePictureReader() const { return {}; }
 };
 
 // The printer as the preview needs it: the picture holder's printer and the printer's name.
@@ -102,8 +106,14 @@ class TFrmPrintPreview : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  // The whole picture for printing, read on a worker while the preview is open; Print waits for
+  // it. A newer showing drops an older read.
+  void ReadWholePicture();
+  QImage whole_;
+  std::shared_ptr<int> whole_ticket_ = std::make_shared<int>(0);
   std::unique_ptr<TPrintSource> source_;
   std::unique_ptr<SystemPrinter> system_printer_;
   PreviewPrinter* printer_ = nullptr;
