@@ -226,7 +226,7 @@ TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
 }
 
 TCreators* NewCreators(TFrmLumivex* main) {
-  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), main->SvdSave);
+  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); });
 }
 
 TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
@@ -234,5 +234,5 @@ TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
 }
 
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
-  return new TFrmPrintPreview(main, main->PrdPrint, std::make_unique<MainPrintSource>(*main));
+  return new TFrmPrintPreview(main, [main] { return main->PrdPrint.get(); }, std::make_unique<MainPrintSource>(*main));
 }

@@ -92,7 +92,8 @@ void TFrmLumivex::LisFilesDblClick() {
       taken_out = appended_show::TakeOutPicture(Slideshow, item->data(appended_show::kShowRowRole), i);
       path = taken_out;
     }
-    if (OpdFile) OpdFile->selectFile(path);
+    LastShownPicture = path;
+    if (QFileDialog* open = OpdFile.IfMade()) open->selectFile(path);
     TFrmPicChild* window = (MenAllowMultiple->isChecked() || ActivePicture == nullptr)
                                ? CreatePictureWindow(path)
                                : ActivePicture;

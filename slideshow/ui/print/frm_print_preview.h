@@ -48,7 +48,9 @@ class PreviewPrinter : public picture_printer {
 // failure (a full disk) keeps an earlier file of that name and leaves nothing cut.
 class SystemPrinter : public PreviewPrinter {
  public:
-  explicit SystemPrinter(QPrinter* printer);
+  // The printer is asked for when first needed (making one costs the program's start).
+  explicit SystemPrinter(std::function<QPrinter*()> printer);
+  explicit SystemPrinter(QPrinter* printer) : SystemPrinter([printer] { return printer; }) {}
   ~SystemPrinter() override;
   bool installed() const override;
   QSize page_size() const override;
@@ -58,7 +60,7 @@ class SystemPrinter : public PreviewPrinter {
   bool choose(QWidget* parent) override;
 
  private:
-  QPrinter* printer_;
+  std::function<QPrinter*()> printer_;
   std::unique_ptr<slideshow::ReplacingFile> file_;  // while a document goes to a chosen file
   QString chosen_;                                   // that file
 };
@@ -66,7 +68,9 @@ class SystemPrinter : public PreviewPrinter {
 class TFrmPrintPreview : public QDialog {
  public:
   // owner: the main window, whose font the preview takes when shown; printer: the system's.
-  TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::unique_ptr<TPrintSource> source);
+  TFrmPrintPreview(QWidget* owner, std::function<QPrinter*()> printer, std::unique_ptr<TPrintSource> source);
+  TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::unique_ptr<TPrintSource> source)
+      : TFrmPrintPreview(owner, [printer] { return printer; }, std::move(source)) {}
   ~TFrmPrintPreview() override;
 
   QWidget* PnlPrinter = nullptr;
