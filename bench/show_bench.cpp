@@ -15,7 +15,7 @@
 //
 // - A show of 12-megapixel JPEGs (4000 x 3000) on a 1024 x 768 Xvfb screen, beside a show of
 //   one such picture: the peak resident memory of each played to its end (goal: the many-picture
-//   show within 25 MB of the one-picture show), and the first picture on the screen (a pixel of
+//   show within 25 MB of a one-picture show of a plain 800 x 600 picture), and the first picture on the screen (a pixel of
 //   the screen's centre drawn, watched from outside), what the many-picture show adds there over
 //   the one-picture show beside `cat` of its file (goal: within 1.2 x).
 //
@@ -94,11 +94,16 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
   one = pictures.first().toStdString() + "\r\n";
   bench::write_file((work / "many12.lvfl").string(), many);
   bench::write_file((work / "one12.lvfl").string(), one);
+  // The plainest one-picture show, the floor: one 800 x 600 picture.
+  QImage plain(800, 600, QImage::Format_RGB32);
+  plain.fill(qRgb(30, 90, 150));
+  plain.save(QString::fromStdString((work / "plain.bmp").string()));
+  bench::write_file((work / "plain.lvfl").string(), (work / "plain.bmp").string() + "\r\n");
   auto env = environment(work);
   env[0] = "QT_QPA_PLATFORM=xcb";
   env.push_back(x.environment());
   // Each picture is shown a quarter of a second: every one is read and drawn.
-  for (const char* name : {"many12", "one12"})
+  for (const char* name : {"many12", "one12", "plain"})
     if (bench::run({program, (work / (std::string(name) + ".lvfl")).string(), "250", "0", "0", "0", "0",
                     (work / (std::string(name) + ".exe")).string()},
                    env)
@@ -111,9 +116,10 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
     fs::create_directories(work / "tmp");
     return bench::run({(work / show).string()}, env);
   };
+  const bench::Run played_plain = play("plain.exe");
   const bench::Run played_one = play("one12.exe");
   const bench::Run played_many = play("many12.exe");
-  if (played_one.exit_code != 0 || played_many.exit_code != 0) {
+  if (played_plain.exit_code != 0 || played_one.exit_code != 0 || played_many.exit_code != 0) {
     std::fprintf(stderr, "show_bench: a 12-megapixel show did not play to its end\n");
     return false;
   }
@@ -139,9 +145,11 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
   }
   const double size = double(fs::file_size(work / "many12.exe")) / (1 << 20);
   std::printf("12-megapixel JPEGs (4000 x 3000) on a 1024 x 768 screen, played to the end (250 ms a picture):\n");
-  std::printf("  one-picture show:            peak %5.0f MB\n", played_one.peak_mb);
-  std::printf("  %2d-picture show (%3.0f MB):   peak %5.0f MB  (+%.0f MB; goal <= 25 MB)\n", count, size,
-              played_many.peak_mb, played_many.peak_mb - played_one.peak_mb);
+  std::printf("  one-picture show of 800 x 600:  peak %5.0f MB\n", played_plain.peak_mb);
+  std::printf("  one-picture show of 4000 x 3000: peak %5.0f MB  (+%.0f MB)\n", played_one.peak_mb,
+              played_one.peak_mb - played_plain.peak_mb);
+  std::printf("  %2d-picture show (%3.0f MB):      peak %5.0f MB  (+%.0f MB over the 800 x 600 show; goal <= 25 MB)\n",
+              count, size, played_many.peak_mb, played_many.peak_mb - played_plain.peak_mb);
   std::printf("  first picture on the screen: one-picture show %.3f s, %d-picture show %.3f s\n", first_one.painted,
               count, first_many.painted);
   std::printf("    added by the larger show: %.3f s  |  cat of it: %.3f s  (%.2f x; goal <= 1.2 x)\n",

@@ -38,19 +38,22 @@ QImage ReadOwnFormat(const Request& request) {
   return drawn;
 }
 
-// A JPEG larger than the show's screen, decoded at the decoder's scale for it; a null image when
-// the picture is not reduced (it is then read as any other).
+// A JPEG larger than the show's screen, decoded at the decoder's scale for it and brought to the
+// size it is shown at there, so a show holds no more of a picture than the screen shows; a null
+// image when the picture is not reduced (it is then read as any other).
 QImage ReadReduced(const Request& request, QSize& full_size) {
   const QString suffix = QFileInfo(request.path).suffix().toLower();
   if (!request.screen.isValid() || request.icon || (suffix != "jpg" && suffix != "jpeg")) return QImage();
   const picture_jpeg::header header = picture_jpeg::read_header(request.path);
   if (header.result != picture_jpeg::outcome::decoded) return QImage();
   int width = int(header.width), height = int(header.height);
+  bool on_its_side = false;
   if (request.exif_rotation && !header.exif.isEmpty()) {
     // Orientations 5 to 8 stand the picture on its side: it is fitted to the screen turned.
     picture_exif exif;
     const std::optional<long> orientation = exif.process_exif_block(header.exif) ? exif.orientation() : std::nullopt;
-    if (orientation && *orientation >= 5 && *orientation <= 8) std::swap(width, height);
+    on_its_side = orientation && *orientation >= 5 && *orientation <= 8;
+    if (on_its_side) std::swap(width, height);
   }
   const unsigned denominator =
       player_rules::decode_denominator(width, height, request.screen.width(), request.screen.height());
@@ -59,6 +62,13 @@ QImage ReadReduced(const Request& request, QSize& full_size) {
   if (picture_jpeg::decode_scaled(request.path, denominator, image) != picture_jpeg::outcome::decoded)
     return QImage();
   full_size = QSize(width, height);
+  // The rest of the way to the fitted size here, once, rather than at every paint of the player;
+  // the larger decode is freed at once.
+  const player_rules::Placement fitted =
+      player_rules::fit_to_screen(width, height, request.screen.width(), request.screen.height());
+  const QSize shown = on_its_side ? QSize(fitted.height, fitted.width) : QSize(fitted.width, fitted.height);
+  if (!shown.isEmpty() && shown != image.size())
+    image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
 }
 

@@ -24,7 +24,8 @@ struct Request {
   // outcome; but a picture read reduced keeps its copy for the full picture (Result::kept_copy).
   bool remove_after = false;
   // A show's screen: a JPEG larger than it is decoded reduced, at the smallest of the decoder's
-  // scales that still covers the size it is fitted to there. Empty: the whole picture.
+  // scales that still covers the size it is fitted to there, and held at that fitted size.
+  // Empty: the whole picture.
   QSize screen;
 };
 

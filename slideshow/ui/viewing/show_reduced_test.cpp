@@ -124,9 +124,9 @@ TEST_F(ReducedShow, LargeJpegsAreReadForTheScreenAndShownFittedCentredInTheirCol
   // Orientation 6: the stored top is turned to the right.
   const Seen& turned = seen[1];
   EXPECT_TRUE(turned.reduced);
-  EXPECT_EQ(turned.held, QSize(h / 2, w));
-  EXPECT_EQ(turned.whole, QSize(2 * h, 4 * w));
   const player_rules::Placement fit = player_rules::fit_to_screen(2 * h, 4 * w, w, h);
+  EXPECT_EQ(turned.held, QSize(fit.width, fit.height));  // held at the size shown
+  EXPECT_EQ(turned.whole, QSize(2 * h, 4 * w));
   EXPECT_EQ(turned.placed, QRect(fit.left, fit.top, fit.width, fit.height));
   ASSERT_GT(fit.left, 0);
   const QRect p = turned.placed;
