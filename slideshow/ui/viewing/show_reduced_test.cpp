@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include <exiv2/exiv2.hpp>
 
 #include "slideshow/core/native_file_name.h"
+#include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/player_rules.h"
@@ -180,6 +182,60 @@ TEST_F(ReducedShow, SavingFromThePlayerAndTheWindowAfterTheShowHaveTheWholePictu
     return main.ActivePicture && !main.ActivePicture->Loading() && !main.ActivePicture->Reduced();
   }));
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().size(), whole);
+}
+
+// A printer whose page is a picture of the given size.
+class PagePrinter : public PreviewPrinter {
+ public:
+  explicit PagePrinter(QSize size) : page(size, QImage::Format_RGB32) { page.fill(Qt::white); }
+  bool installed() const override { return true; }
+  QSize page_size() const override { return page.size(); }
+  QPaintDevice* begin_document(const QString&) override { return &page; }
+  bool end_document() override { return ++printed, true; }
+  QString name() const override { return "Page"; }
+  bool choose(QWidget*) override { return true; }
+  QImage page;
+  int printed = 0;
+};
+
+// Printing from the player prints the whole picture: one-pixel stripes that the screen's size
+// cannot hold come out on a page of the picture's own size.
+TEST_F(ReducedShow, PrintingFromThePlayerPrintsTheWholePicture) {
+  TFrmLumivex& main = MakeByHand();
+  const QSize screen = FrmFullscreen->ScreenSize();
+  const QSize whole(3 * screen.width(), 3 * screen.height());
+  QImage stripes(whole, QImage::Format_RGB32);
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  ASSERT_TRUE(stripes.save(root + "stripes.jpg", "JPEG", 100));
+  AddItem(root + "stripes.jpg");
+  FrmPrintPreview = NewFrmPrintPreview(&main);
+  PagePrinter printer(whole);
+  FrmPrintPreview->SetPrinter(&printer);
+  bool reduced = false, print_waited = false;
+  QTimer::singleShot(50, FrmFullscreen, [&] {
+    WaitForPictures();
+    reduced = main.ActivePicture && main.ActivePicture->Reduced();
+    // The preview comes up at once; Print waits for the whole picture, read on a worker.
+    QTimer::singleShot(0, FrmPrintPreview, [&] {
+      print_waited = ui_test::WaitUntil([] { return FrmPrintPreview->isVisible(); }) &&
+                     ui_test::WaitUntil([] { return FrmPrintPreview->BtnPrint->isEnabled(); });
+      QTest::mouseClick(FrmPrintPreview->BtnPrint, Qt::LeftButton);
+    });
+    QTest::keyClick(FrmFullscreen, Qt::Key_P, Qt::ControlModifier);
+    FrmFullscreen->Close();
+  });
+  RunShow();
+  FrmPrintPreview = nullptr;
+  EXPECT_TRUE(reduced);
+  EXPECT_TRUE(print_waited);
+  ASSERT_EQ(printer.printed, 1);
+  // Along a row in the middle, neighbouring pixels still differ as the stripes do.
+  int sharp = 0;
+  const int y = whole.height() / 2;
+  for (int x = whole.width() / 4; x < 3 * whole.width() / 4; ++x)
+    sharp += std::abs(qGray(printer.page.pixel(x, y)) - qGray(printer.page.pixel(x + 1, y))) > 128;
+  EXPECT_GT(sharp, whole.width() / 2 * 9 / 10);
 }
 
 }  // namespace
