@@ -126,7 +126,7 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
   // The first picture drawn at the screen's centre, where the black window shows the picture.
   auto first = [&](const char* show) {
     bench::Appearance best;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
       fs::remove_all(work / "tmp");
       fs::create_directories(work / "tmp");
       std::vector<std::string> shown_env = environment(work);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -44,7 +45,9 @@ struct header {
 header read_header(const QString& file_name);
 
 // Decodes the whole picture at 1/denominator of its size (1, 2, 4 or 8: the decoder's own
-// scales), RGB32, with the decoder's careful settings: a picture meant to be looked at.
-outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image);
+// scales), RGB32, with the decoder's careful settings: a picture meant to be looked at. With a
+// `target` smaller than that, the rows are averaged down to it as they are decoded, so the
+// larger picture is never held.
+outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image, QSize target = QSize());
 
 }  // namespace picture_jpeg

@@ -58,17 +58,15 @@ QImage ReadReduced(const Request& request, QSize& full_size) {
   const unsigned denominator =
       player_rules::decode_denominator(width, height, request.screen.width(), request.screen.height());
   if (denominator == 1) return QImage();
-  QImage image;
-  if (picture_jpeg::decode_scaled(request.path, denominator, image) != picture_jpeg::outcome::decoded)
-    return QImage();
-  full_size = QSize(width, height);
-  // The rest of the way to the fitted size here, once, rather than at every paint of the player;
-  // the larger decode is freed at once.
+  // The rest of the way to the fitted size as the rows come (as the file stands, before any turn),
+  // rather than at every paint of the player: the larger decode is never held.
   const player_rules::Placement fitted =
       player_rules::fit_to_screen(width, height, request.screen.width(), request.screen.height());
   const QSize shown = on_its_side ? QSize(fitted.height, fitted.width) : QSize(fitted.width, fitted.height);
-  if (!shown.isEmpty() && shown != image.size())
-    image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage image;
+  if (picture_jpeg::decode_scaled(request.path, denominator, image, shown) != picture_jpeg::outcome::decoded)
+    return QImage();
+  full_size = QSize(width, height);
   return image;
 }
 
