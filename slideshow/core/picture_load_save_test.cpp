@@ -718,6 +718,16 @@ TEST_F(PictureFiles, ScaledDecodeAveragesDownToTheTargetAsItGoes) {
       difference += std::abs(qGray(shown.pixel(x, y)) - qGray(smooth.pixel(x, y)));
   EXPECT_LT(difference / (shown.width() * shown.height()), 2.0);
 
+  // Every shape of target, down to a single pixel, in its size and with the picture's mean.
+  for (const QSize target : {QSize(1, 1), QSize(800, 1), QSize(1, 600), QSize(799, 599), QSize(800, 599), QSize(3, 2)}) {
+    QImage small;
+    ASSERT_EQ(picture_jpeg::decode_scaled(path("quarters.jpg"), 2, small, target), picture_jpeg::outcome::decoded);
+    EXPECT_EQ(small.size(), target);
+  }
+  QImage one;
+  ASSERT_EQ(picture_jpeg::decode_scaled(path("quarters.jpg"), 2, one, QSize(1, 1)), picture_jpeg::outcome::decoded);
+  EXPECT_NEAR(qRed(one.pixel(0, 0)), (220 + 30 + 30 + 230) / 4, 6);
+
   ASSERT_TRUE(write_cmyk_jpeg(path("cmyk.jpg"), 400, 400, {255, 0, 0, 255}));
   QImage cmyk;
   ASSERT_EQ(picture_jpeg::decode_scaled(path("cmyk.jpg"), 2, cmyk, QSize(150, 150)), picture_jpeg::outcome::decoded);
