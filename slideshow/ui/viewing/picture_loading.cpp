@@ -104,7 +104,7 @@ Result Load(const Request& request) {
   result.messages = messages.take();
   if (request.remove_after) {
     if (result.reduced)
-      result.kept_copy = true;
+      result.kept_copy = request.path;
     else
       QFile::remove(request.path);
   }

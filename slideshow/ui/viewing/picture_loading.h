@@ -37,9 +37,9 @@ struct Result {
   // The picture was decoded reduced for the screen; full_size is its whole size, turned.
   bool reduced = false;
   QSize full_size;
-  // A private copy that was read reduced and left in place: its reader removes it once the
-  // picture is no longer shown.
-  bool kept_copy = false;
+  // A private copy that was read reduced and left in place (its path): whoever takes the result
+  // removes it once the picture is no longer shown, or at once when it is not taken.
+  QString kept_copy;
 };
 
 // Whether the program reads this lower-case extension (with its dot) itself.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 #include <exiv2/exiv2.hpp>
 
@@ -182,6 +183,47 @@ TEST_F(ReducedShow, SavingFromThePlayerAndTheWindowAfterTheShowHaveTheWholePictu
     return main.ActivePicture && !main.ActivePicture->Loading() && !main.ActivePicture->Reduced();
   }));
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().size(), whole);
+}
+
+// A private copy taken out of a slideshow and read reduced stays while its picture is shown (the
+// whole picture is read from it for saving and printing), and goes once another picture takes
+// its place or the window closes; one read whole goes at once, as before.
+TEST_F(ReducedShow, ATakenOutCopyReadReducedStaysWhileItsPictureIsShown) {
+  TFrmLumivex& main = MakeByHand();
+  const QSize screen = FrmFullscreen->ScreenSize();
+  const QString first = Jpeg("copy1.jpg", 3 * screen.width(), 3 * screen.height());
+  const QString second = Jpeg("copy2.jpg", 3 * screen.width(), 3 * screen.height());
+  const QString small = Jpeg("copy3.jpg", screen.width() / 2, screen.height() / 2);
+  TFrmPicChild* shown = main.CreatePictureWindow(first);
+  auto load = [&](const QString& path) {
+    picture_loading::Request request;
+    request.path = path;
+    request.own_format = true;
+    request.remove_after = true;
+    request.screen = screen;
+    shown->LoadPicture(request, *QThreadPool::globalInstance());
+    return WaitForPictures();
+  };
+  ASSERT_TRUE(load(first));
+  EXPECT_TRUE(shown->Reduced());
+  EXPECT_TRUE(QFileInfo::exists(first));
+  const picture_loading::Result whole = picture_loading::Load(shown->WholePictureRequest());
+  EXPECT_EQ(whole.image.size(), QSize(3 * screen.width(), 3 * screen.height()));
+  EXPECT_TRUE(QFileInfo::exists(first));
+  ASSERT_TRUE(load(second));
+  EXPECT_FALSE(QFileInfo::exists(first));
+  EXPECT_TRUE(QFileInfo::exists(second));
+  ASSERT_TRUE(load(small));
+  EXPECT_FALSE(shown->Reduced());
+  EXPECT_FALSE(QFileInfo::exists(second));
+  EXPECT_FALSE(QFileInfo::exists(small));
+  ASSERT_TRUE(load(Jpeg("copy4.jpg", 3 * screen.width(), 3 * screen.height())));
+  shown->close();  // freed later, as a closed window is
+  ui_test::WaitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !QFileInfo::exists(root + "copy4.jpg");
+  });
+  EXPECT_FALSE(QFileInfo::exists(root + "copy4.jpg"));
 }
 
 // A printer whose page is a picture of the given size.
