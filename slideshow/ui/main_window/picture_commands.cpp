@@ -68,9 +68,11 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
   request.icon_background = IconBackground;
   request.library_folder = ProgramFolder;
   request.remove_after = IsTakenOut(*this, path);
-  // A show holds each picture at the size its screen shows, not at the size of the file.
+  // A show holds each picture at the size its screen shows (in the screen's own pixels), not at
+  // the size of the file.
   if (FrmFullscreen && (FrmFullscreen->isVisible() || StartingShow))
-    if (const QScreen* screen = FrmFullscreen->ShowScreen()) request.screen = screen->geometry().size();
+    if (const QScreen* screen = FrmFullscreen->ShowScreen())
+      request.screen = screen->geometry().size() * screen->devicePixelRatio();
   // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
   window->LoadPicture(request, Browser->ThumbPass ? Browser->ThumbPass->Pool() : *QThreadPool::globalInstance());
   UpdateStatus(window);
