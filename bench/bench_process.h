@@ -37,8 +37,15 @@ inline double now() {
 
 inline pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& env,
                    const std::string& out_file = "/dev/null") {
+  // The given variables replace the inherited ones of their names (a program reads the first).
   std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string inherited(*e);
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& given : env) replaced = replaced || given.rfind(name, 0) == 0;
+    if (!replaced) environment.push_back(inherited);
+  }
   environment.insert(environment.end(), env.begin(), env.end());
   std::vector<char*> argv, envp;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));

@@ -13,11 +13,18 @@
 //   it first (as after a reboot or a download). Goal: the large show's peak within 60 MB of the
 //   one-picture show's.
 //
-//   build/bench/show_bench [work-folder] [show-megabytes]
+// - A show of 12-megapixel JPEGs (4000 x 3000) on a 1024 x 768 Xvfb screen, beside a show of
+//   one such picture: the peak resident memory of each played to its end (goal: the many-picture
+//   show within 25 MB of a one-picture show of a plain 800 x 600 picture), and the first picture on the screen (a pixel of
+//   the screen's centre drawn, watched from outside), what the many-picture show adds there over
+//   the one-picture show beside `cat` of its file (goal: within 1.2 x).
+//
+//   build/bench/show_bench [work-folder] [show-megabytes] [12-megapixel pictures]
 #include <QBuffer>
 #include <QImage>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,7 +33,9 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_pictures.h"
 #include "bench/bench_process.h"
+#include "bench/x_probe.h"
 
 namespace fs = std::filesystem;
 
@@ -60,17 +69,122 @@ void drop_from_cache(const fs::path& file) {
   ::close(fd);
 }
 
+// Shows of 12-megapixel JPEGs played on a 1024 x 768 screen; false when something failed.
+bool twelve_megapixels(const fs::path& work, const std::string& program, int count) {
+  bench::XServer x(1024, 768);
+  if (!x.ok()) {
+    std::fprintf(stderr, "show_bench: Xvfb did not start\n");
+    return false;
+  }
+  // Made in a child process: a program started later would count this one's memory as its own
+  // (the kernel carries the peak across the start of a program).
+  const QString folder = QString::fromStdString((work / "large").string());
+  const pid_t maker = fork();
+  if (maker == 0) {
+    const bool made = !bench_pictures::prepare(folder, count).isEmpty();
+    std::fflush(stdout);
+    _exit(made ? 0 : 1);
+  }
+  int made = 0;
+  if (maker < 0 || waitpid(maker, &made, 0) != maker || !WIFEXITED(made) || WEXITSTATUS(made) != 0) return false;
+  QStringList pictures;
+  for (int i = 0; i < count; ++i) pictures << bench_pictures::picture_path(folder, i);
+  std::string many, one;
+  for (const QString& picture : pictures) many += picture.toStdString() + "\r\n";
+  one = pictures.first().toStdString() + "\r\n";
+  bench::write_file((work / "many12.lvfl").string(), many);
+  bench::write_file((work / "one12.lvfl").string(), one);
+  // The plainest one-picture show, the floor: one 800 x 600 picture.
+  QImage plain(800, 600, QImage::Format_RGB32);
+  plain.fill(qRgb(30, 90, 150));
+  plain.save(QString::fromStdString((work / "plain.bmp").string()));
+  bench::write_file((work / "plain.lvfl").string(), (work / "plain.bmp").string() + "\r\n");
+  auto env = environment(work);
+  env[0] = "QT_QPA_PLATFORM=xcb";
+  env.push_back(x.environment());
+  // Each picture is shown a quarter of a second: every one is read and drawn.
+  for (const char* name : {"many12", "one12", "plain"})
+    if (bench::run({program, (work / (std::string(name) + ".lvfl")).string(), "250", "0", "0", "0", "0",
+                    (work / (std::string(name) + ".exe")).string()},
+                   env)
+            .exit_code != 0) {
+      std::fprintf(stderr, "show_bench: Tavrolin could not create the 12-megapixel shows\n");
+      return false;
+    }
+  auto play = [&](const char* show) {
+    fs::remove_all(work / "tmp");
+    fs::create_directories(work / "tmp");
+    return bench::run({(work / show).string()}, env);
+  };
+  const bench::Run played_plain = play("plain.exe");
+  const bench::Run played_one = play("one12.exe");
+  const bench::Run played_many = play("many12.exe");
+  if (played_plain.exit_code != 0 || played_one.exit_code != 0 || played_many.exit_code != 0) {
+    std::fprintf(stderr, "show_bench: a 12-megapixel show did not play to its end\n");
+    return false;
+  }
+  // The first picture drawn at the screen's centre, where the black window shows the picture.
+  auto first = [&](const char* show) {
+    bench::Appearance best;
+    for (int i = 0; i < 5; ++i) {
+      fs::remove_all(work / "tmp");
+      fs::create_directories(work / "tmp");
+      std::vector<std::string> shown_env = environment(work);
+      shown_env[0] = "QT_QPA_PLATFORM=xcb";
+      const bench::Appearance a = bench::watch_appearance(x, {(work / show).string()}, shown_env, 512, 384);
+      if (a.ok && (!best.ok || a.painted < best.painted)) best = a;
+    }
+    return best;
+  };
+  const bench::Appearance first_one = first("one12.exe");
+  const bench::Appearance first_many = first("many12.exe");
+  const bench::Run cat = bench::best_of(3, [&] { return bench::run({"cat", (work / "many12.exe").string()}); });
+  if (!first_one.ok || !first_many.ok) {
+    std::fprintf(stderr, "show_bench: a 12-megapixel show never drew its first picture\n");
+    return false;
+  }
+  const double size = double(fs::file_size(work / "many12.exe")) / (1 << 20);
+  std::printf("12-megapixel JPEGs (4000 x 3000) on a 1024 x 768 screen, played to the end (250 ms a picture):\n");
+  std::printf("  one-picture show of 800 x 600:  peak %5.0f MB\n", played_plain.peak_mb);
+  std::printf("  one-picture show of 4000 x 3000: peak %5.0f MB  (+%.0f MB)\n", played_one.peak_mb,
+              played_one.peak_mb - played_plain.peak_mb);
+  std::printf("  %2d-picture show (%3.0f MB):      peak %5.0f MB  (+%.0f MB over the 800 x 600 show; goal <= 25 MB)\n",
+              count, size, played_many.peak_mb, played_many.peak_mb - played_plain.peak_mb);
+  std::printf("  first picture on the screen: one-picture show %.3f s, %d-picture show %.3f s\n", first_one.painted,
+              count, first_many.painted);
+  std::printf("    added by the larger show: %.3f s  |  cat of it: %.3f s  (%.2f x; goal <= 1.2 x)\n",
+              first_many.painted - first_one.painted, cat.seconds,
+              (first_many.painted - first_one.painted) / cat.seconds);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const fs::path work = fs::absolute(argc > 1 ? argv[1] : "show-bench");
   const long show_mb = argc > 2 ? std::atol(argv[2]) : 800;
+  const int large_pictures = argc > 3 ? std::max(2, std::atoi(argv[3])) : 12;
   const fs::path tavrolin = fs::path(SUITE_DIR) / "Tavrolin";
-  fs::remove_all(work);
+  // Everything but the 12-megapixel pictures, which are kept between runs (they take a while to
+  // make).
+  const auto clear_work = [&] {
+    std::error_code error;
+    for (fs::directory_iterator it(work, error), end; !error && it != end; it.increment(error))
+      if (it->path().filename() != "large") fs::remove_all(it->path());
+  };
+  clear_work();
   for (const char* sub : {"home", "runtime", "tmp", "pictures", "program"}) fs::create_directories(work / sub);
   fs::permissions(work / "runtime", fs::perms::owner_all);
   // The program in a folder of its own, as a user's copy.
   fs::copy_file(tavrolin, work / "program" / "Tavrolin");
+
+  const std::string program = (work / "program" / "Tavrolin").string();
+  if (!twelve_megapixels(work, program, large_pictures)) return 1;
+  // A show size of 0: only the 12-megapixel shows.
+  if (show_mb <= 0) {
+    clear_work();
+    return 0;
+  }
 
   // The first picture is a plain 800 x 600 one; the rest are small JPEGs padded with bytes that
   // stand for photos (stored as they are, and shown without a failure).
@@ -104,7 +218,6 @@ int main(int argc, char** argv) {
   bench::write_file((work / "big.lvfl").string(), big_list);
   bench::write_file((work / "small.lvfl").string(), small_list);
   const auto env = environment(work);
-  const std::string program = (work / "program" / "Tavrolin").string();
 
   // Creating.
   auto create = [&](const char* list, const char* out, const char* display_time = "60000") {
@@ -180,6 +293,6 @@ int main(int argc, char** argv) {
               whole_cached.peak_mb, whole_cached.peak_mb - whole_one.peak_mb, whole_cached.seconds);
   std::printf("  %4.0f MB show, file not in the cache: %5.0f MB  (+%.0f MB; goal <= 60 MB)   %.2f s\n",
               show_size, whole_cold.peak_mb, whole_cold.peak_mb - whole_one.peak_mb, whole_cold.seconds);
-  fs::remove_all(work);
+  clear_work();
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -33,5 +34,20 @@ thumbnail decode_thumbnail(const QString& file_name, int min_width = 100, int mi
 // inverted form Adobe writes, where 255 is no ink); `other` for any other file. The image
 // library hands such samples over uninverted, as if the four channels were RGBA.
 outcome decode_cmyk(const QString& file_name, QImage& image);
+
+// The size and EXIF data of a JPEG, from its header alone (nothing is decoded).
+struct header {
+  outcome result = outcome::unreadable;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  QByteArray exif;  // in its TIFF form, as for thumbnails; empty when none
+};
+header read_header(const QString& file_name);
+
+// Decodes the whole picture at 1/denominator of its size (1, 2, 4 or 8: the decoder's own
+// scales), RGB32, with the decoder's careful settings: a picture meant to be looked at. With a
+// `target` smaller than that, the rows are averaged down to it as they are decoded, so the
+// larger picture is never held.
+outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image, QSize target = QSize());
 
 }  // namespace picture_jpeg

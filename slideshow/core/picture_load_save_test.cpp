@@ -22,6 +22,7 @@
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_devil.h"
+#include "slideshow/core/picture_jpeg_thumbnail.h"
 #include "slideshow/core/picture_test_fixtures.h"
 #include "slideshow/core/picture_wrapper.h"
 
@@ -684,4 +685,53 @@ TEST_F(PictureFiles, NamesInAnEightBitCodePageLoadTurnAndSave) {
   // Nothing of the saves is left beside the targets, and the folder can go.
   for (const QByteArray& name : made) ::unlink(name.constData());
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// A show's decode: at one of the decoder's scales, averaged down to the size shown as the rows
+// come. It matches a smooth reduction of the scaled decode, keeps colours and places, and takes
+// CMYK files too.
+TEST_F(PictureFiles, ScaledDecodeAveragesDownToTheTargetAsItGoes) {
+  QImage quarters(1600, 1200, QImage::Format_RGB32);
+  const QRgb colours[4] = {qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(30, 40, 210), qRgb(230, 220, 30)};
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1600; ++x) quarters.setPixel(x, y, colours[(y / 600) * 2 + x / 800]);
+  for (int x = 0; x < 1600; x += 7) quarters.setPixel(x, 300, qRgb(255, 255, 255));  // fine detail
+  ASSERT_TRUE(write_jpeg(quarters, path("quarters.jpg")));
+
+  QImage half;
+  ASSERT_EQ(picture_jpeg::decode_scaled(path("quarters.jpg"), 2, half), picture_jpeg::outcome::decoded);
+  EXPECT_EQ(half.size(), QSize(800, 600));
+  QImage shown;
+  ASSERT_EQ(picture_jpeg::decode_scaled(path("quarters.jpg"), 2, shown, QSize(523, 391)),
+            picture_jpeg::outcome::decoded);
+  ASSERT_EQ(shown.size(), QSize(523, 391));
+  for (int i = 0; i < 4; ++i) {
+    const QRgb got = shown.pixel(i % 2 ? 392 : 130, i / 2 ? 293 : 50);
+    EXPECT_NEAR(qRed(got), qRed(colours[i]), 12) << i;
+    EXPECT_NEAR(qGreen(got), qGreen(colours[i]), 12) << i;
+    EXPECT_NEAR(qBlue(got), qBlue(colours[i]), 12) << i;
+  }
+  const QImage smooth = half.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  double difference = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      difference += std::abs(qGray(shown.pixel(x, y)) - qGray(smooth.pixel(x, y)));
+  EXPECT_LT(difference / (shown.width() * shown.height()), 2.0);
+
+  // Every shape of target, down to a single pixel, in its size and with the picture's mean.
+  for (const QSize target : {QSize(1, 1), QSize(800, 1), QSize(1, 600), QSize(799, 599), QSize(800, 599), QSize(3, 2)}) {
+    QImage small;
+    ASSERT_EQ(picture_jpeg::decode_scaled(path("quarters.jpg"), 2, small, target), picture_jpeg::outcome::decoded);
+    EXPECT_EQ(small.size(), target);
+  }
+  QImage one;
+  ASSERT_EQ(picture_jpeg::decode_scaled(path("quarters.jpg"), 2, one, QSize(1, 1)), picture_jpeg::outcome::decoded);
+  EXPECT_NEAR(qRed(one.pixel(0, 0)), (220 + 30 + 30 + 230) / 4, 6);
+
+  ASSERT_TRUE(write_cmyk_jpeg(path("cmyk.jpg"), 400, 400, {255, 0, 0, 255}));
+  QImage cmyk;
+  ASSERT_EQ(picture_jpeg::decode_scaled(path("cmyk.jpg"), 2, cmyk, QSize(150, 150)), picture_jpeg::outcome::decoded);
+  ASSERT_EQ(cmyk.size(), QSize(150, 150));
+  EXPECT_NEAR(qRed(cmyk.pixel(75, 75)), 255, 10);
+  EXPECT_NEAR(qGreen(cmyk.pixel(75, 75)), 0, 10);
 }

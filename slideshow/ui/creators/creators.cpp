@@ -100,8 +100,9 @@ void StartSwf(QObject* owner, TCreatorsHost& host, const QString& output, std::f
 
 }  // namespace
 
-TCreators::TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, QFileDialog* saveDialog)
-    : QObject(owner), host_(std::move(host)), save_dialog_(saveDialog) {
+TCreators::TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host,
+                     std::function<QFileDialog*()> saveDialog)
+    : QObject(owner), host_(std::move(host)), save_dialog_(std::move(saveDialog)) {
   setObjectName("Creators");
 }
 
@@ -109,7 +110,7 @@ TCreators::TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, QFileD
 
 void TCreators::MenCreateEXEClick() {
   if (host_->PictureCount() == 0 || creation::Running()) return;
-  QFileDialog* dialog = save_dialog_;
+  QFileDialog* dialog = save_dialog_();
   const QStringList filters = DialogFilters("(*.EXE)|*.exe|(*.SCR)|*.scr");
   dialog->setNameFilters(filters);
   dialog->selectNameFilter(filters.first());
@@ -179,7 +180,7 @@ void TCreators::CreateExecutable(const QString& outputPath) {
 
 void TCreators::MenCreateGIFClick() {
   if (host_->PictureCount() == 0 || creation::Running()) return;
-  const QString name = AskOutput(save_dialog_, host_->FileListFilter(), "(*.GIF)|*.gif", "gif");
+  const QString name = AskOutput(save_dialog_(), host_->FileListFilter(), "(*.GIF)|*.gif", "gif");
   if (!name.isEmpty()) CreateGifAnimation(name);
 }
 
@@ -187,7 +188,7 @@ void TCreators::MenCreateSWFClick() {
   if (host_->PictureCount() == 0 || creation::Running() ||
       !QFileInfo::exists(host_->ProgramFolder() + "jpeg2swf"))
     return;
-  const QString name = AskOutput(save_dialog_, host_->FileListFilter(), "(*.SWF)|*.swf", "swf");
+  const QString name = AskOutput(save_dialog_(), host_->FileListFilter(), "(*.SWF)|*.swf", "swf");
   if (name.isEmpty()) return;
   StartSwf(parent(), *host_, name, [this, name] { RunLocalContentUpdater(name); });
 }
@@ -196,7 +197,7 @@ void TCreators::MenCreateAVIClick() {
   if (host_->PictureCount() == 0 || creation::Running() ||
       !QFileInfo::exists(host_->ProgramFolder() + "bmp2avi"))
     return;
-  const QString name = AskOutput(save_dialog_, host_->FileListFilter(), "(*.AVI)|*.avi", "avi");
+  const QString name = AskOutput(save_dialog_(), host_->FileListFilter(), "(*.AVI)|*.avi", "avi");
   if (!name.isEmpty()) CreateAviClip(name);
 }
 
@@ -244,15 +245,15 @@ void CreateGameFromMenu(TCreators& creators, TCreatorsHost& host, QFileDialog* d
 }  // namespace
 
 void TCreators::MenCreatePuzzleClick() {
-  CreateGameFromMenu(*this, *host_, save_dialog_, game_creation::kPuzzleTemplate, game_creation::PuzzlePictures);
+  CreateGameFromMenu(*this, *host_, save_dialog_(), game_creation::kPuzzleTemplate, game_creation::PuzzlePictures);
 }
 
 void TCreators::MenCreateQuembitGameClick() {
-  CreateGameFromMenu(*this, *host_, save_dialog_, game_creation::kQuembitTemplate, game_creation::QuembitPictures);
+  CreateGameFromMenu(*this, *host_, save_dialog_(), game_creation::kQuembitTemplate, game_creation::QuembitPictures);
 }
 
 void TCreators::MenCreateSnakesGameClick() {
-  CreateGameFromMenu(*this, *host_, save_dialog_, game_creation::kSnakesTemplate, game_creation::SnakesPictures);
+  CreateGameFromMenu(*this, *host_, save_dialog_(), game_creation::kSnakesTemplate, game_creation::SnakesPictures);
 }
 
 void TCreators::CreateGameExecutable(const QString& outputFile, const QString& templateFile, int count) {

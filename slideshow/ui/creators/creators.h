@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,7 +78,8 @@ class TCreators : public QObject {
  public:
   // owner: the window the runner's results arrive at; saveDialog: the window's save dialog,
   // lent for the output's name.
-  TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, QFileDialog* saveDialog);
+  // saveDialog: the main window's save dialog, made when first asked for.
+  TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, std::function<QFileDialog*()> saveDialog);
 
   // The commands: nothing while the list is empty, a creation runs or the converter or game
   // template is missing; otherwise the save dialog, then the creation.
@@ -99,5 +101,5 @@ class TCreators : public QObject {
 
  private:
   std::unique_ptr<TCreatorsHost> host_;
-  QFileDialog* save_dialog_;
+  std::function<QFileDialog*()> save_dialog_;
 };

@@ -41,6 +41,11 @@ class MainPrintSource : public TPrintSource {
     file = window->PictureFile;
     return true;
   }
+  std::function<QImage()> WholePictureReader() const override {
+    const TFrmPicChild* window = main_.ActivePicture;
+    if (window == nullptr || !window->Reduced()) return {};
+    return [request = window->WholePictureRequest()] { return picture_loading::Load(request).image; };
+  }
 
  private:
   const TFrmLumivex& main_;
@@ -221,7 +226,7 @@ TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
 }
 
 TCreators* NewCreators(TFrmLumivex* main) {
-  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), main->SvdSave);
+  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); });
 }
 
 TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
@@ -229,5 +234,5 @@ TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
 }
 
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
-  return new TFrmPrintPreview(main, main->PrdPrint, std::make_unique<MainPrintSource>(*main));
+  return new TFrmPrintPreview(main, [main] { return main->PrdPrint.get(); }, std::make_unique<MainPrintSource>(*main));
 }

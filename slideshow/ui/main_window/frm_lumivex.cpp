@@ -51,6 +51,7 @@
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/creators.h"
+#include "slideshow/ui/settings/languages.h"
 #include "slideshow/ui/settings/settings_files.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
@@ -65,6 +66,12 @@ TFrmInfo* FrmInfo = nullptr;
 bool CommandLineGiven = false;
 
 namespace {
+
+// A language file's filter ("Pictures|*.BMP;*.GIF") on a file dialog, kept as it was given too.
+void SetDialogFilter(QFileDialog* dialog, const QString& filter) {
+  dialog->setProperty("Filter", filter);
+  dialog->setNameFilters(tavrolin::DialogNameFilters(filter));
+}
 
 using tavrolin::LowerSuffix;
 
@@ -221,9 +228,13 @@ TFrmLumivex::~TFrmLumivex() {
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) children << child;
   for (const QPointer<QWidget>& child : children) delete child.data();
   // The printer is no widget: the print preview that used it has gone above.
-  delete PrdPrint;
-  PrdPrint = nullptr;
+  delete PrdPrint.IfMade();
   if (FrmLumivex == this) FrmLumivex = nullptr;
+}
+
+void TFrmLumivex::ApplyDialogFilters() {
+  if (QFileDialog* open = OpdFile.IfMade()) SetDialogFilter(open, OpenFilter);
+  if (QFileDialog* save = SvdSave.IfMade()) SetDialogFilter(save, SaveFilter);
 }
 
 // Files dragged from a file manager arrive as drop events on the window.
@@ -231,17 +242,31 @@ void TFrmLumivex::FormCreate() { setAcceptDrops(true); }
 
 void TFrmLumivex::BuildHiddenParts() {
   MdpMedia = new TBackgroundMusic(this);
-  OpdFile = new QFileDialog(this);
-  OpdFile->setObjectName("OpdFile");
-  OpdFile->setFileMode(QFileDialog::ExistingFiles);
-  OpdFile->setAcceptMode(QFileDialog::AcceptOpen);
-  SvdSave = new QFileDialog(this);
-  SvdSave->setObjectName("SvdSave");
-  SvdSave->setAcceptMode(QFileDialog::AcceptSave);
-  SvdSave->setDefaultSuffix("bmp");
-  PrdPrint = new QPrinter(QPrinter::HighResolution);
-  CldColor = new QColorDialog(this);
-  CldColor->setObjectName("CldColor");
+  // The dialogs are made at their first use: together they cost the start more than its first
+  // paint.
+  OpdFile.SetMaker([this] {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName("OpdFile");
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!LastShownPicture.isEmpty()) dialog->selectFile(LastShownPicture);
+    SetDialogFilter(dialog, OpenFilter);
+    return dialog;
+  });
+  SvdSave.SetMaker([this] {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName("SvdSave");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix("bmp");
+    SetDialogFilter(dialog, SaveFilter);
+    return dialog;
+  });
+  PrdPrint.SetMaker([] { return new QPrinter(QPrinter::HighResolution); });
+  CldColor.SetMaker([this] {
+    auto* dialog = new QColorDialog(this);
+    dialog->setObjectName("CldColor");
+    return dialog;
+  });
   TimInit = new QTimer(this);
   TimInit->setObjectName("TimInit");
   TimInit->setInterval(300);

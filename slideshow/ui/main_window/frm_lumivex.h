@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "slideshow/ui/shared/made_on_use.h"
 #include "slideshow/core/key_store.h"
 #include "slideshow/core/table.h"
 #include "slideshow/ui/shared/image_list.h"
@@ -146,10 +147,11 @@ class TFrmLumivex : public QMainWindow {
 
   // Not visible.
   TBackgroundMusic* MdpMedia = nullptr;  // makes its media player only when music plays
-  QFileDialog* OpdFile = nullptr;  // multiple selection
-  QFileDialog* SvdSave = nullptr;  // default suffix "bmp", asks before overwriting
-  QPrinter* PrdPrint = nullptr;
-  QColorDialog* CldColor = nullptr;
+  // The dialogs are made when first used (ApplyDialogFilters gives them the language's filters).
+  MadeOnUse<QFileDialog> OpdFile;  // multiple selection
+  MadeOnUse<QFileDialog> SvdSave;  // default suffix "bmp", asks before overwriting
+  MadeOnUse<QPrinter> PrdPrint;
+  MadeOnUse<QColorDialog> CldColor;
   QTimer* TimInit = nullptr;
   TImageList ImlFile;
 
@@ -250,6 +252,10 @@ class TFrmLumivex : public QMainWindow {
   QString MusicTempFile;
   QString FileHintFormat;
   QString ReducedFilter;
+  // The open and save dialogs' filters of the language in use, and the picture last shown (the
+  // open dialog starts there).
+  QString OpenFilter, SaveFilter;
+  QString LastShownPicture;
   bool PlayingAppended = false;
   bool PortableSettings = false;
   bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
@@ -257,6 +263,8 @@ class TFrmLumivex : public QMainWindow {
   bool FocusListOnPointer = true;
   bool LanguageFollowsDefault = false;
   bool EditorAfterShow = false;
+  // A show is starting: its first picture is read for the player's screen.
+  bool StartingShow = false;
   int32_t DefaultFontHeight = 0;
   int32_t OwnSize = 0;
   uint32_t IconBackground = 0xFFFFFF;
@@ -419,6 +427,8 @@ class TFrmLumivex : public QMainWindow {
   void BuildOptionPages();
   void BuildStatusPanel();
   void BuildHiddenParts();
+  // The language's filters on the file dialogs that have been made.
+  void ApplyDialogFilters();
   bool shown_once_ = false;
   bool closed_ = false;
 };

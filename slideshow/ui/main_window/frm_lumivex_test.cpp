@@ -4,7 +4,9 @@
 #include <QWindow>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -61,8 +63,15 @@ TEST_F(FrmLumivexTest, EveryNamedControlExists) {
       "MenHelp", "MenLicense", "MenReadMe", "MenCheckUpdate", "MenInfo", "BtnOpenFileList",
       "BtnSaveFileList", "BtnCreateEXE", "BtnGIF", "BtnSWF", "BtnAVI", "BtnBack", "BtnNext", "BtnClear",
       "BtnAdd", "BtnRemove", "BtnMoveUp", "BtnMoveDown", "BtnThumbs", "BtnSlideshow", "PopOpen",
-      "PopArrangeRandom", "PopClear", "PopAdd", "PopRemove", "TimInit", "OpdFile", "SvdSave"};
+      "PopArrangeRandom", "PopClear", "PopAdd", "PopRemove", "TimInit"};
   for (const char* name : names) EXPECT_NE(window->findChild<QObject*>(name), nullptr) << name;
+  // The dialogs are made at their first use, under their names.
+  EXPECT_EQ(window->OpdFile.IfMade(), nullptr);
+  EXPECT_EQ(window->SvdSave.IfMade(), nullptr);
+  EXPECT_EQ(window->CldColor.IfMade(), nullptr);
+  EXPECT_EQ(window->OpdFile->objectName(), QString("OpdFile"));
+  EXPECT_EQ(window->SvdSave->objectName(), QString("SvdSave"));
+  EXPECT_EQ(window->CldColor->objectName(), QString("CldColor"));
   EXPECT_EQ(window->objectName(), QString("FrmMain"));
 }
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScreen>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
@@ -67,6 +68,11 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
   request.icon_background = IconBackground;
   request.library_folder = ProgramFolder;
   request.remove_after = IsTakenOut(*this, path);
+  // A show holds each picture at the size its screen shows (in the screen's own pixels), not at
+  // the size of the file.
+  if (FrmFullscreen && (FrmFullscreen->isVisible() || StartingShow))
+    if (const QScreen* screen = FrmFullscreen->ShowScreen())
+      request.screen = screen->geometry().size() * screen->devicePixelRatio();
   // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
   window->LoadPicture(request, Browser->ThumbPass ? Browser->ThumbPass->Pool() : *QThreadPool::globalInstance());
   UpdateStatus(window);
@@ -88,7 +94,8 @@ void TFrmLumivex::LisFilesDblClick() {
       taken_out = appended_show::TakeOutPicture(Slideshow, item->data(appended_show::kShowRowRole), i);
       path = taken_out;
     }
-    if (OpdFile) OpdFile->selectFile(path);
+    LastShownPicture = path;
+    if (QFileDialog* open = OpdFile.IfMade()) open->selectFile(path);
     TFrmPicChild* window = (MenAllowMultiple->isChecked() || ActivePicture == nullptr)
                                ? CreatePictureWindow(path)
                                : ActivePicture;
@@ -166,7 +173,9 @@ void TFrmLumivex::MenSlideshowClick() {
   LisFiles->clearSelection();
   if (LisFiles->count() == 0) return;
   LisFiles->item(0)->setSelected(true);
+  StartingShow = true;
   LisFilesDblClick();
+  StartingShow = false;
   if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
   if (FrmFullscreen->PlayAutomatically)
     FrmFullscreen->StartTimer();

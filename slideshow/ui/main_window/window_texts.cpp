@@ -163,11 +163,9 @@ void TFrmLumivex::ApplyLanguage(const QString& file, const QString& name, uint8_
                                "Pictures|*.BMP;*.BW;*.CUR;*.CUT;*.DDS;*.GIF;*.ICO;*.JPEG;*.JPG;*.LIF;*.LBM;*.LMP;*.MDL;"
                                "*.MNG;*.PCX;*.PCD;*.PBM;*.PGM;*.PIC*;*.PNG;*.PPM;*.PSD;*.PXR;.RGB;*.RGBA;*.SGI;*.TIF;"
                                "*.TIFF;*.TGA;*.WAL;*.WMF");
-  OpdFile->setProperty("Filter", openFilter);
-  OpdFile->setNameFilters(tavrolin::DialogNameFilters(openFilter));
-  const QString saveFilter = T("FrmMain.SvdSave", "Pictures|*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF");
-  SvdSave->setProperty("Filter", saveFilter);
-  SvdSave->setNameFilters(tavrolin::DialogNameFilters(saveFilter));
+  OpenFilter = openFilter;
+  SaveFilter = T("FrmMain.SvdSave", "Pictures|*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF");
+  ApplyDialogFilters();
   ReducedFilter = T("FrmMain.m_aOpdFileReduced", "Pictures|*.BMP;*.GIF;*.ICO;*.JPEG;*.JPG;*.WMF");
   FileListFilter = T("FrmMain.m_aLumivexList", "Lumivex file list|*.lvfl");
   LoadingText = T("FrmMain.m_aMLoading", "Please stand by... loading");

@@ -1,5 +1,6 @@
 #include "slideshow/ui/print/frm_print_preview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,9 @@
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,22 +32,22 @@ QString ChosenFile(const QPrinter* printer) {
 
 // A file chosen as the output needs no print queue.
 bool SystemPrinter::installed() const {
-  return !ChosenFile(printer_).isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
+  return !ChosenFile(printer_()).isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 QSize SystemPrinter::page_size() const {
-  return printer_->pageLayout().paintRectPixels(printer_->resolution()).size();
+  return printer_()->pageLayout().paintRectPixels(printer_()->resolution()).size();
 }
 
-SystemPrinter::SystemPrinter(QPrinter* printer) : printer_(printer) {}
+SystemPrinter::SystemPrinter(std::function<QPrinter*()> printer) : printer_(std::move(printer)) {}
 
 SystemPrinter::~SystemPrinter() = default;
 
 QPaintDevice* SystemPrinter::begin_document(const QString& title) {
-  printer_->setDocName(title);
-  chosen_ = ChosenFile(printer_);
+  printer_()->setDocName(title);
+  chosen_ = ChosenFile(printer_());
   file_.reset();
-  if (chosen_.isEmpty()) return printer_;
+  if (chosen_.isEmpty()) return printer_();
   // The writer gets a name of its own beside the chosen file (ending in ".pdf", which keeps the
   // printer writing a PDF); the chosen name comes back when the document ends.
   file_ = std::make_unique<slideshow::ReplacingFile>();
@@ -52,14 +55,14 @@ QPaintDevice* SystemPrinter::begin_document(const QString& title) {
     file_.reset();
     return nullptr;
   }
-  printer_->setOutputFileName(QFile::decodeName(file_->temp_path().c_str()));
-  return printer_;
+  printer_()->setOutputFileName(QFile::decodeName(file_->temp_path().c_str()));
+  return printer_();
 }
 
 bool SystemPrinter::end_document() {
-  const bool printed = printer_->printerState() != QPrinter::Error;
+  const bool printed = printer_()->printerState() != QPrinter::Error;
   if (!file_) return printed;
-  printer_->setOutputFileName(chosen_);
+  printer_()->setOutputFileName(chosen_);
   const QString written = QFile::decodeName(file_->temp_path().c_str());
   // The PDF writer reports no failed write: the file itself shows whether it is whole.
   const bool whole = printed && whole_pdf::IsWholePdfFile(written) && file_->commit();
@@ -68,12 +71,12 @@ bool SystemPrinter::end_document() {
 }
 
 QString SystemPrinter::name() const {
-  const QString file = ChosenFile(printer_);
-  return file.isEmpty() ? printer_->printerName() : file;
+  const QString file = ChosenFile(printer_());
+  return file.isEmpty() ? printer_()->printerName() : file;
 }
 
 bool SystemPrinter::choose(QWidget* parent) {
-  QPrintDialog dialog(printer_, parent);
+  QPrintDialog dialog(printer_(), parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -99,7 +102,8 @@ T* Named(T* widget, const char* name) {
 
 }  // namespace
 
-TFrmPrintPreview::TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::unique_ptr<TPrintSource> source)
+TFrmPrintPreview::TFrmPrintPreview(QWidget* owner, std::function<QPrinter*()> printer,
+                                   std::unique_ptr<TPrintSource> source)
     : QDialog(owner), source_(std::move(source)) {
   setObjectName("FrmPrintPreview");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -179,7 +183,7 @@ TFrmPrintPreview::TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::uniqu
   connect(BtnPrinter, &QPushButton::clicked, this, [this] { BtnPrinterClick(); });
   connect(BtnPrint, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
 
-  system_printer_ = std::make_unique<SystemPrinter>(printer);
+  system_printer_ = std::make_unique<SystemPrinter>(std::move(printer));
   printer_ = system_printer_.get();
   // The preview stays empty until a page is rendered; the first alignment is chosen.
   ImgPreview->clear();
@@ -241,12 +245,41 @@ void TFrmPrintPreview::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+void TFrmPrintPreview::hideEvent(QHideEvent* event) {
+  // The whole picture is held only while the preview is open.
+  whole_ = QImage();
+  ++*whole_ticket_;
+  QDialog::hideEvent(event);
+}
+
 void TFrmPrintPreview::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   FormResize();
 }
 
+void TFrmPrintPreview::ReadWholePicture() {
+  whole_ = QImage();
+  const int ticket = ++*whole_ticket_;
+  const std::function<QImage()> reader = source_->WholePictureReader();
+  BtnPrint->setEnabled(!reader);
+  if (!reader) return;
+  QPointer<TFrmPrintPreview> self(this);
+  QThreadPool::globalInstance()->start([self, reader, ticket] {
+    const QImage whole = reader();
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, whole, ticket] {
+          if (!self || *self->whole_ticket_ != ticket) return;
+          // A picture that can no longer be read whole is printed as shown.
+          self->whole_ = whole;
+          self->BtnPrint->setEnabled(true);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 void TFrmPrintPreview::FormShow() {
+  ReadWholePicture();
   if (parentWidget()) ApplyMainFont(parentWidget()->font());
   CbbAlignment->clear();
   ApplyPreviewCaptions();
@@ -297,6 +330,7 @@ void TFrmPrintPreview::BtnPrintClick() {
     reject();
     return;
   }
+  if (!whole_.isNull()) picture = whole_;
   class_picture holder(source_->ProgramFolder());
   holder.take_graphic(picture);
   const int printed = holder.print_picture(Zoom(), Alignment(), "Tavrolin - " + QFileInfo(file).fileName(), *printer_);

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "slideshow/core/picture_print.h"
@@ -29,6 +30,9 @@ class TPrintSource {
   virtual QString ProgramFolder() const = 0;
   // The active picture window's picture and file; false when no picture window is active.
   virtual bool ActivePicture(QImage& picture, QString& file) const = 0;
+  // When the picture shown is reduced (a show reads its pictures for the screen): what reads it
+  // whole, run on a worker thread, for printing. Empty when the picture shown is whole.
+  virtual std::function<QImage()> WholePictureReader() const { return {}; }
 };
 
 // The printer as the preview needs it: the picture holder's printer and the printer's name.
@@ -44,7 +48,9 @@ class PreviewPrinter : public picture_printer {
 // failure (a full disk) keeps an earlier file of that name and leaves nothing cut.
 class SystemPrinter : public PreviewPrinter {
  public:
-  explicit SystemPrinter(QPrinter* printer);
+  // The printer is asked for when first needed (making one costs the program's start).
+  explicit SystemPrinter(std::function<QPrinter*()> printer);
+  explicit SystemPrinter(QPrinter* printer) : SystemPrinter([printer] { return printer; }) {}
   ~SystemPrinter() override;
   bool installed() const override;
   QSize page_size() const override;
@@ -54,7 +60,7 @@ class SystemPrinter : public PreviewPrinter {
   bool choose(QWidget* parent) override;
 
  private:
-  QPrinter* printer_;
+  std::function<QPrinter*()> printer_;
   std::unique_ptr<slideshow::ReplacingFile> file_;  // while a document goes to a chosen file
   QString chosen_;                                   // that file
 };
@@ -62,7 +68,9 @@ class SystemPrinter : public PreviewPrinter {
 class TFrmPrintPreview : public QDialog {
  public:
   // owner: the main window, whose font the preview takes when shown; printer: the system's.
-  TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::unique_ptr<TPrintSource> source);
+  TFrmPrintPreview(QWidget* owner, std::function<QPrinter*()> printer, std::unique_ptr<TPrintSource> source);
+  TFrmPrintPreview(QWidget* owner, QPrinter* printer, std::unique_ptr<TPrintSource> source)
+      : TFrmPrintPreview(owner, [printer] { return printer; }, std::move(source)) {}
   ~TFrmPrintPreview() override;
 
   QWidget* PnlPrinter = nullptr;
@@ -102,8 +110,14 @@ class TFrmPrintPreview : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  // The whole picture for printing, read on a worker while the preview is open; Print waits for
+  // it. A newer showing drops an older read.
+  void ReadWholePicture();
+  QImage whole_;
+  std::shared_ptr<int> whole_ticket_ = std::make_shared<int>(0);
   std::unique_ptr<TPrintSource> source_;
   std::unique_ptr<SystemPrinter> system_printer_;
   PreviewPrinter* printer_ = nullptr;

@@ -14,6 +14,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QScreen;
 class QTimer;
 class TPlayerHost;
 
@@ -83,6 +84,9 @@ class TFrmFullscreen : public QDialog {
 
   // The screen size the picture is fitted to.
   QSize ScreenSize() const;
+  // The screen a show is played on (the main window's), known before the player is shown: the
+  // show's pictures are read for its size.
+  QScreen* ShowScreen() const;
   // Whether a picture chosen in Save as... is still being written.
   bool Saving() const { return saving_; }
 

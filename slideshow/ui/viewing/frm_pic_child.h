@@ -63,6 +63,11 @@ class TFrmPicChild : public QMdiSubWindow {
   void LoadPicture(const picture_loading::Request& request, QThreadPool& pool);
   // Whether a requested picture has not arrived yet.
   bool Loading() const { return arrived_ != latest_->load(); }
+  // Whether the picture shown was read reduced for a show's screen; its whole size then.
+  bool Reduced() const { return reduced_; }
+  QSize WholeSize() const { return reduced_ ? whole_size_ : ImgMain->Picture().size(); }
+  // The request that reads the picture shown in full (saving, printing, the end of a show).
+  picture_loading::Request WholePictureRequest() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -82,4 +87,12 @@ class TFrmPicChild : public QMdiSubWindow {
   // and the newest one that has arrived.
   std::shared_ptr<std::atomic<quint64>> latest_ = std::make_shared<std::atomic<quint64>>(0);
   quint64 arrived_ = 0;
+  // The newest request, and what the picture that arrived for it is.
+  picture_loading::Request request_;
+  bool reduced_ = false;
+  QSize whole_size_;
+  // A private copy taken out of a slideshow and read reduced: kept while its picture is shown,
+  // so the whole picture can be read again.
+  QString kept_copy_;
+  void DropKeptCopy(const QString& unless = QString());
 };

@@ -2,12 +2,16 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
 #include "slideshow/core/picture.h"
+#include "slideshow/core/picture_exif.h"
+#include "slideshow/core/picture_jpeg_thumbnail.h"
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/core/picture_wrapper.h"
+#include "slideshow/ui/viewing/player_rules.h"
 
 namespace picture_loading {
 
@@ -34,7 +38,44 @@ QImage ReadOwnFormat(const Request& request) {
   return drawn;
 }
 
+// A JPEG larger than the show's screen, decoded at the decoder's scale for it and brought to the
+// size it is shown at there, so a show holds no more of a picture than the screen shows; a null
+// image when the picture is not reduced (it is then read as any other).
+QImage ReadReduced(const Request& request, QSize& full_size) {
+  const QString suffix = QFileInfo(request.path).suffix().toLower();
+  if (!request.screen.isValid() || request.icon || (suffix != "jpg" && suffix != "jpeg")) return QImage();
+  const picture_jpeg::header header = picture_jpeg::read_header(request.path);
+  if (header.result != picture_jpeg::outcome::decoded) return QImage();
+  int width = int(header.width), height = int(header.height);
+  bool on_its_side = false;
+  if (request.exif_rotation && !header.exif.isEmpty()) {
+    // Orientations 5 to 8 stand the picture on its side: it is fitted to the screen turned.
+    picture_exif exif;
+    const std::optional<long> orientation = exif.process_exif_block(header.exif) ? exif.orientation() : std::nullopt;
+    on_its_side = orientation && *orientation >= 5 && *orientation <= 8;
+    if (on_its_side) std::swap(width, height);
+  }
+  const unsigned denominator =
+      player_rules::decode_denominator(width, height, request.screen.width(), request.screen.height());
+  if (denominator == 1) return QImage();
+  // The rest of the way to the fitted size as the rows come (as the file stands, before any turn),
+  // rather than at every paint of the player: the larger decode is never held.
+  const player_rules::Placement fitted =
+      player_rules::fit_to_screen(width, height, request.screen.width(), request.screen.height());
+  const QSize shown = on_its_side ? QSize(fitted.height, fitted.width) : QSize(fitted.width, fitted.height);
+  QImage image;
+  if (picture_jpeg::decode_scaled(request.path, denominator, image, shown) != picture_jpeg::outcome::decoded)
+    return QImage();
+  full_size = QSize(width, height);
+  return image;
+}
+
 }  // namespace
+
+Request WholePicture(Request request) {
+  request.screen = QSize();
+  return request;
+}
 
 bool IsOwnFormat(const QString& ext) {
   static const QStringList own_formats = {".bmp", ".wmf", ".gif", ".ico", ".jpg", ".jpeg"};
@@ -45,7 +86,9 @@ Result Load(const Request& request) {
   Result result;
   picture_messages::capture messages;
   if (request.own_format) {
-    QImage image = ReadOwnFormat(request);
+    QImage image = ReadReduced(request, result.full_size);
+    result.reduced = !image.isNull();
+    if (!result.reduced) image = ReadOwnFormat(request);
     if (!image.isNull() && request.exif_rotation) {
       class_picture holder(request.library_folder);
       holder.take_graphic(image);
@@ -59,7 +102,12 @@ Result Load(const Request& request) {
     if (holder.load(request.path) == 1) result.image = holder.image;
   }
   result.messages = messages.take();
-  if (request.remove_after) QFile::remove(request.path);
+  if (request.remove_after) {
+    if (result.reduced)
+      result.kept_copy = request.path;
+    else
+      QFile::remove(request.path);
+  }
   return result;
 }
 

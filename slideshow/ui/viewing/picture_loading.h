@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,12 @@ struct Request {
   uint32_t icon_background = 0xFFFFFF;  // a colour value 0x00BBGGRR
   QString library_folder;
   // A private copy taken out of a slideshow: removed as soon as it has been read, whatever the
-  // outcome.
+  // outcome; but a picture read reduced keeps its copy for the full picture (Result::kept_copy).
   bool remove_after = false;
+  // A show's screen: a JPEG larger than it is decoded reduced, at the smallest of the decoder's
+  // scales that still covers the size it is fitted to there, and held at that fitted size.
+  // Empty: the whole picture.
+  QSize screen;
 };
 
 struct Result {
@@ -29,11 +34,20 @@ struct Result {
   // An own-format picture that could not be read: the window says "Could not open".
   bool own_format_failed = false;
   QStringList messages;  // the holder's own messages, for the user
+  // The picture was decoded reduced for the screen; full_size is its whole size, turned.
+  bool reduced = false;
+  QSize full_size;
+  // A private copy that was read reduced and left in place (its path): whoever takes the result
+  // removes it once the picture is no longer shown, or at once when it is not taken.
+  QString kept_copy;
 };
 
 // Whether the program reads this lower-case extension (with its dot) itself.
 bool IsOwnFormat(const QString& ext);
 
 Result Load(const Request& request);
+
+// The request that reads the same picture whole (for saving and printing a reduced picture).
+Request WholePicture(Request request);
 
 }  // namespace picture_loading

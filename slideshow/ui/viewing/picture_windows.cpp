@@ -73,7 +73,22 @@ TFrmPicChild::TFrmPicChild(TPictureWindowHost* host) : QMdiSubWindow(nullptr), h
           });
 }
 
-TFrmPicChild::~TFrmPicChild() { HandOverActive(); }
+TFrmPicChild::~TFrmPicChild() {
+  HandOverActive();
+  DropKeptCopy();
+}
+
+void TFrmPicChild::DropKeptCopy(const QString& unless) {
+  if (!kept_copy_.isEmpty() && kept_copy_ != unless) QFile::remove(kept_copy_);
+  if (kept_copy_ != unless) kept_copy_.clear();
+}
+
+picture_loading::Request TFrmPicChild::WholePictureRequest() const {
+  picture_loading::Request whole = picture_loading::WholePicture(request_);
+  // The window keeps its copy; it goes when the picture is no longer shown.
+  if (!kept_copy_.isEmpty()) whole.remove_after = false;
+  return whole;
+}
 
 void TFrmPicChild::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
@@ -149,7 +164,11 @@ bool TFrmPicChild::eventFilter(QObject* watched, QEvent* event) {
 // than the window, and the player takes it when it shows this window.
 void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result& result) {
   arrived_ = std::max(arrived_, ticket);
-  if (ticket != latest_->load() || !host_) return;
+  if (ticket != latest_->load() || !host_) {
+    // A copy kept for a picture that is no longer wanted goes now.
+    if (!result.kept_copy.isEmpty() && result.kept_copy != kept_copy_) QFile::remove(result.kept_copy);
+    return;
+  }
   for (const QString& message : result.messages) host_->ReportMessage(message);
   if (result.own_format_failed) {
     host_->ReportMessage("Could not open '" + PictureFile + "'");
@@ -157,7 +176,14 @@ void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result&
     return;
   }
   ImgMain->SetAutoSize();
-  if (!result.image.isNull()) ImgMain->SetPicture(result.image);
+  if (!result.image.isNull()) {
+    ImgMain->SetPicture(result.image);
+    reduced_ = result.reduced;
+    whole_size_ = result.full_size;
+  }
+  // The copy of the picture shown stays, an earlier one goes.
+  DropKeptCopy(request_.path);
+  if (!result.kept_copy.isEmpty()) kept_copy_ = result.kept_copy;
   const QSize client = ClientSize();
   const QSize own = ImgMain->Picture().size();
   if (client.width() < own.width() || client.height() < own.height()) ToggleFit();
@@ -170,6 +196,7 @@ void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result&
 
 void TFrmPicChild::LoadPicture(const picture_loading::Request& request, QThreadPool& pool) {
   const quint64 ticket = ++*latest_;
+  request_ = request;
   std::shared_ptr<std::atomic<quint64>> latest = latest_;
   QPointer<TFrmPicChild> self(this);
   pool.start(
@@ -181,7 +208,13 @@ void TFrmPicChild::LoadPicture(const picture_loading::Request& request, QThreadP
           QFile::remove(request.path);  // overtaken before its turn: never read
         // Applied on the user-interface thread; a window closed meanwhile takes nothing.
         QMetaObject::invokeMethod(
-            qApp, [self, ticket, result] { if (self) self->PictureArrived(ticket, result); },
+            qApp,
+            [self, ticket, result] {
+              if (self)
+                self->PictureArrived(ticket, result);
+              else if (!result.kept_copy.isEmpty())
+                QFile::remove(result.kept_copy);  // the window closed meanwhile
+            },
             Qt::QueuedConnection);
       },
       1);

@@ -95,13 +95,16 @@ QSize TFrmFullscreen::ScreenSize() const {
   return shown_on ? shown_on->geometry().size() : QSize(800, 600);
 }
 
+QScreen* TFrmFullscreen::ShowScreen() const {
+  QWidget* main = host_->Window();
+  return main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+}
+
 void TFrmFullscreen::Run() {
   open_ = true;
   // Without a window manager the full-screen state alone leaves the window at its own size:
   // the player covers the screen itself.
-  QWidget* main = host_->Window();
-  QScreen* shown_on = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
-  if (shown_on) setGeometry(shown_on->geometry());
+  if (QScreen* shown_on = ShowScreen()) setGeometry(shown_on->geometry());
   setWindowState(windowState() | Qt::WindowFullScreen);
   exec();
 }
@@ -190,6 +193,11 @@ void TFrmFullscreen::FormClose() {
   TimNext->stop();
   host_->SetAllowMultiple(SavedAllowMultiple);
   if (TBackgroundMusic* player = host_->Music()) player->Stop();
+  // A picture read reduced for the screen is read whole again for the window, unless the run
+  // ends here.
+  TFrmPicChild* window = host_->ActivePicture();
+  if (window && window->Reduced() && (!host_->PlayingAppended() || OpenEditorOnClose))
+    window->LoadPicture(window->WholePictureRequest(), host_->Pool());
   if (host_->PlayingAppended()) {
     if (OpenEditorOnClose) {
       SwitchToEditor();
@@ -334,8 +342,10 @@ void TFrmFullscreen::MenSaveAsClick() {
     dialog->setDefaultSuffix(ext.mid(1));
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
       // Written on a worker thread; the show stays paused until the save has ended.
-      const player_save::Request request{window->PictureFile, dialog->selectedFiles().constFirst(),
-                                         Picture, host_->ProgramFolder()};
+      player_save::Request request{window->PictureFile, dialog->selectedFiles().constFirst(),
+                                   Picture, host_->ProgramFolder(), std::nullopt};
+      // Saved whole, never at the screen's size.
+      if (window->Reduced()) request.whole = window->WholePictureRequest();
       saving_ = true;
       QPointer<TFrmFullscreen> self(this);
       QThreadPool& pool = host_->Pool();

@@ -52,6 +52,17 @@ Placement fit_to_screen(int w, int h, int screen_w, int screen_h) {
   return place;
 }
 
+unsigned decode_denominator(int w, int h, int screen_w, int screen_h) {
+  const Placement fitted = fit_to_screen(w, h, screen_w, screen_h);
+  if (!fitted.stretched) return 1;
+  for (const unsigned denominator : {8u, 4u, 2u}) {
+    // The decoder rounds a reduced side up.
+    const int d = int(denominator);
+    if ((w + d - 1) / d >= fitted.width && (h + d - 1) / d >= fitted.height) return denominator;
+  }
+  return 1;
+}
+
 Size fit_to_window(int w, int h, int client_w, int client_h) {
   if (w <= 0 || h <= 0 || client_w <= 0 || client_h <= 0) return {};
   Size size = fill_box(w, h, client_w, client_h);

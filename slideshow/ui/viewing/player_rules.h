@@ -25,6 +25,12 @@ struct Size {
   int height = 0;
 };
 
+// The JPEG decoder's scale (the denominator 1, 2, 4 or 8) for a picture of w x h (as it stands
+// upright) shown on a screen of screen_w x screen_h: the smallest picture whose every side still
+// covers the size it is fitted to there, so the show looks the same as from the full picture.
+// A picture the screen holds at its own size is decoded whole (1).
+unsigned decode_denominator(int w, int h, int screen_w, int screen_h);
+
 // The size a picture window gives a picture of w x h fitted into its client area of
 // client_w x client_h: the largest size with the picture's proportions that fits, one pixel
 // less each way. Empty (0 x 0) when either size is 0.

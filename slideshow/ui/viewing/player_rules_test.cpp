@@ -34,6 +34,30 @@ TEST(FitToScreen, LargerPicturesShrinkWithProportionsSmallerKeepTheirSizeAllCent
   }
 }
 
+TEST(DecodeDenominator, TheSmallestOfTheDecodersScalesThatStillCoversTheFittedSize) {
+  struct Case {
+    int w, h, screen_w, screen_h;
+    unsigned denominator;
+  };
+  const Case cases[] = {
+      {4000, 3000, 1024, 768, 2},   // a half is 2000 x 1500; a quarter (1000 x 750) falls short
+      {4000, 3000, 1000, 750, 4},   // a quarter covers exactly
+      {4000, 3000, 500, 375, 8},    // an eighth covers exactly
+      {4000, 3000, 320, 240, 8},    // no scale below an eighth
+      {3000, 4000, 1024, 768, 4},   // upright: fitted 576 x 768, a quarter is 750 x 1000
+      {4001, 3001, 1001, 751, 4},   // rounded up by the decoder: 1001 x 751
+      {1024, 768, 1024, 768, 1},    // the screen's own size: never reduced
+      {800, 600, 1024, 768, 1},     // smaller than the screen
+      {1100, 700, 1024, 768, 1},    // barely larger: a half (550) would fall short
+      {0, 0, 1024, 768, 1},         // empty picture
+      {4000, 3000, 0, 0, 1},        // no screen size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " on " << c.screen_w << "x" << c.screen_h);
+    EXPECT_EQ(decode_denominator(c.w, c.h, c.screen_w, c.screen_h), c.denominator);
+  }
+}
+
 TEST(FitToWindow, FitsWithProportionsOnePixelLessEachWay) {
   struct Case {
     int w, h, client_w, client_h, width, height;

@@ -45,9 +45,20 @@ Result Save(const Request& request) {
                    tavrolin::WriteWholeFile(request.target,
                                             std::string_view(bytes.constData(), size_t(bytes.size())));
   } else {
+    QImage picture = request.picture;
+    if (request.whole) {
+      picture_loading::Result whole = picture_loading::Load(*request.whole);
+      if (whole.image.isNull()) {
+        // Never the reduced picture under the whole one's name.
+        result.messages = whole.messages;
+        if (result.messages.isEmpty()) result.messages << picture_messages::could_not_open(request.shown_file);
+        return result;
+      }
+      picture = whole.image;
+    }
     picture_messages::capture messages;
     class_picture holder(request.library_folder);
-    holder.take_graphic(request.picture);
+    holder.take_graphic(picture);
     result.saved = holder.save(request.target) == 1;
     result.messages = messages.take();
   }

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "slideshow/ui/viewing/picture_loading.h"
+
 namespace player_save {
 
 struct Request {
@@ -13,6 +17,8 @@ struct Request {
   QString target;          // the chosen name
   QImage picture;          // the picture shown
   QString library_folder;  // where the optional image library is looked for
+  // A picture shown reduced for the screen: read whole again first, and that is saved.
+  std::optional<picture_loading::Request> whole;
 };
 
 struct Result {
