@@ -82,20 +82,12 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
     BusyScope busy(this);
     OnChange();
   });
-  // A watched folder reports every file made or removed in it, and only its folders matter: the
-  // reports of a burst are gathered and each folder is looked at once when the burst's short
-  // delay is over (at most a few times a second in a folder where files come and go all the time).
-  change_timer_ = new QTimer(this);
-  change_timer_->setSingleShot(true);
-  change_timer_->setInterval(kChangeDelayMs);
-  connect(change_timer_, &QTimer::timeout, this, [this] {
-    const QStringList paths = std::exchange(queued_changes_, {});
+  // Only folders matter, and the watcher hands over only the folders whose sub-folders changed,
+  // once per burst: files coming and going in a watched folder leave the window asleep.
+  watcher_ = new TFolderWatcher(this);
+  watcher_->OnChanged = [this](const QStringList& paths) {
     for (const QString& path : paths) FolderChanged(path);
-  });
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
-    if (!queued_changes_.contains(path)) queued_changes_ << path;
-    if (!change_timer_->isActive()) change_timer_->start();
-  });
+  };
   volume_timer_ = new QTimer(this);
   volume_timer_->setInterval(2000);
   connect(volume_timer_, &QTimer::timeout, this, [this] { CheckVolumes(); });
@@ -270,7 +262,7 @@ void TFolderTree::StartWatching(QTreeWidgetItem* node) {
   // Nodes without a folder (the computer, the network) follow the mounted volumes instead.
   if (path.isEmpty()) return;
   node->setData(0, kRoleWatched, true);
-  if (!watched_.contains(path)) watcher_.addPath(path);
+  if (!watched_.contains(path)) watcher_->AddPath(path);
   watched_.insert(path, node);
 }
 
@@ -279,7 +271,7 @@ void TFolderTree::Unwatch(QTreeWidgetItem* node) {
   node->setData(0, kRoleWatched, false);
   QString path = GetPath(node);
   watched_.remove(path, node);
-  if (!watched_.contains(path)) watcher_.removePath(path);
+  if (!watched_.contains(path)) watcher_->RemovePath(path);
 }
 
 void TFolderTree::FreeNode(QTreeWidgetItem* node) {
@@ -357,8 +349,8 @@ void TFolderTree::FolderChanged(const QString& path) {
     if (shown != now) ReReadNode(node);
   }
   // A folder that was removed and made again is watched afresh.
-  if (watched_.contains(path) && !watcher_.directories().contains(path) && QFileInfo(path).isDir())
-    watcher_.addPath(path);
+  if (watched_.contains(path) && !watcher_->Directories().contains(path) && native_file_name::Stat(path).isFolder)
+    watcher_->AddPath(path);
 }
 
 void TFolderTree::DriveChanged(QTreeWidgetItem* drive, const QString& caption) {
