@@ -1,7 +1,6 @@
 #include "slideshow/ui/browser/folder_tree.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -23,11 +22,9 @@ constexpr int kRoleWatched = Qt::UserRole + 2;
 constexpr int kRoleVolume = Qt::UserRole + 3;  // device and label of a volume node
 
 bool HasSubFolders(const QString& path) {
-  if (path.isEmpty()) return false;
-  // Qt cannot open a folder named in an 8-bit code page.
-  if (native_file_name::HoldsRawBytes(path)) return !folder_tree_paths::SubFolderNames(path).isEmpty();
-  QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-  return it.hasNext();
+  // Read with the names' own bytes and the types the folder tells, up to the first sub-folder: a
+  // folder of thousands of pictures beside the one opened is passed over quickly.
+  return !path.isEmpty() && !native_file_name::Entries(path, native_file_name::Kind::folders, 1).isEmpty();
 }
 
 QString VolumeIdentity(const Volume& v) { return v.device + u'\n' + v.label; }

@@ -212,6 +212,9 @@ TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, Q
     stack->setCurrentWidget(LisFiles);
   }
   LisFiles->raise();
+  // The box is always covered by the list: kept hidden, it makes no rows of a folder's names
+  // that nobody could see (a stack that shows all its widgets would show it underneath).
+  FlbBack->hide();
   FlbBack->OnChange = [this] { FlbBackChange(); };
 
   // Icons are arranged automatically in the thumbnail view; items move only by the commands.
