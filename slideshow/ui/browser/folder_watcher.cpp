@@ -33,6 +33,9 @@ struct TFolderWatcher::State {
   // Two paths of one folder (a link) share its watch.
   QMultiHash<int, QString> paths;
   QHash<QString, int> watches;
+  // The sub-folders each folder had when last looked at: a burst in which folders came and went
+  // again (a busy temporary folder) leaves them as they were and is not handed over.
+  QHash<QString, QStringList> seen;
 
   ~State() {
     if (notices >= 0) close(notices);
@@ -40,10 +43,23 @@ struct TFolderWatcher::State {
   }
   QStringList PathsOf(int watch) const { return paths.values(watch); }
   void Forget(int watch) {
-    for (const QString& path : paths.values(watch)) watches.remove(path);
+    for (const QString& path : paths.values(watch)) {
+      watches.remove(path);
+      seen.remove(path);
+    }
     paths.remove(watch);
   }
 };
+
+namespace {
+
+QStringList SubFolders(const QString& path) {
+  QStringList names = native_file_name::Entries(path, native_file_name::Kind::folders);
+  names.sort();
+  return names;
+}
+
+}  // namespace
 
 TFolderWatcher::TFolderWatcher(QObject* parent) : QObject(parent), state_(std::make_shared<State>()) {
   state_->notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -63,12 +79,19 @@ TFolderWatcher::~TFolderWatcher() {
 
 bool TFolderWatcher::AddPath(const QString& path) {
   if (path.isEmpty() || state_->notices < 0) return false;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (state_->watches.contains(path)) return true;
+  }
+  // Looked at before the watch starts, as the tree read it: a change after this is noticed.
+  const QStringList before = SubFolders(path);
   std::lock_guard<std::mutex> lock(state_->mutex);
   if (state_->watches.contains(path)) return true;
   const int watch = inotify_add_watch(state_->notices, native_file_name::Encode(path).constData(), kWatchedEvents);
   if (watch < 0) return false;
   state_->watches.insert(path, watch);
   state_->paths.insert(watch, path);
+  state_->seen.insert(path, before);
   return true;
 }
 
@@ -78,6 +101,7 @@ void TFolderWatcher::RemovePath(const QString& path) {
   if (found == state_->watches.end()) return;
   const int watch = found.value();
   state_->watches.erase(found);
+  state_->seen.remove(path);
   state_->paths.remove(watch, path);
   if (!state_->paths.contains(watch)) inotify_rm_watch(state_->notices, watch);
 }
@@ -103,7 +127,7 @@ void TFolderWatcher::Run() {
     // The rest of the burst gathers in the kernel meanwhile; it is read in one go afterwards.
     pollfd stop{state->stop, POLLIN, 0};
     if (poll(&stop, 1, kBurstMs) > 0) return;
-    QSet<QString> changed;
+    QSet<QString> changed, gone;
     bool everything = false;
     for (;;) {
       const ssize_t got = read(state->notices, buffer, sizeof buffer);
@@ -119,7 +143,7 @@ void TFolderWatcher::Run() {
           // Notices were lost: every folder is looked at again.
           everything = true;
         } else if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-          for (const QString& path : state->PathsOf(event->wd)) changed.insert(path);
+          for (const QString& path : state->PathsOf(event->wd)) gone.insert(path);
           // The watch has gone with its folder: one made again under the name is watched anew.
           if (event->mask & IN_IGNORED) state->Forget(event->wd);
         } else if (event->mask & IN_ISDIR) {
@@ -131,6 +155,17 @@ void TFolderWatcher::Run() {
       std::lock_guard<std::mutex> lock(state->mutex);
       for (auto it = state->watches.cbegin(); it != state->watches.cend(); ++it) changed.insert(it.key());
     }
+    // Only folders whose sub-folders now differ from the last look, and folders that went.
+    for (const QString& path : QSet<QString>(changed)) {
+      if (gone.contains(path)) continue;
+      const QStringList now = SubFolders(path);
+      std::lock_guard<std::mutex> lock(state->mutex);
+      auto last = state->seen.find(path);
+      if (last == state->seen.end()) continue;  // no longer watched
+      if (*last == now) changed.remove(path);
+      else *last = now;
+    }
+    changed.unite(gone);
     if (changed.isEmpty()) continue;
     // Handed to the window in one piece; the object outlives the thread, which is joined first.
     QStringList paths(changed.begin(), changed.end());
