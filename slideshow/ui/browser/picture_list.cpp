@@ -221,8 +221,8 @@ TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, Q
   LisFiles->setMovement(QListView::Static);
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
-  // Every item is one line (one thumbnail cell in the icon view): the view takes the first
-  // item's size for all, instead of laying out each item's text whenever rows come in.
+  // Every item is one line (one thumbnail cell in the icon view): the view takes one item's
+  // size for all, instead of laying out each item's text whenever rows come in.
   LisFiles->setUniformItemSizes(true);
 
   ListFill = new TPictureListFill(this);
