@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,6 +114,37 @@ inline Run run_until(const std::vector<std::string>& command, const std::vector<
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return r;
+}
+
+// Starts a private Xvfb on a free display and answers its process (display: ":N"); -1 when it
+// cannot be started.
+inline pid_t start_xvfb(std::string& display, const char* screen = "800x600x24") {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[32] = {};
+  ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+  close(fds[0]);
+  if (pid < 0 || n <= 0) {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    return -1;
+  }
+  display = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+  return pid;
 }
 
 inline bool have(const std::string& program) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/bench_process.h"
 #include "console/app.h"
 #include "console/runtime.h"
 
@@ -64,29 +65,6 @@ double process_cpu_seconds(pid_t pid) {
   }
   closedir(dir);
   return total;
-}
-
-pid_t start_xvfb(std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[32] = {};
-  ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-  close(fds[0]);
-  if (pid < 0 || n <= 0) return -1;
-  display = ":" + std::string(buffer, strcspn(buffer, "\n"));
-  return pid;
 }
 
 struct Figures {
@@ -134,7 +112,7 @@ int main(int argc, char** argv) {
   }
 
   std::string display;
-  pid_t xvfb = start_xvfb(display);
+  pid_t xvfb = bench::start_xvfb(display);
   if (xvfb < 0) {
     std::fprintf(stderr, "key_wait_cpu: cannot start Xvfb (install xvfb: scripts/setup.sh)\n");
     return 1;

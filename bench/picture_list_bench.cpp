@@ -8,11 +8,11 @@
 // count: pictures of 4000 × 3000 (default 1000). The pictures are generated into
 // folder/pictures (default: the temporary folder's tavrolin-thumbnail-bench) by a child process
 // the first time, so their making counts neither in the times nor in the peak memory. Each side
-// runs two rounds; the best counts. vipsthumbnail comes with Debian's libvips-tools.
+// runs two rounds; the best counts. vipsthumbnail comes with Debian's libvips-tools. A round
+// that does not end with every picture listed and its thumbnail applied fails the benchmark.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
@@ -51,19 +51,14 @@ struct ListRound {
 };
 
 // A main window in a scratch program folder; the folder is opened through the tree and the event
-// loop runs until the last thumbnail is in.
-ListRound list_round(const QString& folder, const QString& scratch) {
+// loop runs until every picture of the folder is in the list with its thumbnail applied (the
+// thumbnails are asked for only once the list's fill in steps is over).
+ListRound list_round(const QString& folder, const QString& scratch, int count) {
   TStartInfo start;
   start.ExecutablePath = scratch + "/program/Tavrolin";
   TFrmLumivex window(start);
   window.BtnThumbsClick();
   window.Browser->ThumbPass->CountDecodes(true);
-  QEventLoop loop;
-  const auto apply = window.Browser->ThumbPass->OnReady;
-  window.Browser->ThumbPass->OnReady = [&] {
-    apply();
-    if (window.Browser->ThumbPass->Outstanding() == 0) loop.quit();
-  };
   ListRound round;
   // How long the window could not answer while the thumbnails came in.
   bench::EventLoopStall stall;
@@ -72,7 +67,13 @@ ListRound list_round(const QString& folder, const QString& scratch) {
   window.Browser->FldTree->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   stall.Start();
-  if (window.Browser->ThumbPass->Outstanding() > 0) loop.exec();
+  TPictureList* list = window.Browser;
+  ui_test::WaitUntil(
+      [&] {
+        return !list->ListFilling() && list->ThumbPass->Outstanding() == 0 && window.LisFiles->count() == count &&
+               list->ImlThumbs.Images.size() == count;
+      },
+      10 * 60 * 1000);
   round.ms = timer.nsecsElapsed() / 1e6;
   stall.Stop();
   round.longest_stall_ms = stall.LongestMs();
@@ -170,7 +171,14 @@ int main(int argc, char** argv) {
   best.ms = std::numeric_limits<double>::max();
   double best_vips = std::numeric_limits<double>::max();
   for (int round = 0; round < kRounds; ++round) {
-    const ListRound r = list_round(folder, scratch.path());
+    const ListRound r = list_round(folder, scratch.path(), count);
+    // A round that did not end with every picture listed and its thumbnail made measured
+    // something else.
+    if (r.items != count || r.applied != count) {
+      std::fprintf(stderr, "picture_list_bench: the round ended with %d items and %d thumbnails of %d pictures: "
+                   "nothing measured\n", r.items, r.applied, count);
+      return 1;
+    }
     if (r.ms < best.ms) best = r;
     if (!vips.isEmpty()) {
       const double v = vips_round(files, QDir(root).filePath("vips"), cores);

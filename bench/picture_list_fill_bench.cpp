@@ -4,8 +4,11 @@
 //   main window: the time until the list holds every file with its selection set, the longest
 //   time the event loop went unserved meanwhile (a 5 ms timer ticks through the fill), and the
 //   heap each list item takes. Beside it, the floor any lister pays: the folder's entries read
-//   and each file's size and date asked for (QDirIterator + QFileInfo).
-//   Goals: listed within 1 s, no stall over 100 ms, at most 5 KB per item.
+//   and each file's size and date asked for (QDirIterator + QFileInfo). Then a folder of three
+//   times as many, for the growth.
+//   Goals: listed within 0.4 s, no stall over 50 ms, at most 5 KB per item; three times the
+//   files within 3.5 x the time (a fill that grows with the folder, not faster).
+//   A round that does not end with every file listed and one item selected fails the benchmark.
 // - Unattended slideshow executables made by the built Tavrolin from file lists of 300 and of
 //   3,000 of those JPEGs: the larger within 15 x the smaller (a linear fill). Beside them, `cat`
 //   of the 3,000 pictures.
@@ -114,38 +117,68 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (scratch + "/home").toLocal8Bit());
   QApplication app(argc, argv);
 
-  // COUNT small JPEGs (the same 32 x 24 picture under different names).
-  const QString folder = scratch + "/pictures";
+  // COUNT small JPEGs (the same 32 x 24 picture under different names) in one folder, three
+  // times as many in another.
   QImage small(32, 24, QImage::Format_RGB32);
   small.fill(qRgb(200, 120, 40));
-  const QString first = folder + "/p000000.jpg";
+  const QString first = scratch + "/small.jpg";
   if (!small.save(first, "JPEG", 85)) return 1;
-  QStringList files{first};
   QFile firstFile(first);
   if (!firstFile.open(QIODevice::ReadOnly)) return 1;
   const std::string bytes = firstFile.readAll().toStdString();
-  for (int i = 1; i < count; ++i) {
-    const QString name = QString("%1/p%2.jpg").arg(folder).arg(i, 6, 10, QChar('0'));
-    if (!QFileInfo::exists(name)) bench::write_file(QFile::encodeName(name).toStdString(), bytes);
-    files << name;
-  }
+  auto make_folder = [&](int n) {
+    const QString folder = QString("%1/pictures%2").arg(scratch).arg(n);
+    QDir().mkpath(folder);
+    QStringList names;
+    for (int i = 0; i < n; ++i) {
+      const QString name = QString("%1/p%2.jpg").arg(folder).arg(i, 6, 10, QChar('0'));
+      if (!QFileInfo::exists(name)) bench::write_file(QFile::encodeName(name).toStdString(), bytes);
+      names << name;
+    }
+    // Only these pictures in the folder: more would be listed too.
+    if (QDir(folder).entryList(QDir::Files).size() != n) {
+      std::fprintf(stderr, "%s holds other files; give a work folder of its own\n", qPrintable(folder));
+      std::exit(1);
+    }
+    return names;
+  };
+  const QStringList files = make_folder(count);
+  make_folder(3 * count);
 
-  // The list: warm the file cache once, then the best of two rounds.
-  stat_floor_ms(folder);
-  FillRound best;
-  for (int r = 0; r < 2; ++r) {
-    const FillRound round = fill_round(folder, scratch, count);
-    if (r == 0 || round.ms < best.ms) best = round;
-  }
-  const double floor_ms = stat_floor_ms(folder);
-  std::printf("folder of %d pictures listed (thumbnails off):   %8.1f ms   (%d items, %d selected; goal <= 1000 ms)\n",
-              count, best.ms, best.items, best.selected);
-  std::printf("  longest wait of the event loop during the fill: %6.1f ms   (goal <= 100 ms)\n", best.longest_stall_ms);
+  // The list: warm the file cache once, then the best of two rounds. A round that did not end
+  // with every file listed and one selected measured something else.
+  auto best_round = [&](int n) {
+    const QString folder = QString("%1/pictures%2").arg(scratch).arg(n);
+    stat_floor_ms(folder);
+    FillRound best;
+    for (int r = 0; r < 2; ++r) {
+      const FillRound round = fill_round(folder, scratch, n);
+      if (round.items != n || round.selected != 1) {
+        std::fprintf(stderr, "picture_list_fill_bench: a round ended with %d items (%d selected) of %d files: "
+                     "nothing measured\n", round.items, round.selected, n);
+        std::exit(1);
+      }
+      if (r == 0 || round.ms < best.ms) best = round;
+    }
+    return best;
+  };
+  const FillRound best = best_round(count);
+  const FillRound triple = best_round(3 * count);
+  const double floor_ms = stat_floor_ms(QString("%1/pictures%2").arg(scratch).arg(count));
+  auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+  std::printf("folder of %d pictures listed (thumbnails off):   %8.1f ms   (%d items, %d selected; goal <= 400 ms: %s)\n",
+              count, best.ms, best.items, best.selected, verdict(best.ms <= 400));
+  std::printf("  longest wait of the event loop during the fill: %6.1f ms   (goal <= 50 ms: %s)\n",
+              best.longest_stall_ms, verdict(best.longest_stall_ms <= 50));
   std::printf("  the folder change itself: %.1f ms, of which the names matched against the picture mask: %.1f ms\n",
               best.change_ms, best.mask_ms);
-  std::printf("  heap per list item:                               %6.0f bytes (goal <= 5120)\n", best.bytes_per_item);
+  std::printf("  heap per list item:                               %6.0f bytes (goal <= 5120: %s)\n",
+              best.bytes_per_item, verdict(best.bytes_per_item <= 5120));
   std::printf("  anchor, the folder read and every file's size and date asked: %.1f ms (list %.1f x)\n",
               floor_ms, best.ms / floor_ms);
+  std::printf("folder of %d pictures listed:                     %8.1f ms   (%.2f x the %d; goal <= 3.5 x: %s)\n",
+              3 * count, triple.ms, triple.ms / best.ms, count, verdict(triple.ms <= 3.5 * best.ms));
+  std::printf("  longest wait of the event loop during the fill: %6.1f ms\n", triple.longest_stall_ms);
 
   // Unattended shows from file lists of 300 and 3,000 of the pictures.
   const fs::path tavrolin = fs::path(SUITE_DIR) / "Tavrolin";

@@ -146,9 +146,9 @@ bool ReadAll(const QString& name, QByteArray& bytes) {
 
 bool Remove(const QString& name) { return ::unlink(Encode(name).constData()) == 0; }
 
-QStringList Entries(const QString& folder, Kind kind) {
+QStringList Entries(const QString& folder, Kind kind, int most) {
   QStringList names;
-  if (folder.isEmpty()) return names;
+  if (folder.isEmpty() || most == 0) return names;
   const QByteArray base = Encode(folder);
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(base.constData()), &::closedir);
   if (!dir) return names;
@@ -164,6 +164,7 @@ QStringList Entries(const QString& folder, Kind kind) {
       type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
     }
     if (type == (kind == Kind::files ? DT_REG : DT_DIR)) names << Decode(bytes);
+    if (most > 0 && names.size() >= most) break;
   }
   return names;
 }

@@ -44,8 +44,9 @@ bool Remove(const QString& name);
 // The names in a folder, read with their own bytes (Qt's listing turns a name that is not UTF-8
 // into one that no longer names the file). Files: regular files and links to them, hidden ones
 // (a leading dot) left out, as QDir::Files lists them. Folders: every sub-folder, hidden ones
-// too, without "." and "..". In the order the system gives them.
+// too, without "." and "..". In the order the system gives them. With `most` given, the reading
+// stops once that many are found (whether a folder of thousands of files holds any sub-folder).
 enum class Kind { files, folders };
-QStringList Entries(const QString& folder, Kind kind);
+QStringList Entries(const QString& folder, Kind kind, int most = -1);
 
 }  // namespace native_file_name

@@ -1,7 +1,6 @@
 #include "slideshow/ui/browser/folder_tree.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -23,11 +22,9 @@ constexpr int kRoleWatched = Qt::UserRole + 2;
 constexpr int kRoleVolume = Qt::UserRole + 3;  // device and label of a volume node
 
 bool HasSubFolders(const QString& path) {
-  if (path.isEmpty()) return false;
-  // Qt cannot open a folder named in an 8-bit code page.
-  if (native_file_name::HoldsRawBytes(path)) return !folder_tree_paths::SubFolderNames(path).isEmpty();
-  QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-  return it.hasNext();
+  // Read with the names' own bytes and the types the folder tells, up to the first sub-folder: a
+  // folder of thousands of pictures beside the one opened is passed over quickly.
+  return !path.isEmpty() && !native_file_name::Entries(path, native_file_name::Kind::folders, 1).isEmpty();
 }
 
 QString VolumeIdentity(const Volume& v) { return v.device + u'\n' + v.label; }
@@ -82,20 +79,12 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
     BusyScope busy(this);
     OnChange();
   });
-  // A watched folder reports every file made or removed in it, and only its folders matter: the
-  // reports of a burst are gathered and each folder is looked at once when the burst's short
-  // delay is over (at most a few times a second in a folder where files come and go all the time).
-  change_timer_ = new QTimer(this);
-  change_timer_->setSingleShot(true);
-  change_timer_->setInterval(kChangeDelayMs);
-  connect(change_timer_, &QTimer::timeout, this, [this] {
-    const QStringList paths = std::exchange(queued_changes_, {});
+  // Only folders matter, and the watcher hands over only the folders whose sub-folders changed,
+  // once per burst: files coming and going in a watched folder leave the window asleep.
+  watcher_ = new TFolderWatcher(this);
+  watcher_->OnChanged = [this](const QStringList& paths) {
     for (const QString& path : paths) FolderChanged(path);
-  });
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
-    if (!queued_changes_.contains(path)) queued_changes_ << path;
-    if (!change_timer_->isActive()) change_timer_->start();
-  });
+  };
   volume_timer_ = new QTimer(this);
   volume_timer_->setInterval(2000);
   connect(volume_timer_, &QTimer::timeout, this, [this] { CheckVolumes(); });
@@ -270,7 +259,7 @@ void TFolderTree::StartWatching(QTreeWidgetItem* node) {
   // Nodes without a folder (the computer, the network) follow the mounted volumes instead.
   if (path.isEmpty()) return;
   node->setData(0, kRoleWatched, true);
-  if (!watched_.contains(path)) watcher_.addPath(path);
+  if (!watched_.contains(path)) watcher_->AddPath(path);
   watched_.insert(path, node);
 }
 
@@ -279,7 +268,7 @@ void TFolderTree::Unwatch(QTreeWidgetItem* node) {
   node->setData(0, kRoleWatched, false);
   QString path = GetPath(node);
   watched_.remove(path, node);
-  if (!watched_.contains(path)) watcher_.removePath(path);
+  if (!watched_.contains(path)) watcher_->RemovePath(path);
 }
 
 void TFolderTree::FreeNode(QTreeWidgetItem* node) {
@@ -357,8 +346,8 @@ void TFolderTree::FolderChanged(const QString& path) {
     if (shown != now) ReReadNode(node);
   }
   // A folder that was removed and made again is watched afresh.
-  if (watched_.contains(path) && !watcher_.directories().contains(path) && QFileInfo(path).isDir())
-    watcher_.addPath(path);
+  if (watched_.contains(path) && !watcher_->Directories().contains(path) && native_file_name::Stat(path).isFolder)
+    watcher_->AddPath(path);
 }
 
 void TFolderTree::DriveChanged(QTreeWidgetItem* drive, const QString& caption) {

@@ -3,14 +3,13 @@
 // The desktop folder is the top node; under it the computer with its volumes, the network
 // (mounted network shares, optional), the recycle bin (the user's trash folder, optional) and
 // the desktop's own folders. A node's sub-folders are read when it is first opened; every folder
-// whose sub-folders were read with a result is watched (inotify through QFileSystemWatcher), and
-// is read again when one of its sub-folders appears, vanishes or is renamed. Mounting or
+// whose sub-folders were read with a result is watched (folder_watcher.h, on a thread of its
+// own), and is read again when one of its sub-folders appears, vanishes or is renamed. Mounting or
 // unmounting a volume reads the computer again, and a volume whose medium changed gets its
 // children dropped and its caption renewed.
 #pragma once
 
 #include <QFileIconProvider>
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QIcon>
 #include <QString>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "slideshow/ui/browser/folder_tree_paths.h"
+#include "slideshow/ui/browser/folder_watcher.h"
 
 class QTimer;
 
@@ -77,19 +77,20 @@ class TFolderTree : public QTreeWidget {
   QTreeWidgetItem* RecycleBinNode() const { return recycle_; }
   QString DesktopPath() const { return desktop_path_; }
   // Folders being watched (for the tests).
-  QStringList WatchedFolders() const { return watcher_.directories(); }
+  QStringList WatchedFolders() const { return watcher_->Directories(); }
   // For the tests and measurements: how often a watched folder's sub-folders were listed after
   // change reports, and how often a node's sub-folders were read again.
   int ChangeReads() const { return change_reads_; }
   int ReReads() const { return rereads_; }
   // How long the change reports of a burst are gathered before their folders are looked at.
-  static constexpr int kChangeDelayMs = 200;
+  static constexpr int kChangeDelayMs = TFolderWatcher::kBurstMs;
 
   // Compares the mounted volumes with the ones last seen and reads changed parts again (run by
   // a timer every two seconds).
   void CheckVolumes();
-  // A watched folder changed (run once per burst of its change reports): the nodes showing it
-  // are read again when its sub-folders differ from what they show.
+  // A watched folder's sub-folders changed (run once per burst of change reports that concerned
+  // folders): the nodes showing it are read again when its sub-folders differ from what they
+  // show.
   void FolderChanged(const QString& path);
 
  private:
@@ -113,12 +114,10 @@ class TFolderTree : public QTreeWidget {
   QTreeWidgetItem* recycle_ = nullptr;
   QString desktop_path_;
   QHash<int, QIcon> icons_;
-  QFileSystemWatcher watcher_;
+  TFolderWatcher* watcher_ = nullptr;
   QMultiHash<QString, QTreeWidgetItem*> watched_;  // folder -> nodes watching it
   std::vector<folder_tree_paths::Volume> volumes_;
   QTimer* volume_timer_ = nullptr;
-  QTimer* change_timer_ = nullptr;
-  QStringList queued_changes_;  // watched folders reported changed since the timer started
   int change_reads_ = 0;
   int rereads_ = 0;
   bool building_ = false;

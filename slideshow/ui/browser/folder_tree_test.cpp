@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -144,7 +143,7 @@ TEST_F(FolderTreeTest, ANewSubFolderAppearsWithoutRefreshAndTheSelectionStays) {
   EXPECT_EQ(a1->child(0), first);
 }
 
-TEST_F(FolderTreeTest, ABurstOfFilesIsLookedAtOnceAndReadsNothingAgainButFoldersStillCount) {
+TEST_F(FolderTreeTest, FilesComingAndGoingReachNothingButAFolderMadeAmongThemDoes) {
   QTreeWidgetItem* deep = tree_->SetDirectory(desktop_ + "/a1/deep");
   ASSERT_NE(deep, nullptr);
   QTreeWidgetItem* a1 = deep->parent();
@@ -152,34 +151,32 @@ TEST_F(FolderTreeTest, ABurstOfFilesIsLookedAtOnceAndReadsNothingAgainButFolders
   const int reads = tree_->ChangeReads();
   const int rereads = tree_->ReReads();
 
-  // A thousand plain files made and removed beside the shown folder by another program while
-  // the window waits, as in a busy temporary folder (new scratch names, written in place: no file
-  // of anybody's is replaced).
+  // Plain files made and removed beside the shown folder by another program for well over a
+  // second while the window waits, as in a busy temporary folder (new scratch names, written in
+  // place: no file of anybody's is replaced), and one folder made halfway.
   std::atomic<bool> over{false};
-  QElapsedTimer busy;
-  busy.start();
   std::thread other([&] {
     const std::string folder = (desktop_ + "/a1/").toStdString();
     for (int i = 0; i < 1000; ++i) {
-      std::ofstream(folder + "f" + std::to_string(i) + ".tmp").put('x');
-      if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (int i = 0; i < 1000; ++i) {
-      std::remove((folder + "f" + std::to_string(i) + ".tmp").c_str());
-      if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const std::string name = folder + "f" + std::to_string(i) + ".tmp";
+      std::ofstream(name).put('x');
+      std::remove(name.c_str());
+      if (i == 500) QDir().mkdir(desktop_ + "/a1/amid");
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     over = true;
   });
   WaitFor([&] { return over.load(); }, 30000);
   other.join();
-  const qint64 busyMs = busy.elapsed();
-  WaitFor([] { return false; }, 3 * TFolderTree::kChangeDelayMs);
-  // Nothing was read again, and the folder was looked at once per gathering delay at most.
-  EXPECT_GT(tree_->ChangeReads(), reads);
-  EXPECT_LE(tree_->ChangeReads() - reads, busyMs / TFolderTree::kChangeDelayMs + 2) << busyMs << " ms";
-  EXPECT_EQ(tree_->ReReads(), rereads);
+  // The folder appears; the files made the tree look at nothing: the one look and the one
+  // re-read are the folder's.
+  ASSERT_TRUE(WaitFor([&] { return ChildCaptions(a1) == QStringList{"amid", "deep"}; }));
+  EXPECT_EQ(tree_->ChangeReads() - reads, 1);
+  EXPECT_EQ(tree_->ReReads() - rereads, 1);
   EXPECT_EQ(tree_->GetDirectory(), desktop_ + "/a1/deep");
   EXPECT_EQ(changes_, 1);
+  ASSERT_TRUE(QDir().rmdir(desktop_ + "/a1/amid"));
+  ASSERT_TRUE(WaitFor([&] { return ChildCaptions(a1) == QStringList{"deep"}; }));
 
   // Folders made, renamed and removed still show.
   struct Step {

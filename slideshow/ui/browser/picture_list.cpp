@@ -3,6 +3,7 @@
 // items onto each other.
 #include "slideshow/ui/browser/picture_list.h"
 
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -211,12 +212,18 @@ TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, Q
     stack->setCurrentWidget(LisFiles);
   }
   LisFiles->raise();
+  // The box is always covered by the list: kept hidden, it makes no rows of a folder's names
+  // that nobody could see (a stack that shows all its widgets would show it underneath).
+  FlbBack->hide();
   FlbBack->OnChange = [this] { FlbBackChange(); };
 
   // Icons are arranged automatically in the thumbnail view; items move only by the commands.
   LisFiles->setMovement(QListView::Static);
   LisFiles->setResizeMode(QListView::Adjust);
   LisFiles->setIconSize(QSize(ImlThumbs.Width, ImlThumbs.Height));
+  // Every item is one line (one thumbnail cell in the icon view): the view takes one item's
+  // size for all, instead of laying out each item's text whenever rows come in.
+  LisFiles->setUniformItemSizes(true);
 
   ListFill = new TPictureListFill(this);
   ThumbPass = new TThumbnailPass(this);
@@ -228,6 +235,16 @@ TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, Q
   connect(model, &QAbstractItemModel::rowsMoved, this, rescan);
   connect(model, &QAbstractItemModel::layoutChanged, this, rescan);
   connect(model, &QAbstractItemModel::modelReset, this, rescan);
+  // Rows that go, move or are re-sorted, and rows added but by the folder's own fill, make the
+  // list something other than the folder's listing.
+  auto unlisted = [this] { listed_folder_.clear(); };
+  connect(model, &QAbstractItemModel::rowsRemoved, this, unlisted);
+  connect(model, &QAbstractItemModel::rowsMoved, this, unlisted);
+  connect(model, &QAbstractItemModel::layoutChanged, this, unlisted);
+  connect(model, &QAbstractItemModel::modelReset, this, unlisted);
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!appending_fill_) listed_folder_.clear();
+  });
   LisFiles->setDragEnabled(false);
   LisFiles->setDragDropMode(QAbstractItemView::NoDragDrop);
   LisFiles->viewport()->setAcceptDrops(true);
@@ -322,6 +339,21 @@ struct BuiltItems {
   ~BuiltItems() { qDeleteAll(items); }
 };
 
+// Appends built items to the list in one insert of its model, so the view hears of the new rows
+// once and not once per item. The model makes the rows empty; each takes its built item's values
+// (a copy that tells nobody) before the event loop runs again, so the view lays them out whole.
+void AppendInOneInsert(QListWidget* list, QList<QListWidgetItem*> items) {
+  const int first = list->count();
+  if (!list->model()->insertRows(first, static_cast<int>(items.size()))) {
+    for (QListWidgetItem* item : items) list->addItem(item);
+    return;
+  }
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    *list->item(first + static_cast<int>(i)) = *items[i];
+    delete items[i];
+  }
+}
+
 }  // namespace
 
 void TPictureList::FillList(const QStringList& paths, const QString& watchedPath, bool inSteps,
@@ -339,7 +371,9 @@ void TPictureList::FillList(const QStringList& paths, const QString& watchedPath
   work.flush = [this, built] {
     if (built->items.isEmpty()) return;
     host_->ItemsAdded();
-    for (QListWidgetItem* item : std::exchange(built->items, {})) LisFiles->addItem(item);
+    appending_fill_ = true;
+    AppendInOneInsert(LisFiles, std::exchange(built->items, {}));
+    appending_fill_ = false;
   };
   work.done = [watchedRow, done = std::move(done)] { done(*watchedRow); };
   // An unattended creation has no window to keep answering: it fills at once and goes on.
@@ -434,6 +468,7 @@ void TPictureList::MoveListItem(int from, int to) {
   swapData(kRoleThumbJob);
   for (int column = colPath; column <= colBackColor; ++column) swapData(Qt::UserRole + column);
   ThumbCursor = 0;  // a waiting item may have moved before the cursor
+  listed_folder_.clear();
 }
 
 int TPictureList::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order) {
@@ -476,6 +511,7 @@ void TPictureList::FlbBackChange() {
   // folder when the box was pointed at a picture from the command line.
   const QString folder = FlbBack->Directory();
   const QString selectedFile = FlbBack->FileName();
+  listed_folder_ = folder;
   QStringList paths;
   const QStringList entries = FlbBack->Entries();
   paths.reserve(entries.size());
@@ -518,6 +554,11 @@ void TPictureList::FldTreeChange() {
   const QString dir = FldTree->GetDirectory();
   if (dir.isEmpty() || !native_file_name::Stat(dir).isFolder) return;
   host_->FolderChosen(dir);
+  // The list holds this folder already as the box listed it (a folder given at start is listed
+  // as the window is made, and the tree moves there later): listing it again would only clear
+  // and refill it.
+  if (!SkipFolderChange && !listed_folder_.isEmpty() && QDir::cleanPath(listed_folder_) == QDir::cleanPath(dir))
+    return;
   if (FlbBack->Directory() == dir) FlbBackChange();
   else FlbBack->SetFileName(dir);
 }

@@ -154,6 +154,10 @@ class TPictureList : public QObject {
 
  private:
   std::unique_ptr<TBrowserHost> host_;
+  // The folder whose pictures the list holds as the box listed them (its fill may still run),
+  // untouched since; empty once anything else has changed the list's rows.
+  QString listed_folder_;
+  bool appending_fill_ = false;  // a fill's rows are going in
   QIcon ThumbPlaceholder;  // stands in for a thumbnail still being made
 };
 

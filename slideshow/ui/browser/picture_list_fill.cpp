@@ -17,7 +17,7 @@ void TPictureListFill::Start(QStringList paths, Work work, bool inSteps) {
   next_ = 0;
   work_ = std::move(work);
   running_ = true;
-  Step(!inSteps);
+  Step(!inSteps, 0);
 }
 
 void TPictureListFill::Complete() {
@@ -33,7 +33,7 @@ void TPictureListFill::Abandon() {
   work_ = Work();
 }
 
-void TPictureListFill::Step(bool whole) {
+void TPictureListFill::Step(bool whole, qint64 budgetNanoseconds) {
   if (!running_) return;
   QElapsedTimer elapsed;
   elapsed.start();
@@ -41,7 +41,7 @@ void TPictureListFill::Step(bool whole) {
   while (next_ < paths_.size()) {
     work_.take(paths_[next_++]);
     if (!whole && next_ - first >= kMinimumStep && (next_ & 31) == 0 &&
-        elapsed.nsecsElapsed() >= kStepNanoseconds)
+        elapsed.nsecsElapsed() >= budgetNanoseconds)
       break;
   }
   if (work_.flush) work_.flush();

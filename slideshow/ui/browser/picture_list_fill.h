@@ -24,8 +24,10 @@ class TPictureListFill : public QObject {
     std::function<void()> done;
   };
 
-  // Abandons a running fill and starts this one; its first step runs within the call. With
-  // `inSteps` false, or when the paths are few, the whole fill runs within the call.
+  // Abandons a running fill and starts this one; its first step runs within the call and takes
+  // only kMinimumStep paths, so the list shows its top at once while the command that started
+  // the fill (a folder change: the tree, the folder's names) keeps the window waiting no longer.
+  // With `inSteps` false, or when the paths are few, the whole fill runs within the call.
   void Start(QStringList paths, Work work, bool inSteps);
   // Runs what is left of the fill now (for a command that needs the whole list).
   void Complete();
@@ -39,7 +41,7 @@ class TPictureListFill : public QObject {
   static constexpr qint64 kStepNanoseconds = 12'000'000;
 
  private:
-  void Step(bool whole);
+  void Step(bool whole, qint64 budgetNanoseconds = kStepNanoseconds);
 
   QStringList paths_;
   qsizetype next_ = 0;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -555,6 +557,15 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   window->resize(800, 600);
   window->show();
   window->Browser->FldTree->ShowDesktop();
+  // The items go in through the list's model a step's worth at a time, not one by one, and the
+  // selection is set once they are all in.
+  int inserts = 0, selections = 0;
+  const QMetaObject::Connection inserted =
+      QObject::connect(list_->model(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+  const QMetaObject::Connection selected = QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, [&] {
+    ++selections;
+    EXPECT_EQ(list_->count(), kCount) << "a selection while the list fills";
+  });
   // A folder opened in the tree: the window answers while the list fills.
   window->Browser->FldTree->SetDirectory(folder);
   EXPECT_TRUE(window->Browser->ListFilling());
@@ -568,6 +579,14 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{0});
   EXPECT_EQ(ListSubItem(list_->item(kCount - 1), colPath), folder + "/p09999.jpg");
+  EXPECT_EQ(ListSubItem(list_->item(kCount - 1), colSizeKB), ListSubItem(list_->item(0), colSizeKB));
+  EXPECT_FALSE(ListSubItem(list_->item(kCount - 1), colDate).isEmpty());
+  // Every step but the last takes at least its minimum of items.
+  EXPECT_GE(inserts, 1);
+  EXPECT_LE(inserts, (kCount + TPictureListFill::kMinimumStep - 1) / TPictureListFill::kMinimumStep);
+  EXPECT_EQ(selections, 1);
+  QObject::disconnect(inserted);
+  QObject::disconnect(selected);
 
   // Another folder chosen in the middle of a fill: only that folder is listed.
   window->Browser->FldTree->SetDirectory(dir.path() + "/home");
@@ -609,6 +628,54 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   EXPECT_FALSE(window->Browser->ListFilling());
   EXPECT_EQ(Names(), listed + QStringList{"one.png"});
   EXPECT_EQ(Selected(), std::vector<int>{int(listed.size())});
+}
+
+TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
+  // Below the home folder, the tree's top node, so the tree reaches it from there.
+  const QString folder = dir.path() + "/home/start";
+  QDir().mkpath(folder);
+  QStringList expected;
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(folder + "/" + name, "PNG"));
+    expected << name;
+  }
+  list_ = Make({folder}).LisFiles;
+  EXPECT_EQ(Names(), expected);
+  // Every clearing or refilling of the list from here on.
+  int cleared = 0, added = 0;
+  QObject::connect(list_->model(), &QAbstractItemModel::modelReset, [&] { ++cleared; });
+  QObject::connect(list_->model(), &QAbstractItemModel::rowsRemoved, [&] { ++cleared; });
+  QObject::connect(list_->model(), &QAbstractItemModel::rowsInserted, [&] { ++added; });
+  window->resize(800, 600);
+  window->ShowAtStart();
+  ASSERT_EQ(window->StartFolder, folder);
+  // The user picks the third picture before the start moves the tree to the folder.
+  const QRect third = list_->visualItemRect(list_->item(2));
+  ASSERT_TRUE(list_->viewport()->rect().contains(third.center()));
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, third.center());
+  EXPECT_EQ(Selected(), std::vector<int>{2});
+  ASSERT_TRUE(ui_test::WaitUntil([this, folder] {
+    return window->StartFolder.isEmpty() && window->Browser->FldTree->GetDirectory() == folder &&
+           !window->Browser->ListFilling();
+  }));
+  ui_test::DeliverPendingEvents();
+  // The list stayed as it was made: never cleared, nothing listed again, the pick kept.
+  EXPECT_EQ(cleared, 0);
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Selected(), std::vector<int>{2});
+  // The folder still went to the top of the recent folders.
+  EXPECT_EQ(window->CbbFolder->itemText(0), folder);
+
+  // Another folder and back: that is listed anew.
+  window->Browser->FldTree->SetDirectory(dir.path() + "/home");
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
+  window->Browser->FldTree->SetDirectory(folder);
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Selected(), std::vector<int>{0});
 }
 
 TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheListsWidth) {
