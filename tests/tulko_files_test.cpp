@@ -358,6 +358,23 @@ TEST_F(TulkoFiles, ALogRecordThatCannotBeWrittenLeavesTheLogByteForByte) {
 
 // ---- two students on one program folder ----
 
+// Holds a byte of the lock file AUXFILES/TULKO.LCK as a running tulko does (0: the log's turn,
+// 1 + n: work-file set n) until the returned descriptor is closed; -1 when it cannot.
+int HoldLockByte(const headless::ProgramFolder& folder, off_t byte) {
+  const int fd =
+      open(folder.path("AUXFILES/TULKO.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  struct flock hold {};
+  hold.l_type = F_WRLCK;
+  hold.l_whence = SEEK_SET;
+  hold.l_start = byte;
+  hold.l_len = 1;
+  if (fd >= 0 && fcntl(fd, F_SETLK, &hold) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Keys for `runs` runs of the index's entry `entry` (from 0): each gives the anticipated wrong
 // answer, shows the comment box, and leaves through the exit question.
 Lines WrongAnswerRuns(const std::string& name, int entry, int runs) {
@@ -831,15 +848,8 @@ TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenAnotherRunMovesTheLogAside) {
   // The opening frame and column header of any run take this log past 1000 lines.
   folder.write_file("AUXFILES/ACTIVITY.LOG", NumberedLines("Earlier record", 990));
   // The test holds the log's turn, so the first run stops where it first needs it.
-  const int lock =
-      open(folder.path("AUXFILES/TULKO.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  ASSERT_GE(lock, 0);
-  struct flock turn {};
-  turn.l_type = F_WRLCK;
-  turn.l_whence = SEEK_SET;
-  turn.l_start = 0;
-  turn.l_len = 1;
-  ASSERT_EQ(fcntl(lock, F_SETLK, &turn), 0);
+  const int turn = HoldLockByte(folder, 0);
+  ASSERT_GE(turn, 0);
 
   // Alpha opens the exercise and stands still (a full trace pipe) after its column header.
   Lines alpha = {"Enter", "Enter", "Enter", "snap", "snap", "text:Alpha", "Enter",
@@ -849,9 +859,7 @@ TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenAnotherRunMovesTheLogAside) {
   // Stopped, it no longer waits: the turn goes to the next run.
   kill(first.pid(), SIGSTOP);
   ASSERT_TRUE(WaitFor([&] { return ProcessState(first.pid()) == 'T'; }));
-  turn.l_type = F_UNLCK;
-  ASSERT_EQ(fcntl(lock, F_SETLK, &turn), 0);
-  close(lock);
+  close(turn);
 
   // Xray's record takes the log past 1000 lines: its opening lines stay in the dated log and
   // the rest starts a new log.
@@ -951,15 +959,8 @@ TEST_F(TulkoFiles, WhileAnotherRunHoldsThePlainWorkFilesTheyStayAsTheyWere) {
       {"AUXFILES/TEMPINI.TMP", "Trampas = On\r\n"},
   };
   for (const auto& [name, bytes] : others) folder.write_file(name, bytes);
-  const int lock =
-      open(folder.path("AUXFILES/TULKO.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int lock = HoldLockByte(folder, 1);  // the plain set of work files
   ASSERT_GE(lock, 0);
-  struct flock hold {};
-  hold.l_type = F_WRLCK;
-  hold.l_whence = SEEK_SET;
-  hold.l_start = 1;  // the plain set of work files
-  hold.l_len = 1;
-  ASSERT_EQ(fcntl(lock, F_SETLK, &hold), 0);
 
   // One exercise run with a wrong answer, then the program's own exit.
   const auto r = RunTulko(folder, {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter", "snap",
