@@ -371,15 +371,15 @@ int NumberedFiles::replace_whole(const std::string& name, std::string_view bytes
 
 int NumberedFiles::remove_left_replacements(const std::string& folder,
                                             const std::function<bool(const std::string&)>& ours) {
-  const std::string path = native_path(folder);
-  const FolderLock sweeping(path.empty() ? "." : path, LOCK_EX | LOCK_NB);
+  const std::string path = folder.empty() ? std::string(".") : native_path(folder);
+  const FolderLock sweeping(path, LOCK_EX | LOCK_NB);
   if (!sweeping.held()) return 0;
-  DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+  DIR* dir = ::opendir(path.c_str());
   if (!dir) return 0;
   std::vector<std::string> left;
   while (dirent* entry = ::readdir(dir)) {
     const std::string target = replaced_name(entry->d_name);
-    if (!target.empty() && ours(target)) left.push_back((path.empty() ? "" : path + "/") + entry->d_name);
+    if (!target.empty() && ours(target)) left.push_back(path + "/" + entry->d_name);
   }
   ::closedir(dir);
   int removed = 0;
