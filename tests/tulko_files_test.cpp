@@ -22,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -934,16 +935,26 @@ TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
   folder.remove("AUXFILES/TULKO.INI");
   const headless::Running slow = folder.start("tulko", ToChooser({"snap"}),
                                               Injected("fsync:delay_enter=600s:when=1"));
+  // A killed run whose call strace delays ends only with strace; dead, it holds no lock. It
+  // ends so whatever the checks find.
+  int child = -1;
+  bool ended = false;
+  const auto end = [&] {
+    if (ended) return;
+    ended = true;
+    if (child < 0) child = TracedChild(slow.pid);
+    if (child > 0) kill(child, SIGKILL);
+    kill(slow.pid, SIGKILL);
+    folder.finish(slow);
+  };
+  const std::unique_ptr<void, std::function<void(void*)>> ends(&ended, [&](void*) { end(); });
   ASSERT_TRUE(WaitFor([&] { return NewFilesOf(folder, "AUXFILES", "TULKO.INI").size() == 1; }));
+  child = TracedChild(slow.pid);
+  ASSERT_GT(child, 0);
   const Lines written = NewFilesOf(folder, "AUXFILES", "TULKO.INI");
   RunTulko(folder, ToChooser({"snap"}));
   EXPECT_EQ(NewFilesOf(folder, "AUXFILES", "TULKO.INI"), written);
-  const int child = TracedChild(slow.pid);
-  ASSERT_GT(child, 0);
-  // A killed run whose call strace delays ends only with strace; dead, it holds no lock.
-  kill(child, SIGKILL);
-  kill(slow.pid, SIGKILL);
-  folder.finish(slow);
+  end();
   ASSERT_TRUE(WaitFor([&] { return ProcessState(child) == 'Z' || ProcessState(child) == '?'; }));
   RunTulko(folder, ToChooser({"snap"}));
   EXPECT_EQ(NewFilesOf(folder, "AUXFILES", "TULKO.INI"), Lines{});
