@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,50 @@ bool write_all(int fd, std::string_view bytes) {
 // Errors of creating or renaming a file: a full disk or quota is a write that failed.
 int create_error(int err) {
   return (err == ENOSPC || err == EDQUOT || err == EFBIG) ? kDiskFull : open_error(err);
+}
+
+// The folder part of a path ("." for a bare name).
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// A lock (flock) on a folder. Every replacement holds it shared from the creation of its new
+// file to the rename, in whatever process; the removal of left new files takes it exclusively,
+// so it never takes the new file of a replacement under way for one that a killed run left.
+// Where the folder cannot be opened or locked (no locks on that file system) replacements go on
+// without it and nothing is removed.
+class FolderLock {
+ public:
+  FolderLock(const std::string& folder, int operation) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    int rc;
+    do {
+      rc = ::flock(fd_, operation);
+    } while (rc != 0 && errno == EINTR);
+    held_ = rc == 0;
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// "NAME.XXXXXX", the new file a replacement of NAME writes (mkostemp's six letters and digits);
+// the target's name, or an empty text.
+std::string replaced_name(std::string_view name) {
+  if (name.size() < 8 || name[name.size() - 7] != '.') return {};
+  for (char c : name.substr(name.size() - 6)) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return {};
+  }
+  return std::string(name.substr(0, name.size() - 7));
 }
 
 }  // namespace
@@ -247,6 +292,7 @@ int NumberedFiles::rename(const std::string& old_name, const std::string& new_na
 int NumberedFiles::replace_whole(const std::string& name, std::string_view bytes) {
   const std::string path = native_path(name);
   if (path.empty()) return kBadFile;
+  const FolderLock replacing(folder_of(path), LOCK_SH);
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) return kNotFound;
@@ -269,6 +315,28 @@ int NumberedFiles::replace_whole(const std::string& name, std::string_view bytes
   if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = create_error(errno);
   if (error != 0) ::unlink(scratch.c_str());
   return error;
+}
+
+int NumberedFiles::remove_left_replacements(const std::string& folder,
+                                            const std::function<bool(const std::string&)>& ours) {
+  const std::string path = folder.empty() ? std::string(".") : native_path(folder);
+  const FolderLock sweeping(path, LOCK_EX | LOCK_NB);
+  if (!sweeping.held()) return 0;
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> left;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string target = replaced_name(entry->d_name);
+    if (!target.empty() && ours(target)) left.push_back(path + "/" + entry->d_name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& file : left) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(file.c_str()) == 0)
+      ++removed;
+  }
+  return removed;
 }
 
 }  // namespace con

@@ -4,6 +4,7 @@
 // dialog. Writes go to the file at once (no buffer is lost when the process ends abruptly).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,11 @@ class NumberedFiles {
   // take the file (a folder of that name, a missing folder). An existing file keeps its
   // permission bits.
   static int replace_whole(const std::string& name, std::string_view bytes);
+  // Removes from `folder` the new files ("NAME.XXXXXX") that replacements of the files `ours`
+  // accepts (by NAME) left when their run was killed; a replacement under way in any process
+  // keeps its file. Returns how many went.
+  static int remove_left_replacements(const std::string& folder,
+                                      const std::function<bool(const std::string&)>& ours);
 
  private:
   struct OpenFile;

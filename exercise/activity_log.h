@@ -8,17 +8,23 @@
 // continues it after the comma zone). Moves the log aside when it passes 1000 lines.
 //
 // A run's lines gather in its record work file and reach the log in one locked write with the
-// closing frame, or earlier when the log would pass 1000 lines with them (the rotation point),
-// so the records of two runs on one folder never mix. A failed write leaves the log as it was.
+// closing frame, or earlier when the log would pass 1000 lines with them (the rotation point,
+// judged in the same turn), so the records of two runs on one folder never mix. Lines the work
+// file cannot take (a full disk) are kept in memory with the rest of the record. A failed write
+// leaves the log as it was and is reported once until the log takes a record again.
 void ActivityLog(const std::string& LogEntry);
 
 // Appends to the log what runs that ended abruptly left in their record work files (each whole,
-// before anything of this run), and finishes a move onto a dated log that a run left half done.
+// before anything of this run, and never twice: a run that ended in the middle of handing its
+// record to the log leaves it under a name from which the next holder of the log's turn learns
+// whether the log took it), and finishes a move onto a dated log that a run left half done.
 // Called once at the start of the program.
 void AdoptInterruptedRecords();
 
 // Hands this run's gathered lines that are not in the log yet to it (normally none: a record
-// goes to the log with its closing frame). Called before the program ends.
+// goes to the log with its closing frame). When the log cannot take them they wait whole in the
+// work file for a later start, or, when the file cannot take them either, are dropped: a record
+// cut short in its middle is never logged. Called before the program ends.
 void HandOverActivityRecord();
 
 // Writes `RecordText` exactly as given, followed by a line end: no command words, and a final
@@ -27,3 +33,6 @@ void HandOverActivityRecord();
 // "   *   " + answer), so an answer ending in "," or ";" is logged whole and the next record
 // starts on a line of its own. The rotation check runs as after ActivityLog.
 void ActivityLogText(const std::string& RecordText);
+
+// Whether `name` is "MM-DD-YY.LOG", the name of a log moved aside.
+bool IsDatedLogName(const std::string& name);

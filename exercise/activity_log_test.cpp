@@ -245,4 +245,33 @@ TEST_F(ActivityLogTest, TheNextStartAdoptsALeftRecordAndFinishesAHalfDoneMove) {
   }
 }
 
+// A run that ended while it handed a record to the log left the record under a name that holds
+// the log's length before the append. The next start learns from the log how much went in and
+// logs the rest, so nothing is logged twice or lost.
+TEST_F(ActivityLogTest, AHandOverThatARunLeftUnfinishedIsFinishedOnceAtTheNextStart) {
+  const std::string earlier = "earlier\r\n";
+  const std::string head = "left 1\r\nleft 2\r\n";
+  const std::string record = head + "Score = 20    ";
+  struct Case {
+    const char* name;
+    std::string log;  // as the run left it
+  } cases[] = {
+      {"before the append", earlier},
+      {"after the lines up to the rotation point went in", earlier + head},
+      {"after the append", earlier + record + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveLog();
+    WriteFile("AUXFILES/ACTIVITY.LOG", c.log);
+    // The record of another student's run (work-file set 1), which has ended.
+    WriteFile("AUXFILES/RECORD1@" + std::to_string(earlier.size()) + ".TMP", record);
+    AdoptInterruptedRecords();
+    EXPECT_EQ(ReadFile("AUXFILES/ACTIVITY.LOG"), earlier + record + "\r\n");
+    for (const auto& entry : fs::directory_iterator("AUXFILES"))
+      EXPECT_EQ(entry.path().filename().string().find("RECORD"), std::string::npos)
+          << entry.path();
+  }
+}
+
 }  // namespace

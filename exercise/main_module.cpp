@@ -8,12 +8,14 @@
 #include "exercise/activity_log.h"
 #include "exercise/chooser.h"
 #include "exercise/exit_confirmation.h"
+#include "exercise/left_temporaries.h"
 #include "exercise/runner/tutorial.h"
 #include "exercise/settings.h"
 #include "exercise/title_screen.h"
 
 void Presentacion() {
   LoadSettings();
+  RemoveLeftTemporaries(DataFolder);
   TitleScreen();
   WarrantyNotice();
   // F1-F3 open the licence texts; every other key goes on to the greeting.

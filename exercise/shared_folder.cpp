@@ -69,6 +69,41 @@ std::string GiveUpRecordFile() { return WorkFile("TEMPINI"); }
 
 std::string RecordWorkFile() { return WorkFile(kRecordBase); }
 
+namespace {
+
+// The set whose record work file is `file_name` (a bare name), or -1.
+int RecordSetOf(const std::string& file_name) {
+  const std::string base = kRecordBase;
+  if (file_name.size() < base.size() + 4 || file_name.compare(0, base.size(), base) != 0 ||
+      file_name.compare(file_name.size() - 4, 4, ".TMP") != 0)
+    return -1;
+  const std::string digits = file_name.substr(base.size(), file_name.size() - base.size() - 4);
+  if (digits.empty()) return 0;
+  if (digits.size() > 3 || digits[0] == '0') return -1;
+  int set = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    set = set * 10 + (c - '0');
+  }
+  return set < kWorkSets ? set : -1;
+}
+
+}  // namespace
+
+bool IsRecordWorkFileName(const std::string& file_name) { return RecordSetOf(file_name) >= 0; }
+
+bool RecordWorkFileInUse(const std::string& work) {
+  const std::size_t slash = work.find_last_of("\\/");
+  const int set = RecordSetOf(slash == std::string::npos ? work : work.substr(slash + 1));
+  if (set < 0) return false;
+  if (set == WorkSet()) return true;
+  const int fd = LockDescriptor();
+  if (fd < 0) return false;
+  if (!LockByte(fd, 1 + set, F_WRLCK, false)) return true;
+  LockByte(fd, 1 + set, F_UNLCK, false);
+  return false;
+}
+
 void ForEachInterruptedRecord(const std::function<void(const std::string&)>& adopt) {
   const int own = WorkSet();
   const int fd = LockDescriptor();

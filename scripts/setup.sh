@@ -17,6 +17,8 @@ packages=(
   # there (update-mime-database, update-desktop-database); the launcher test asks xdg-mime,
   # through gio, for a file list's type.
   shared-mime-info libglib2.0-bin
+  # Tests: kills and errors injected at a named system call of a tulko run.
+  strace
   # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
   # HTML pages and PNG, JPEG and GIF pictures alike).

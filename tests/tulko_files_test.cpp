@@ -1,21 +1,31 @@
 // The files tulko replaces or shares, through whole-program runs that meet a full disk (a limit
-// on the size of every file the process writes, SIGXFSZ ignored, so writes fail), a kill at a
-// chosen write (the same limit with SIGXFSZ left to end the process), a folder in a file's place,
-// and a second tulko on the same program folder. Each checks that the earlier file is byte for
-// byte as it was.
+// on the size of every file the process writes, SIGXFSZ ignored, so writes fail; or a small
+// tmpfs), a kill at a chosen write (the same limit with SIGXFSZ left to end the process) or at a
+// named system call (strace), a folder in a file's place, and a second tulko on the same program
+// folder. Each checks that the earlier file is byte for byte as it was, and that every record
+// reaches the activity log once and whole.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -349,6 +359,23 @@ TEST_F(TulkoFiles, ALogRecordThatCannotBeWrittenLeavesTheLogByteForByte) {
 
 // ---- two students on one program folder ----
 
+// Holds a byte of the lock file AUXFILES/TULKO.LCK as a running tulko does (0: the log's turn,
+// 1 + n: work-file set n) until the returned descriptor is closed; -1 when it cannot.
+int HoldLockByte(const headless::ProgramFolder& folder, off_t byte) {
+  const int fd =
+      open(folder.path("AUXFILES/TULKO.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  struct flock hold {};
+  hold.l_type = F_WRLCK;
+  hold.l_whence = SEEK_SET;
+  hold.l_start = byte;
+  hold.l_len = 1;
+  if (fd >= 0 && fcntl(fd, F_SETLK, &hold) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Keys for `runs` runs of the index's entry `entry` (from 0): each gives the anticipated wrong
 // answer, shows the comment box, and leaves through the exit question.
 Lines WrongAnswerRuns(const std::string& name, int entry, int runs) {
@@ -431,6 +458,8 @@ class PacedRun {
       ReadSome();
     }
   }
+
+  int pid() const { return running_.pid; }
 
   // Reads the rest of the trace and waits for the run's end.
   headless::Result Finish() {
@@ -598,6 +627,339 @@ TEST_F(TulkoFiles, ARecordLeftByARunThatEndedIsPutInTheLogByTheNextStart) {
   EXPECT_TRUE(shown.snapshots[1].contains(std::string(75, '#')));
 }
 
+// ---- every record once and whole after a kill, an error or a full disk ----
+
+// Whether strace is there and may trace a child here (a container may forbid ptrace).
+bool StraceWorks() {
+  static const bool works = std::system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
+  return works;
+}
+
+// Options for a run under strace that injects `fault` at a system call, for instance
+// "unlink:signal=SIGKILL:when=1" (a kill at the first removal of a file).
+headless::RunOptions Injected(const std::string& fault) {
+  headless::RunOptions options;
+  const std::string call = fault.substr(0, fault.find(':'));
+  options.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                     "-e", "inject=" + fault};
+  return options;
+}
+
+constexpr int kKilled = 128 + SIGKILL;
+
+// The process a run under strace traces (the wrapper's child), or -1.
+int TracedChild(int strace_pid) {
+  std::ifstream children("/proc/" + std::to_string(strace_pid) + "/task/" +
+                         std::to_string(strace_pid) + "/children");
+  int child = -1;
+  return children >> child ? child : -1;
+}
+
+// Waits (at most 30 s) until `holds` does; false when it never did.
+bool WaitFor(const std::function<bool()>& holds) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The names in a folder that a replacement of `target` writes first ("TARGET.XXXXXX").
+Lines NewFilesOf(const headless::ProgramFolder& folder, const std::string& relative,
+                 const std::string& target) {
+  Lines found;
+  for (const std::string& name : folder.list(relative))
+    if (name.size() == target.size() + 7 && name.compare(0, target.size() + 1, target + ".") == 0)
+      found.push_back(name);
+  return found;
+}
+
+// Every record of the log once: each from its opening frame to its closing frame, with one
+// opening frame, one column header and one closing frame.
+void ExpectWholeRecords(const std::string& log, std::size_t count) {
+  const Lines records = Records(log);
+  ASSERT_EQ(records.size(), count) << log;
+  for (const std::string& record : records) {
+    EXPECT_EQ(record.substr(0, 2), " _") << record;
+    EXPECT_EQ(Occurrences(record, " Data file:"), 1) << record;
+    EXPECT_EQ(Occurrences(record, "QUESTION / SCORE / TIME"), 1) << record;
+    EXPECT_EQ(Occurrences(record, "Finishing time: "), 1) << record;
+  }
+}
+
+// Keys that run EX01 once more from the chooser, with a wrong answer.
+const Lines kAnotherRun = {"Enter", "Enter", "text:Wrong EX01.", "Enter", "Esc", "Esc", "Y"};
+
+// The removal of the record work file after its record went into the log meets a kill (the
+// next start finds the file) or an error (the run goes on with it): the record is logged once.
+TEST_F(TulkoFiles, AKillOrAnErrorAtTheRemovalAfterTheAppendLeavesEveryRecordOnce) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the kills are injected with it";
+  UseExercises({"EX01"});
+  Lines twice = kOneRun;
+  twice.insert(twice.end(), kAnotherRun.begin(), kAnotherRun.end());
+  struct Case {
+    const char* fault;
+    Lines keys;
+    int exit_code;
+    Lines errors;
+    std::size_t records;  // in the log after the run and the next start's own
+  } cases[] = {
+      {"unlink:signal=SIGKILL:when=1", kOneRun, kKilled, {}, 2},
+      {"unlink:error=EIO:when=1", twice, 3, {"53 File not found"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    folder.remove("AUXFILES/ACTIVITY.LOG");
+    const headless::Result faulted = folder.run("tulko", c.keys, Injected(c.fault));
+    EXPECT_EQ(faulted.exit_code, c.exit_code);
+    EXPECT_EQ(faulted.events_of("error"), c.errors);
+    const auto next = RunTulko(folder, kOneRun);
+    EXPECT_TRUE(next.events_of("error").empty());
+    ExpectWholeRecords(folder.read_file("AUXFILES/ACTIVITY.LOG"), c.records);
+    EXPECT_EQ(Occurrences(folder.read_file("AUXFILES/ACTIVITY.LOG"), "   *   Wrong EX01.\r\n"),
+              static_cast<int>(c.records));
+    // Nothing waits to be logged.
+    for (const std::string& name : folder.list("AUXFILES"))
+      EXPECT_EQ(name.find("RECORD"), std::string::npos) << name;
+  }
+}
+
+// A tmpfs of `size` mounted on a folder for the life of the object (root only).
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const std::string& size) : at_(at) {
+    mounted_ = mount("tulko-test", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  // Free 4,096-byte pages.
+  long FreePages() const {
+    struct statvfs info {};
+    if (statvfs(at_.c_str(), &info) != 0) return -1;
+    return static_cast<long>(info.f_bavail * info.f_frsize / 4096);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// EX01 answered wrongly `answers` times (each wrong answer is typed again at the retry prompt),
+// left through the exercise's exit question and then through the program's.
+Lines WrongAnswers(int answers) {
+  Lines keys = {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter"};
+  for (int i = 1; i < answers; ++i) keys.insert(keys.end(), {"Enter", "Enter"});
+  keys.insert(keys.end(), {"Esc", "Esc", "Y", "Esc", "Y", "x"});
+  return keys;
+}
+
+// AUXFILES on a 2 MiB disk with a 4,096-byte log and a few pages free, which the exercise's work
+// files take: an exercise answered wrongly many times makes a record that its work file cannot
+// take. The record reaches the log whole (when the exercise ends, or when the program ends and
+// the exercise's work files are gone) or not at all; a log that cannot take it is reported once.
+TEST_F(TulkoFiles, OnANearlyFullDiskARecordReachesTheLogWholeOrNotAtAll) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  UseExercises({"EX01"});
+  const std::string earlier = NumberedLines("Earlier record", 220).substr(0, 4094) + "\r\n";
+  ASSERT_EQ(earlier.size(), 4096u);
+  struct Case {
+    const char* name;
+    long free_pages;  // after the settings file and the log
+    int answers;
+    Lines errors;
+    bool logged;
+  } cases[] = {
+      {"room when the exercise ends", 6, 50, {}, true},
+      {"room when the program ends", 4, 50, {"61 Disk full"}, true},
+      {"never room", 4, 200, {"61 Disk full"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.remove("AUXFILES");
+    folder.make_folder("AUXFILES");
+    const SmallDisk disk(folder.path("AUXFILES"), "2M");
+    if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    UseSettings(Settings("C", "English"));
+    folder.write_file("AUXFILES/ACTIVITY.LOG", earlier);
+    const long filler_pages = disk.FreePages() - c.free_pages;
+    ASSERT_GT(filler_pages, 0);
+    folder.write_file("AUXFILES/FILLER", std::string(filler_pages * 4096, 'f'));
+    ASSERT_EQ(disk.FreePages(), c.free_pages);
+
+    const auto r = RunTulko(folder, WrongAnswers(c.answers));
+    EXPECT_EQ(r.events_of("error"), c.errors);
+    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    ASSERT_EQ(log.substr(0, earlier.size()), earlier);
+    if (c.logged) {
+      ExpectWholeRecords(log.substr(earlier.size()), 1);
+      EXPECT_EQ(Occurrences(log, "   *   Wrong EX01.\r\n"), c.answers);
+      EXPECT_NE(log.find("Score = 0     Max score = 20 x  1 questions =  20\r\n"),
+                std::string::npos);
+    } else {
+      EXPECT_TRUE(log == earlier) << "the log was changed";
+    }
+    // A record left for a later start is whole; none is cut short.
+    for (const std::string& name : folder.list("AUXFILES")) {
+      if (name.find("RECORD") == std::string::npos) continue;
+      EXPECT_EQ(name, "RECORD.TMP");
+      ExpectWholeRecords(folder.read_file("AUXFILES/" + name), 1);
+    }
+  }
+}
+
+// Whether process `pid` waits for a record lock (a line "N: -> POSIX ..." of /proc/locks).
+bool WaitsForALock(int pid) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, arrow, kind, advisory, mode;
+    int holder = 0;
+    if (fields >> number >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
+        holder == pid)
+      return true;
+  }
+  return false;
+}
+
+// The state letter of /proc/PID/stat ('T' when stopped).
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+// Keys for a student who answers EX01 with NAME and leaves the exercise.
+Lines Answering(const std::string& name) {
+  return {"Enter", "Enter", "Enter", "text:" + name, "Enter", "Esc", "Esc", "Y"};
+}
+
+// A run stands still while it waits for the log's turn; meanwhile another student's run moves
+// the log aside, and a third one logs a whole record while the first is still in its exercise.
+// The first run's record, whose opening lines came before the move was seen, still reaches the
+// new log in one piece.
+TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenAnotherRunMovesTheLogAside) {
+  UseExercises({"EX01"});
+  // The opening frame and column header of any run take this log past 1000 lines.
+  folder.write_file("AUXFILES/ACTIVITY.LOG", NumberedLines("Earlier record", 990));
+  // The test holds the log's turn, so the first run stops where it first needs it.
+  const int turn = HoldLockByte(folder, 0);
+  ASSERT_GE(turn, 0);
+
+  // Alpha opens the exercise and stands still (a full trace pipe) after its column header.
+  Lines alpha = {"Enter", "Enter", "Enter", "snap", "snap", "text:Alpha", "Enter",
+                 "Esc",   "Esc",   "Y",     "snap", "snap"};
+  PacedRun first(folder, "alpha", alpha);
+  ASSERT_TRUE(WaitFor([&] { return WaitsForALock(first.pid()); }));
+  // Stopped, it no longer waits: the turn goes to the next run.
+  kill(first.pid(), SIGSTOP);
+  ASSERT_TRUE(WaitFor([&] { return ProcessState(first.pid()) == 'T'; }));
+  close(turn);
+
+  // Xray's record takes the log past 1000 lines: its opening lines stay in the dated log and
+  // the rest starts a new log.
+  const auto x = RunTulko(folder, Answering("Xray"));
+  EXPECT_TRUE(x.events_of("error").empty());
+  ASSERT_TRUE(folder.exists("01-15-26.LOG"));
+  kill(first.pid(), SIGCONT);
+  first.ReadSnapshots(1);
+  // Beta's whole record while Alpha is in its exercise.
+  const auto b = RunTulko(folder, Answering("Beta"));
+  EXPECT_TRUE(b.events_of("error").empty());
+  const headless::Result a = first.Finish();
+  EXPECT_TRUE(a.events_of("error").empty());
+
+  const std::string dated = folder.read_file("01-15-26.LOG");
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  for (const char* name : {"Xray", "Alpha", "Beta"})
+    EXPECT_EQ(Occurrences(dated + log, std::string("   *   ") + name + "\r\n"), 1) << name;
+  // The new log: the rest of Xray's record, then two whole records, each of one student.
+  const Lines records = Records(log);
+  ASSERT_EQ(records.size(), 3u) << log;
+  EXPECT_EQ(records[0].find(" Data file:"), std::string::npos);
+  EXPECT_NE(records[0].find("   *   Xray\r\n"), std::string::npos) << records[0];
+  ExpectWholeRecords(records[1] + records[2], 2);
+  for (const std::string& record : {records[1], records[2]}) {
+    const int students = (record.find("Alpha") != std::string::npos) +
+                         (record.find("Beta") != std::string::npos);
+    EXPECT_EQ(students, 1) << record;
+  }
+}
+
+// A run killed in the middle of replacing the dated log, the settings file or the index leaves
+// the new file beside it; the next start removes it, but not one that a running replacement is
+// still writing.
+TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the kills are injected with it";
+  UseExercises({"EX01"});
+  const std::string index = folder.read_file("DATA/FILESTUT.IND");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string folder, target;
+  } cases[] = {
+      {"dated log",
+       [&] {
+         // The run's opening lines take the log past 1000 lines onto the dated log of the day.
+         folder.write_file("AUXFILES/ACTIVITY.LOG", NumberedLines("Earlier record", 995));
+         folder.write_file("01-15-26.LOG", NumberedLines("Dated record", 1000));
+       },
+       "", "01-15-26.LOG"},
+      {"settings", [&] { folder.remove("AUXFILES/TULKO.INI"); }, "AUXFILES", "TULKO.INI"},
+      {"index",
+       [&] { folder.write_file("DATA/FILESTUT.IND", index + "   \r\n"); },  // a blank line too many
+       "DATA", "FILESTUT.IND"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseSettings(Settings("C", "English"));
+    c.arrange();
+    // Killed where the new file is complete and about to be flushed to the disk.
+    const auto killed = folder.run("tulko", ToChooser({"Enter", "Enter"}),
+                                   Injected("fsync:signal=SIGKILL:when=1"));
+    EXPECT_EQ(killed.exit_code, kKilled);
+    ASSERT_EQ(NewFilesOf(folder, c.folder, c.target).size(), 1u);
+    RunTulko(folder, ToChooser({"snap"}));
+    EXPECT_EQ(NewFilesOf(folder, c.folder, c.target), Lines{});
+    folder.remove("01-15-26.LOG");
+  }
+
+  // A run that stands still in the middle of writing the settings file keeps its new file
+  // through another start; once it has been killed, the next start removes it.
+  folder.remove("AUXFILES/TULKO.INI");
+  const headless::Running slow = folder.start("tulko", ToChooser({"snap"}),
+                                              Injected("fsync:delay_enter=600s:when=1"));
+  // A killed run whose call strace delays ends only with strace; dead, it holds no lock. It
+  // ends so whatever the checks find.
+  int child = -1;
+  bool ended = false;
+  const auto end = [&] {
+    if (ended) return;
+    ended = true;
+    if (child < 0) child = TracedChild(slow.pid);
+    if (child > 0) kill(child, SIGKILL);
+    kill(slow.pid, SIGKILL);
+    folder.finish(slow);
+  };
+  const std::unique_ptr<void, std::function<void(void*)>> ends(&ended, [&](void*) { end(); });
+  ASSERT_TRUE(WaitFor([&] { return NewFilesOf(folder, "AUXFILES", "TULKO.INI").size() == 1; }));
+  child = TracedChild(slow.pid);
+  ASSERT_GT(child, 0);
+  const Lines written = NewFilesOf(folder, "AUXFILES", "TULKO.INI");
+  RunTulko(folder, ToChooser({"snap"}));
+  EXPECT_EQ(NewFilesOf(folder, "AUXFILES", "TULKO.INI"), written);
+  end();
+  ASSERT_TRUE(WaitFor([&] { return ProcessState(child) == 'Z' || ProcessState(child) == '?'; }));
+  RunTulko(folder, ToChooser({"snap"}));
+  EXPECT_EQ(NewFilesOf(folder, "AUXFILES", "TULKO.INI"), Lines{});
+}
+
 TEST_F(TulkoFiles, WhileAnotherRunHoldsThePlainWorkFilesTheyStayAsTheyWere) {
   UseExercises({"EX01"});
   // Another student's run in the middle of an exercise: its work files and its lock.
@@ -608,15 +970,8 @@ TEST_F(TulkoFiles, WhileAnotherRunHoldsThePlainWorkFilesTheyStayAsTheyWere) {
       {"AUXFILES/TEMPINI.TMP", "Trampas = On\r\n"},
   };
   for (const auto& [name, bytes] : others) folder.write_file(name, bytes);
-  const int lock =
-      open(folder.path("AUXFILES/TULKO.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int lock = HoldLockByte(folder, 1);  // the plain set of work files
   ASSERT_GE(lock, 0);
-  struct flock hold {};
-  hold.l_type = F_WRLCK;
-  hold.l_whence = SEEK_SET;
-  hold.l_start = 1;  // the plain set of work files
-  hold.l_len = 1;
-  ASSERT_EQ(fcntl(lock, F_SETLK, &hold), 0);
 
   // One exercise run with a wrong answer, then the program's own exit.
   const auto r = RunTulko(folder, {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter", "snap",

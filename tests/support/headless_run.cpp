@@ -301,7 +301,8 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> args = {exe.string()};
+  std::vector<std::string> args = options.wrapper;
+  args.push_back(exe.string());
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -330,7 +331,9 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
     setrlimit(RLIMIT_FSIZE, &child_limit);
   }
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = options.wrapper.empty()
+               ? posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data())
+               : posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (limited) {
     setrlimit(RLIMIT_FSIZE, &saved_limit);

@@ -86,6 +86,9 @@ struct RunOptions {
   // Called with the child's process id once it has started, before the run is waited for
   // (to send it a signal, for instance).
   std::function<void(int pid)> on_start;
+  // A program, with its arguments, that the run is started under (strace injecting a fault at
+  // a system call); it is looked for on the PATH, and the process id is then its own.
+  std::vector<std::string> wrapper;
 };
 
 // A program started by ProgramFolder::start and not yet waited for.

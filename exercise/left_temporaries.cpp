@@ -1,0 +1,20 @@
+#include "exercise/left_temporaries.h"
+
+#include "console/numbered_files.h"
+#include "exercise/activity_log.h"
+#include "exercise/shared_folder.h"
+
+void RemoveLeftTemporaries(const std::string& data_folder) {
+  ActivityLogTurn turn;
+  con::NumberedFiles::remove_left_replacements(
+      ".", [](const std::string& name) { return IsDatedLogName(name); });
+  con::NumberedFiles::remove_left_replacements("AUXFILES", [](const std::string& name) {
+    return name == "TULKO.INI" || IsRecordWorkFileName(name);
+  });
+  // The index is the data folder's FILESTUT.IND; the folder is written with its final "\".
+  const std::size_t end = data_folder.find_last_not_of("\\/");
+  const std::string folder =
+      end == std::string::npos ? std::string(".") : data_folder.substr(0, end + 1);
+  con::NumberedFiles::remove_left_replacements(
+      folder, [](const std::string& name) { return name == "FILESTUT.IND"; });
+}
