@@ -644,10 +644,13 @@ TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
   list_ = Make({folder}).LisFiles;
   EXPECT_EQ(Names(), expected);
   // Every clearing or refilling of the list from here on.
+  // The counters live in this test's frame: the connections end with `watching`, before the
+  // window (and its list, which empties as it goes) is destroyed in the tear-down.
   int cleared = 0, added = 0;
-  QObject::connect(list_->model(), &QAbstractItemModel::modelReset, [&] { ++cleared; });
-  QObject::connect(list_->model(), &QAbstractItemModel::rowsRemoved, [&] { ++cleared; });
-  QObject::connect(list_->model(), &QAbstractItemModel::rowsInserted, [&] { ++added; });
+  QObject watching;
+  QObject::connect(list_->model(), &QAbstractItemModel::modelReset, &watching, [&] { ++cleared; });
+  QObject::connect(list_->model(), &QAbstractItemModel::rowsRemoved, &watching, [&] { ++cleared; });
+  QObject::connect(list_->model(), &QAbstractItemModel::rowsInserted, &watching, [&] { ++added; });
   window->resize(800, 600);
   window->ShowAtStart();
   ASSERT_EQ(window->StartFolder, folder);
