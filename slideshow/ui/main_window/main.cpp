@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     main = new TFrmLumivex(start);
     // The picture holder's own messages ("Could not open '...'") reach the user: a message box,
     // or standard error in an unattended run.
-    picture_messages::set_sink([main](const QString& message) { main->ReportMessage(message); });
+    main->TakePictureMessages();
     FrmPrintPreview = NewFrmPrintPreview(main);
     FrmFullscreen = NewFrmFullscreen(main);
     FrmProgress = NewFrmProgress(main);

@@ -150,12 +150,10 @@ bool TFrmPicChild::eventFilter(QObject* watched, QEvent* event) {
 void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result& result) {
   arrived_ = std::max(arrived_, ticket);
   if (ticket != latest_->load() || !host_) return;
+  // The status bar says "No file loaded." first: during a show the message takes its place.
+  if (result.own_format_failed) host_->PictureUnreadable();
   for (const QString& message : result.messages) host_->ReportMessage(message);
-  if (result.own_format_failed) {
-    host_->ReportMessage("Could not open '" + PictureFile + "'");
-    host_->PictureUnreadable();
-    return;
-  }
+  if (result.own_format_failed) return;
   ImgMain->SetAutoSize();
   if (!result.image.isNull()) ImgMain->SetPicture(result.image);
   const QSize client = ClientSize();

@@ -20,6 +20,7 @@
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/core/executable_layout.h"
 
+#include "slideshow/ui/shared/message_boxes.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -398,10 +399,11 @@ class PlayerSave : public Player {
       }
     });
     answer.start();
-    QTimer::singleShot(50, FrmFullscreen, [] {
+    QTimer::singleShot(50, FrmFullscreen, [this] {
       QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
-      // The save's result arrives as an event; the player closes once it has been applied.
-      ui_test::WaitUntil([] { return !FrmFullscreen->Saving(); });
+      // The save's result arrives as an event; the player closes once it has been applied and
+      // its messages have been answered.
+      ui_test::WaitUntil([this] { return !FrmFullscreen->Saving() && !window->Messages->Busy(); });
       FrmFullscreen->Close();
     });
     RunShow();
