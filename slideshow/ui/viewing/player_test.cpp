@@ -13,7 +13,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <sys/resource.h>
 
 #include "slideshow/ui/creators/creation_runner.h"
@@ -79,6 +83,71 @@ TEST_F(Player, EndWithNothingSelectedSelectsTheFirst) {
   main.LisFilesKeyDown(Qt::Key_End, Qt::NoModifier);
   EXPECT_EQ(Selected(), 0);
   EXPECT_TRUE(main.KeyHandled);
+}
+
+// Standard error of the test process gathered into a file while one lives.
+class StandardErrorCapture {
+ public:
+  explicit StandardErrorCapture(const QString& file) : file_(file) {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~StandardErrorCapture() { Restore(); }
+  QString Restore() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    QFile in(file_);
+    return in.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(in.readAll()) : QString();
+  }
+
+ private:
+  QString file_;
+  int saved_ = -1;
+};
+
+// A looping show passing a picture it cannot read goes on, opens no box, and tells of the
+// picture once, however often it passes it.
+TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABox) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 10, 10), "50");
+  Write(root + "bad.jpg", QByteArray(3000, 'x'));
+  AddItem(root + "bad.jpg", "50");
+  AddItem(Picture("b.png", 20, 10), "50");
+  main.ChkLoop->setChecked(true);
+  main.ChkLoopClick();
+  int ticks = 0;
+  QObject::connect(FrmFullscreen->TimNext, &QTimer::timeout, FrmFullscreen, [&ticks] {
+    // Three passes over the list, then the user ends the show.
+    if (++ticks == 9) QTimer::singleShot(0, FrmFullscreen, [] { FrmFullscreen->Close(); });
+  });
+  // Any box that comes up is counted and answered, so the show can end all the same.
+  int boxes = 0;
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&boxes] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !box->property("seen").toBool()) {
+        box->setProperty("seen", true);
+        ++boxes;
+        QTimer::singleShot(0, box, [box] { box->accept(); });
+      }
+  });
+  look.start();
+  StandardErrorCapture errors(root + "stderr.txt");
+  RunShow();
+  const QString told = errors.Restore();
+  look.stop();
+  EXPECT_GE(ticks, 9);
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(told.count("Could not open '" + root + "bad.jpg'"), 1) << told.toStdString();
+  EXPECT_FALSE(main.Messages->Busy());
 }
 
 TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
