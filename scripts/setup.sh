@@ -13,6 +13,9 @@ packages=(
   # Tests: the install test validates the desktop entries; the debug-link test asks gdb for a
   # line of a stripped program.
   desktop-file-utils gdb
+  # Tests: dialogs opened from the full-screen player are checked under a window manager, where
+  # the stacking order is decided.
+  openbox
   # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
   # HTML pages and PNG, JPEG and GIF pictures alike).
