@@ -490,6 +490,31 @@ TEST_F(PlayerSave, AGifSavedOntoItselfThroughALinkStaysWhole) {
   EXPECT_EQ(Read(root + "real/shown.gif"), kGif);
 }
 
+// Saving onto a symbolic link writes the file it leads to; the link stays a link.
+TEST_F(PlayerSave, ThroughALinkTheLinksTargetIsWritten) {
+  for (const QString ext : {"jpg", "gif"}) {
+    SCOPED_TRACE(ext.toStdString());
+    MakeShown();
+    const QString shown = root + "shown." + ext;
+    if (ext == "gif")
+      Write(shown, kGif);
+    else
+      Picture("shown." + ext, 30, 20);
+    QDir().mkpath(root + "real-" + ext);
+    const QString target = root + "real-" + ext + "/target." + ext;
+    const QString link = root + "link." + ext;
+    Write(target, "an earlier file");
+    ASSERT_TRUE(QFile::link(target, link));
+    AddItem(shown);
+    EXPECT_EQ(SaveAs(link), QStringList());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    const QByteArray written = Read(target);
+    EXPECT_NE(written, "an earlier file");
+    EXPECT_FALSE(QImage::fromData(written).isNull());
+  }
+}
+
 TEST_F(PlayerSave, AGifIsCopiedWhole) {
   MakeShown();
   Write(root + "shown.gif", kGif);
