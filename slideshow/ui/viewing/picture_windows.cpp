@@ -150,10 +150,15 @@ bool TFrmPicChild::eventFilter(QObject* watched, QEvent* event) {
 void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result& result) {
   arrived_ = std::max(arrived_, ticket);
   if (ticket != latest_->load() || !host_) return;
-  // The status bar says "No file loaded." first: during a show the message takes its place.
-  if (result.own_format_failed) host_->PictureUnreadable();
-  for (const QString& message : result.messages) host_->ReportMessage(message);
-  if (result.own_format_failed) return;
+  // The messages come last: during a show they take the status bar's place (and open no box).
+  const auto report = [this, &result] {
+    for (const QString& message : result.messages) host_->ReportMessage(message);
+  };
+  if (result.own_format_failed) {
+    host_->PictureUnreadable();
+    report();
+    return;
+  }
   ImgMain->SetAutoSize();
   if (!result.image.isNull()) ImgMain->SetPicture(result.image);
   const QSize client = ClientSize();
@@ -164,6 +169,7 @@ void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result&
     FrmFullscreen->ShowCurrentPicture();
     FrmFullscreen->FitImageToScreen();
   }
+  report();
 }
 
 void TFrmPicChild::LoadPicture(const picture_loading::Request& request, QThreadPool& pool) {
