@@ -213,38 +213,29 @@ TEST(PlayerDialogs, SaveAsItsQuestionAndItsMessageComeUpInFrontOfThePlayer) {
     screen.x("xdotool windowactivate --sync " + main_window + " key ctrl+f");
     expect(wait_until([&] { return screen.share_of(whole, black) > 0.9; }), "the full-screen player");
   }
-  const std::vector<std::string> before = screen.windows("^Save As$");
+  // A window of that title that was not there before comes up, and then shows in front of the
+  // player (hardly any of its inside in the player's black).
+  auto comes_up = [&](const std::string& pattern, const std::vector<std::string>& known, const std::string& what) {
+    std::string id;
+    if (failed.empty() &&
+        expect(wait_until([&] { return !(id = new_window(screen, pattern, known)).empty(); }), what + " mapped"))
+      expect(wait_until([&] { return screen.share_of(screen.geometry(id), black) < 0.2; }),
+             what + " in front of the player");
+    return id;
+  };
+  const std::vector<std::string> dialogs = screen.windows("^Save As$");
   const std::vector<std::string> players = screen.windows("^Tavrolin$");
-  std::string dialog;
-  if (failed.empty()) {
-    screen.x("xdotool key ctrl+s");
-    expect(wait_until([&] { return !(dialog = new_window(screen, "^Save As$", before)).empty(); }),
-           "the Save As dialog mapped");
-  }
-  if (failed.empty())
-    expect(wait_until([&] { return screen.share_of(screen.geometry(dialog), black) < 0.2; }),
-           "the Save As dialog in front of the player");
-  std::string question;
+  if (failed.empty()) screen.x("xdotool key ctrl+s");
+  const std::string dialog = comes_up("^Save As$", dialogs, "the Save As dialog");
   if (failed.empty()) {
     screen.x("xdotool type --delay 10 '" + folder.path("earlier.bmp").string() + "'");
     screen.x("xdotool key Return");
-    std::vector<std::string> known = before;
-    known.push_back(dialog);
-    expect(wait_until([&] { return !(question = new_window(screen, "^Save As$", known)).empty(); }),
-           "the question whether to replace the file");
   }
-  if (failed.empty())
-    expect(wait_until([&] { return screen.share_of(screen.geometry(question), black) < 0.2; }),
-           "the question in front of the player");
-  std::string message;
-  if (failed.empty()) {
-    screen.x("xdotool key alt+y");
-    expect(wait_until([&] { return !(message = new_window(screen, "^Tavrolin$", players)).empty(); }),
-           "the message of the failed save");
-  }
-  if (failed.empty())
-    expect(wait_until([&] { return screen.share_of(screen.geometry(message), black) < 0.2; }),
-           "the message in front of the player");
+  std::vector<std::string> known = dialogs;
+  known.push_back(dialog);
+  comes_up("^Save As$", known, "the question whether to replace the file");
+  if (failed.empty()) screen.x("xdotool key alt+y");
+  comes_up("^Tavrolin$", players, "the message of the failed save");
   kill(running.pid, SIGTERM);
   const headless::Result r = folder.finish(running);
   EXPECT_TRUE(failed.empty()) << "not seen: " << failed << "\n" << r.stderr_text;

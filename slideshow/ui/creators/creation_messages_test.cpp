@@ -12,9 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/creators/creation_runner.h"
@@ -22,6 +19,7 @@
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/shared/message_boxes.h"
 #include "slideshow/ui/shared/ui_test_events.h"
+#include "slideshow/ui/shared/ui_test_file_limit.h"
 
 namespace {
 
@@ -137,15 +135,10 @@ TEST_F(CreationMessages, GifAndSwfOverDamagedPicturesTellTheUserOneBoxAtATime) {
 
   // SWF whose frame cannot be saved (a file-size limit, as on a full disk): the frame writer's
   // message, then the creation's failure.
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto saved_signal = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const QStringList swf = Create(Qt::Key_W, root + "out.swf");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, saved_signal);
+  const QStringList swf = [&] {
+    const ui_test::FileSizeLimit limit(64);
+    return Create(Qt::Key_W, root + "out.swf");
+  }();
   ASSERT_EQ(swf.size(), 2) << swf.join("\n").toStdString();
   EXPECT_TRUE(swf[0].startsWith("Could not save '") && swf[0].endsWith("00000001.jpg'")) << swf[0].toStdString();
   EXPECT_EQ(swf[1], "File error with: " + root + "out.swf");

@@ -25,6 +25,7 @@
 #include "slideshow/core/executable_layout.h"
 
 #include "slideshow/ui/shared/message_boxes.h"
+#include "slideshow/ui/shared/ui_test_file_limit.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -543,15 +544,10 @@ TEST_F(PlayerSave, AFailedWriteKeepsTheEarlierFileAndSaysSo) {
     Write(folder + c.target, earlier);
     AddItem(root + c.shown);
 
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto saved_signal = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const QStringList messages = SaveAs(folder + c.target);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, saved_signal);
+    const QStringList messages = [&] {
+      const ui_test::FileSizeLimit limit(64);
+      return SaveAs(folder + c.target);
+    }();
 
     EXPECT_EQ(messages, QStringList{"Could not save '" + folder + c.target + "'"});
     EXPECT_EQ(Read(folder + c.target), earlier);
