@@ -1,6 +1,6 @@
 // Whole-program test of the dialogs the full-screen player opens, under a window manager: Save
-// as..., its question whether to replace a file, and the message of a save that failed come up in
-// front of the player, where the user sees them, not under it.
+// as..., its question whether to replace a file, the message of a save that failed and the print
+// preview come up in front of the player, where the user sees them, not under it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -175,7 +175,7 @@ std::string new_window(const ManagedScreen& screen, const std::string& pattern, 
   return {};
 }
 
-TEST(PlayerDialogs, SaveAsItsQuestionAndItsMessageComeUpInFrontOfThePlayer) {
+TEST(PlayerDialogs, SaveAsItsQuestionItsMessageAndPrintComeUpInFrontOfThePlayer) {
   if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v openbox >/dev/null") != 0)
     GTEST_SKIP() << "Xvfb, xdotool and openbox are needed (scripts/setup.sh installs them)";
   headless::ProgramFolder folder;
@@ -236,6 +236,14 @@ TEST(PlayerDialogs, SaveAsItsQuestionAndItsMessageComeUpInFrontOfThePlayer) {
   comes_up("^Save As$", known, "the question whether to replace the file");
   if (failed.empty()) screen.x("xdotool key alt+y");
   comes_up("^Tavrolin$", players, "the message of the failed save");
+  // The print preview of the player's picture too.
+  const std::vector<std::string> previews = screen.windows("^Print");
+  if (failed.empty()) {
+    screen.x("xdotool key Return");
+    wait_until([&] { return screen.windows("^Tavrolin$").size() == players.size(); });
+    screen.x("xdotool key ctrl+p");
+  }
+  comes_up("^Print", previews, "the print preview");
   kill(running.pid, SIGTERM);
   const headless::Result r = folder.finish(running);
   EXPECT_TRUE(failed.empty()) << "not seen: " << failed << "\n" << r.stderr_text;
