@@ -470,6 +470,8 @@ class PlayerSave : public Player {
     });
     answer.start();
     QTimer::singleShot(50, FrmFullscreen, [this] {
+      // The key works once the player is the active window (its shortcuts are the window's).
+      ui_test::WaitUntil([] { return QApplication::activeWindow() == FrmFullscreen; });
       QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
       // The save's result arrives as an event; the player closes once it has been applied and
       // its messages have been answered.
