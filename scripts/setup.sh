@@ -19,6 +19,9 @@ packages=(
   shared-mime-info libglib2.0-bin
   # Tests: kills and errors injected at a named system call of a tulko run.
   strace
+  # Tests: dialogs opened from the full-screen player are checked under a window manager, where
+  # the stacking order is decided.
+  openbox
   # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
   # HTML pages and PNG, JPEG and GIF pictures alike).

@@ -2,6 +2,8 @@
 // file list, and the written file plays its slideshow at start and ends by itself.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,10 +187,11 @@ TEST_F(SlideshowExecutable, NoUsablePictureFailsAndKeepsAnEarlierShow) {
 // the file whose bytes are stored).
 std::string show_of(const std::string& program,
                     const std::vector<std::pair<std::string, std::string>>& pictures,
-                    const std::string& display_time = "300") {
+                    const std::string& display_time = "300", bool loop = false) {
   slideshow::class_table table;
   slideshow::ShowOptions options;
   options.display_time = display_time;
+  options.loop = loop;
   slideshow::start_show_table(table, options, "", "");
   for (const auto& [name, file] : pictures)
     slideshow::add_picture_row(table, name, file, display_time, "0");
@@ -326,6 +329,77 @@ TEST_F(SlideshowExecutable, PicturesNamedInLatin1AreStoredUnderTheirNameBytesAnd
   EXPECT_FALSE(played.timed_out);
   EXPECT_EQ(played.exit_code, 0) << played.stderr_text;
   EXPECT_EQ(played.stderr_text.find("Could not"), std::string::npos) << played.stderr_text;
+}
+
+// Waits until the running show has written `count` private copies whose names start with
+// `prefix` (each pass over a picture takes it out of the show once) into its private folder
+// under tmp, or until the time is up; answers whether it saw them.
+bool copies_written(const std::filesystem::path& tmp, const std::string& prefix, int count, double seconds) {
+  std::filesystem::path folder;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp))
+    if (entry.path().filename().string().rfind("tavrolin-show-", 0) == 0) folder = entry.path();
+  if (folder.empty()) return false;
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE) < 0) return false;
+  int seen = 0;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (seen < count && std::chrono::steady_clock::now() < give_up) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    alignas(inotify_event) char buffer[4096];
+    const ssize_t n = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) ++seen;
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
+  return seen >= count;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A looping show of 50 ms a picture with a picture it cannot decode neither stops nor piles up
+// boxes: it goes on past the picture, pass after pass, and tells of it once on standard error,
+// under the name the show stores, never its private copy's.
+TEST_F(SlideshowExecutable, ALoopingShowGoesOnPastADamagedPictureAndTellsOfItOnce) {
+  headless::ProgramFolder player;
+  player.make_folder("home");
+  player.make_folder("tmp");
+  player.write_file("good.bmp", fixture("tiny.bmp"));
+  player.write_file("bad.bmp", std::string(5000, 'x'));
+  player.write_file("show.exe", show_of(folder_.read_file("Tavrolin"),
+                                        {{"good.bmp", player.path("good.bmp")}, {"bad.bmp", player.path("bad.bmp")}},
+                                        "50", true));
+  ASSERT_EQ(chmod(player.path("show.exe").c_str(), 0755), 0);
+  headless::RunOptions options = headless::tavrolin_options(player);
+  options.environment["TMPDIR"] = player.path("tmp").string();
+  const headless::Running running = player.start_script("show.exe", "", options);
+  ASSERT_GT(running.pid, 0);
+
+  const std::string told = "Could not open 'bad.bmp'";
+  bool said = false;
+  for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       !said && std::chrono::steady_clock::now() < give_up;
+       std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+    std::ifstream in(running.errors);
+    said = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()).find(told) !=
+           std::string::npos;
+  }
+  // Row 8 holds the damaged picture: three more passes over it.
+  const bool went_on = said && copies_written(player.path("tmp"), "8", 3, 30);
+  kill(running.pid, SIGTERM);
+  const headless::Result r = player.finish(running);
+  EXPECT_TRUE(said) << r.stderr_text;
+  EXPECT_TRUE(went_on) << r.stderr_text;
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(occurrences(r.stderr_text, told), 1u) << r.stderr_text;
+  EXPECT_EQ(r.stderr_text.find("tavrolin-show-"), std::string::npos) << r.stderr_text;
 }
 
 }  // namespace

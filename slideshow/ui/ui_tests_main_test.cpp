@@ -1,17 +1,20 @@
 // The main of the window tests: one QApplication for the whole run (on the offscreen platform
-// unless another is asked for), numbers read and written with ".".
+// unless another is asked for), numbers read and written with ".", and every widget made or used
+// off the user-interface thread ends the run.
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
+#include "slideshow/ui/shared/ui_thread_check.h"
 #include "slideshow/ui/viewing/background_music.h"
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TBackgroundMusic::ChooseMediaBackend();
-  QApplication app(argc, argv);
+  TCheckedApplication app(argc, argv);
+  TCheckedApplication::Check(true);
   std::setlocale(LC_NUMERIC, "C");
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -396,7 +396,9 @@ RunOptions tavrolin_options(const ProgramFolder& folder) {
                          {"XDG_DATA_HOME", folder.path("home/data").string()},
                          // The all-users record of the installation goes there too, not into
                          // the system's folders (the tests may run as root).
-                         {"XDG_DATA_DIRS", folder.path("home/system").string()}};
+                         {"XDG_DATA_DIRS", folder.path("home/system").string()},
+                         // A widget made off the user-interface thread ends the run at once.
+                         {"TAVROLIN_UI_THREAD_CHECK", "1"}};
   return options;
 }
 

@@ -145,8 +145,9 @@ class ProgramFolder {
 
 // Options for a run of Tavrolin: Qt's offscreen platform, the real clock, and the per-user and
 // all-users folders (HOME, XDG config, data and data dirs) inside the folder's "home", so that no
-// run reads or writes the settings of whoever runs the tests, nor the system's. Callers add to the
-// environment as they need.
+// run reads or writes the settings of whoever runs the tests, nor the system's; with the check on
+// that ends a run at a widget made off the user-interface thread. Callers add to the environment
+// as they need.
 RunOptions tavrolin_options(const ProgramFolder& folder);
 
 // For RunOptions::on_start: waits until ready() holds (checked every few milliseconds, for at

@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
+#include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/creators/frm_progress.h"
 
 namespace creation {
@@ -59,10 +62,17 @@ void Run(const Context& context, std::function<void(const Progress&)> work, std:
     QThread* thread = nullptr;
     QMetaObject::Connection pressed, finished, quitting;
     bool ended = false;
+    // What the picture holder had to say on the worker ("Could not open '...'"): shown by the
+    // user-interface thread when the work has ended, never by a box made on the worker.
+    QStringList messages;
   };
   auto creation = std::make_shared<Creation>();
   creation->pressed = pressed;
-  creation->thread = QThread::create([work = std::move(work), progress] { work(progress); });
+  creation->thread = QThread::create([work = std::move(work), progress, creation] {
+    picture_messages::capture messages;
+    work(progress);
+    creation->messages = messages.take();
+  });
   // The worker has left its function when either comes; the thread is waited for and its object
   // deleted at once (a deferred delete would wait for an event loop that may not run again).
   auto end = [creation, window] {
@@ -79,8 +89,11 @@ void Run(const Context& context, std::function<void(const Progress&)> work, std:
     return true;
   };
   creation->finished = QObject::connect(creation->thread, &QThread::finished, window,
-                                        [end, done = std::move(done)] {
-                                          if (end()) done();
+                                        [end, creation, done = std::move(done)] {
+                                          if (!end()) return;
+                                          for (const QString& message : std::exchange(creation->messages, {}))
+                                            picture_messages::show(message);
+                                          done();
                                         });
   // A program that ends while a creation runs stops it and waits for it: its temporary file is
   // removed and an earlier output stays.

@@ -3,7 +3,8 @@
 // In an unattended run the work runs at once on the calling thread, without progress window and
 // without any pause. In the window it runs on a worker thread: the progress window shows its
 // steps, STOP sets a flag that the work reads between pictures, and `done` runs on the user
-// interface thread when the work has ended. The event loop is never re-entered.
+// interface thread when the work has ended, after the picture holder's messages of the work have
+// been handed on there. The event loop is never re-entered.
 #pragma once
 
 #include <QString>

@@ -94,7 +94,8 @@ class MainCreatorsHost : public TCreatorsHost {
   bool Unattended() const override { return main_.BatchMode; }
   QString SavingText() const override { return main_.SavingText; }
   QString FileListFilter() const override { return main_.FileListFilter; }
-  void ReportFailure(const QString& text) override { main_.ReportFailure(text); }
+  // A creation's end arrives as a result: its failure never opens a box with a loop of its own.
+  void ReportFailure(const QString& text) override { main_.ReportLater(text, true); }
   void UseClipSize() override {
     if (!main_.ChkSize->isChecked()) {
       main_.ChkSize->setChecked(true);
@@ -122,7 +123,7 @@ class MainPictureWindowHost : public TPictureWindowHost {
   TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
   void SetActivePicture(TFrmPicChild* window) override { main_.ActivePicture = window; }
   void UpdateStatus(TFrmPicChild* window) override { main_.UpdateStatus(window); }
-  void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
+  void ReportMessage(const QString& text) override { main_.ReportPictureMessage(text); }
   void PictureUnreadable() override {
     main_.PnlFile->setText("No file loaded.");
     main_.Browser->RestorePictureMask();
@@ -173,7 +174,9 @@ class MainPlayerHost : public TPlayerHost {
   QThreadPool& Pool() const override {
     return main_.Browser && main_.Browser->ThumbPass ? main_.Browser->ThumbPass->Pool() : *QThreadPool::globalInstance();
   }
-  void ReportMessage(const QString& text) override { main_.ReportMessage(text); }
+  void ReportMessage(const QString& text, std::function<void()> dismissed) override {
+    main_.ReportLater(text, false, std::move(dismissed));
+  }
   void Print() override { main_.MenPrintClick(); }
 
  private:

@@ -35,6 +35,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,7 +49,9 @@
 #include <ctime>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/shared/color_panel.h"
+#include "slideshow/ui/shared/message_boxes.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/settings/languages.h"
@@ -58,6 +61,7 @@
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/viewing/background_music.h"
+#include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
@@ -131,6 +135,12 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   // Step 1: the controls and the areas; Slideshow starts empty.
   BuildHiddenParts();
   Creators = NewCreators(this);
+  // A box belongs to the window in front when it comes up: a dialog, the full-screen player, or
+  // this window.
+  Messages = new TMessageBoxes(this, [this]() -> QWidget* {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : this;
+  });
   PictureHost = NewPictureWindowHost(this);
   BuildMenus();
   BuildToolbar();
@@ -230,6 +240,7 @@ TFrmLumivex::~TFrmLumivex() {
   // The printer is no widget: the print preview that used it has gone above.
   delete PrdPrint.IfMade();
   if (FrmLumivex == this) FrmLumivex = nullptr;
+  if (takes_picture_messages_) picture_messages::set_sink({});
 }
 
 void TFrmLumivex::ApplyDialogFilters() {
@@ -850,7 +861,7 @@ void TFrmLumivex::ReportMessage(const QString& text) {
     std::fflush(stderr);
     return;
   }
-  QMessageBox::information(this, "Tavrolin", text);
+  Messages->ShowAndWait(QMessageBox::Information, text);
 }
 
 void TFrmLumivex::ReportFailure(const QString& text) {
@@ -860,7 +871,39 @@ void TFrmLumivex::ReportFailure(const QString& text) {
     std::fflush(stderr);
     return;
   }
-  QMessageBox::warning(this, "Tavrolin", text);
+  Messages->ShowAndWait(QMessageBox::Warning, text);
+}
+
+void TFrmLumivex::ReportLater(const QString& text, bool failure, std::function<void()> dismissed) {
+  if (failure) BatchFailed = true;
+  if (BatchMode) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (dismissed) dismissed();
+    return;
+  }
+  Messages->Show(failure ? QMessageBox::Warning : QMessageBox::Information, text, std::move(dismissed));
+}
+
+void TFrmLumivex::ReportPictureMessage(const QString& text) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, text] { ReportPictureMessage(text); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!BatchMode && FrmFullscreen && FrmFullscreen->isVisible()) {
+    // A box would stop the show, or pile up with every pass of a looping one.
+    if (!FrmFullscreen->FirstReportOfShow(text)) return;
+    PnlFile->setText(text);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return;
+  }
+  ReportLater(text);
+}
+
+void TFrmLumivex::TakePictureMessages() {
+  picture_messages::set_sink([this](const QString& message) { ReportPictureMessage(message); });
+  takes_picture_messages_ = true;
 }
 
 // ---- Scaling --------------------------------------------------------------------------------

@@ -66,6 +66,7 @@ class TFrmInfo;          // frm_info.h
 class TCreators;         // creators/creators.h
 class TPictureWindowHost;  // viewing/viewing_host.h
 class TColorPanel;       // color_panel.h
+class TMessageBoxes;     // message_boxes.h
 
 // What the program entry hands the main window.
 struct TStartInfo {
@@ -290,10 +291,24 @@ class TFrmLumivex : public QMainWindow {
   void ScaleToolbarImages();
   void MenRefreshClick();
   void MenAllowMultipleClick();
-  // A message for the user: a message box, or standard error in unattended creation.
+  // A message for the user: a message box, or standard error in unattended creation. As the
+  // answer to the user's own command it returns once the box is closed; while another box is
+  // open it takes its turn after it instead (boxes never pile up).
   void ReportMessage(const QString& text);
   // A failure: reported as above; an unattended creation then ends with exit code 1.
   void ReportFailure(const QString& text);
+  // A message from a worker's result or a timer: never a box with a loop of its own, shown after
+  // any box that is open; dismissed runs once the user has closed it (at once on standard error).
+  void ReportLater(const QString& text, bool failure = false, std::function<void()> dismissed = {});
+  // The picture holder's messages ("Could not open '...'"), from any thread: another thread's go
+  // to the user-interface thread first. While a show plays they open no box: each is told once
+  // per show, in the status bar and on standard error, and the show goes on.
+  void ReportPictureMessage(const QString& text);
+  // The picture holder's messages reach the user through ReportPictureMessage from now until the
+  // window goes.
+  void TakePictureMessages();
+  // The boxes of ReportMessage, ReportFailure and ReportLater, one at a time.
+  TMessageBoxes* Messages = nullptr;
   // Exit code of the run: 0, or 1 after a failed unattended creation.
   int ExitCode() const { return BatchMode && BatchFailed ? 1 : 0; }
 
@@ -371,7 +386,8 @@ class TFrmLumivex : public QMainWindow {
 
   // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
   void LisFilesDblClick();
-  int ShowPicture(const QString& path, TFrmPicChild* window);
+  // storedName: the name a private copy taken out of a show is shown and reported under.
+  int ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName = QString());
   TFrmPicChild* CreatePictureWindow(const QString& path);
   void UpdateStatus(TFrmPicChild* window);
   void MenNoZoomClick();
@@ -431,6 +447,7 @@ class TFrmLumivex : public QMainWindow {
   void ApplyDialogFilters();
   bool shown_once_ = false;
   bool closed_ = false;
+  bool takes_picture_messages_ = false;
 };
 
 // The main window and the companion forms (the progress window: creators/frm_progress.h; the

@@ -15,6 +15,7 @@
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/main_window/termination_signal.h"
+#include "slideshow/ui/shared/ui_thread_check.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
 
   TBackgroundMusic::ChooseMediaBackend();
   int code = 0;
-  QApplication app(argc, argv);
+  TCheckedApplication app(argc, argv);
+  TCheckedApplication::Check(TCheckedApplication::CheckAskedByEnvironment());
   QApplication::setApplicationName("Tavrolin");
   QApplication::setOrganizationName("Korvana");
   TFrmLumivex* main = nullptr;
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
     main = new TFrmLumivex(start);
     // The picture holder's own messages ("Could not open '...'") reach the user: a message box,
     // or standard error in an unattended run.
-    picture_messages::set_sink([main](const QString& message) { main->ReportMessage(message); });
+    main->TakePictureMessages();
     FrmPrintPreview = NewFrmPrintPreview(main);
     FrmFullscreen = NewFrmFullscreen(main);
     FrmProgress = NewFrmProgress(main);

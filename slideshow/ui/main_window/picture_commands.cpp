@@ -1,6 +1,7 @@
 // The main window's commands around the viewing windows: showing the list's pictures in picture
 // windows, the status bar, moving through the list, the full-screen player's start and options,
 // the hand-over from a played slideshow to the editor, and printing the active picture.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
+#include "slideshow/ui/shared/dialog_lend.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
@@ -50,11 +52,11 @@ TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
   return window;
 }
 
-int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
+int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName) {
   if (window == nullptr || path.isEmpty() || !native_file_name::Stat(path).isFile) return 0;
   window->PictureFile = path;
-  window->PictureName = QFileInfo(path).fileName();
-  window->setWindowTitle(native_file_name::Displayed(window->PictureName));
+  window->PictureName = storedName.isEmpty() ? QFileInfo(path).fileName() : storedName;
+  window->setWindowTitle(storedName.isEmpty() ? native_file_name::Displayed(window->PictureName) : storedName);
   const QString ext = [&] {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf('.');
@@ -62,6 +64,7 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window) {
   }();
   picture_loading::Request request;
   request.path = path;
+  request.name = storedName;
   request.own_format = picture_loading::IsOwnFormat(ext);
   request.icon = ext == ".ico";
   request.exif_rotation = (ext == ".jpg" || ext == ".jpeg") && ChkEXIFRotation->isChecked();
@@ -99,16 +102,10 @@ void TFrmLumivex::LisFilesDblClick() {
     TFrmPicChild* window = (MenAllowMultiple->isChecked() || ActivePicture == nullptr)
                                ? CreatePictureWindow(path)
                                : ActivePicture;
-    if (ShowPicture(path, window) == 1) {
-      // The private copy has a name of its own; the picture keeps the one stored in the show.
-      // The copy goes as soon as it has been read.
-      if (!taken_out.isEmpty()) {
-        window->PictureName = item->text();
-        window->setWindowTitle(window->PictureName);
-      }
-    } else if (!taken_out.isEmpty()) {
+    // The private copy has a name of its own; the picture keeps the one stored in the show. The
+    // copy goes as soon as it has been read.
+    if (ShowPicture(path, window, taken_out.isEmpty() ? QString() : item->text()) != 1 && !taken_out.isEmpty())
       QFile::remove(taken_out);
-    }
   }
 }
 
@@ -249,5 +246,7 @@ void TFrmLumivex::SwitchToEditor() {
 void TFrmLumivex::MenPrintClick() {
   TFrmPicChild* window = ActivePicture;
   if (window == nullptr || window->ImgMain->Picture().width() == 0 || FrmPrintPreview == nullptr) return;
+  // Asked for from the full-screen player, the preview comes up in front of it.
+  const TDialogLend lent(FrmPrintPreview, QApplication::activeModalWidget());
   FrmPrintPreview->exec();
 }

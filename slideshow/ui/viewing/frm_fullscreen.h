@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSet>
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -89,6 +91,9 @@ class TFrmFullscreen : public QDialog {
   QScreen* ShowScreen() const;
   // Whether a picture chosen in Save as... is still being written.
   bool Saving() const { return saving_; }
+  // Whether text is told for the first time since the player opened: a show tells of each
+  // picture it cannot show once, however often it passes it.
+  bool FirstReportOfShow(const QString& text);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -108,6 +113,7 @@ class TFrmFullscreen : public QDialog {
   bool open_ = false;
   bool in_show_ = false;
   bool saving_ = false;
+  QSet<QString> reported_;
 };
 
 // The player, made at program start after the main window and alive until the end.

@@ -102,6 +102,10 @@ Result Load(const Request& request) {
     if (holder.load(request.path) == 1) result.image = holder.image;
   }
   result.messages = messages.take();
+  if (result.own_format_failed) result.messages << picture_messages::could_not_open(request.path);
+  // A private copy is no name the user knows: the picture is named as the show stores it.
+  if (!request.name.isEmpty() && request.name != request.path)
+    for (QString& message : result.messages) message.replace(request.path, request.name);
   if (request.remove_after) {
     if (result.reduced)
       result.kept_copy = request.path;

@@ -13,6 +13,9 @@ namespace picture_loading {
 
 struct Request {
   QString path;
+  // The name the messages give the picture: its path, or the name stored in a show for a
+  // private copy taken out of it (empty: the path).
+  QString name;
   // Bitmaps, GIF, icons and JPEG are read by the program's own reader; every other format
   // through the picture holder (and its optional image library).
   bool own_format = false;
@@ -31,9 +34,9 @@ struct Request {
 
 struct Result {
   QImage image;
-  // An own-format picture that could not be read: the window says "Could not open".
+  // An own-format picture that could not be read ("Could not open" is among the messages).
   bool own_format_failed = false;
-  QStringList messages;  // the holder's own messages, for the user
+  QStringList messages;  // for the user, naming the picture by the request's name
   // The picture was decoded reduced for the screen; full_size is its whole size, turned.
   bool reduced = false;
   QSize full_size;

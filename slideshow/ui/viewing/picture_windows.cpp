@@ -169,10 +169,13 @@ void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result&
     if (!result.kept_copy.isEmpty() && result.kept_copy != kept_copy_) QFile::remove(result.kept_copy);
     return;
   }
-  for (const QString& message : result.messages) host_->ReportMessage(message);
+  // The messages come last: during a show they take the status bar's place (and open no box).
+  const auto report = [this, &result] {
+    for (const QString& message : result.messages) host_->ReportMessage(message);
+  };
   if (result.own_format_failed) {
-    host_->ReportMessage("Could not open '" + PictureFile + "'");
     host_->PictureUnreadable();
+    report();
     return;
   }
   ImgMain->SetAutoSize();
@@ -192,6 +195,7 @@ void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result&
     FrmFullscreen->ShowCurrentPicture();
     FrmFullscreen->FitImageToScreen();
   }
+  report();
 }
 
 void TFrmPicChild::LoadPicture(const picture_loading::Request& request, QThreadPool& pool) {

@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "slideshow/ui/shared/dialog_lend.h"
 #include "slideshow/ui/shared/main_font.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
@@ -161,8 +162,15 @@ void TFrmFullscreen::ApplyPointer(bool hidden) {
   ImgMain->setCursor(cursor);
 }
 
+bool TFrmFullscreen::FirstReportOfShow(const QString& text) {
+  if (reported_.contains(text)) return false;
+  reported_.insert(text);
+  return true;
+}
+
 void TFrmFullscreen::FormShow() {
   OpenEditorOnClose = false;
+  reported_.clear();
   setFont(TakeMainFont(font(), host_->Window()->font()));
   SavedAllowMultiple = host_->AllowMultiple();
   host_->SetAllowMultiple(false);
@@ -336,6 +344,9 @@ void TFrmFullscreen::MenSaveAsClick() {
   const QString ext = dot < 0 ? QString() : name.mid(dot);
   QFileDialog* dialog = host_->SaveDialog();
   if (!ext.isEmpty() && dialog) {
+    // The main window's dialog comes up in front of the player, its question whether to replace
+    // a file with it.
+    const TDialogLend lent(dialog, this);
     const QStringList filters = dialog->nameFilters();
     const QString suffix = dialog->defaultSuffix();
     dialog->setNameFilter("(*" + ext + ") (*" + ext + ")");
@@ -367,8 +378,18 @@ void TFrmFullscreen::MenSaveAsClick() {
 
 void TFrmFullscreen::SaveEnded(const player_save::Result& result, bool resume) {
   saving_ = false;
-  for (const QString& message : result.messages) host_->ReportMessage(message);
-  if (resume && open_) StartTimer();
+  // The show goes on once the user has closed the last of the save's messages.
+  QPointer<TFrmFullscreen> self(this);
+  const auto go_on = [self, resume] {
+    if (self && resume && self->open_) self->StartTimer();
+  };
+  if (result.messages.isEmpty()) {
+    go_on();
+    return;
+  }
+  for (qsizetype i = 0; i < result.messages.size(); ++i)
+    host_->ReportMessage(result.messages[i], i + 1 == result.messages.size() ? std::function<void()>(go_on)
+                                                                              : std::function<void()>());
 }
 
 void TFrmFullscreen::MenPrintClick() {

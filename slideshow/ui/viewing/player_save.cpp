@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_messages.h"
@@ -23,11 +28,35 @@ QString Resolved(const QString& path) {
   return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
+// The file a name leads to: a symbolic link is followed (link by link, a link relative to its
+// own folder) to the file it names, which is written in its place, whether that file exists yet
+// or not. Any other name is its own.
+QString WrittenFile(const QString& path) {
+  QByteArray name = native_file_name::Encode(path);
+  // As the system itself gives up on a loop of links.
+  for (int links = 0; links < 40; ++links) {
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    QByteArray target(qsizetype(PATH_MAX), '\0');
+    const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+    if (n <= 0 || n >= target.size()) break;
+    target.truncate(qsizetype(n));
+    if (!target.startsWith('/')) {
+      const qsizetype slash = name.lastIndexOf('/');
+      target.prepend(slash < 0 ? QByteArray() : name.left(slash + 1));
+    }
+    name = target;
+  }
+  return native_file_name::Decode(name);
+}
+
 }  // namespace
 
 bool SameFile(const QString& a, const QString& b) { return Resolved(a) == Resolved(b); }
 
-Result Save(const Request& request) {
+Result Save(const Request& given) {
+  Request request = given;
+  request.target = WrittenFile(given.target);
   Result result;
   if (QFileInfo(request.shown_file).suffix().toLower() == "gif" &&
       native_file_name::Stat(request.shown_file).isFile) {
@@ -66,6 +95,8 @@ Result Save(const Request& request) {
   // same.
   if (!result.saved && result.messages.isEmpty())
     result.messages << picture_messages::could_not_save(request.target);
+  // The user chose the link: the messages name it.
+  for (QString& message : result.messages) message.replace(request.target, given.target);
   return result;
 }
 

@@ -29,8 +29,9 @@ struct Result {
 // A GIF shown (which the picture classes cannot write) is copied from its file; every other
 // picture is written in the format its name gives. Either way the target is replaced only once
 // the new file is whole: a failure (a full disk, a folder that cannot be written) keeps an
-// earlier file of that name and says so. Saving a GIF onto the shown file itself, by whatever
-// path or link, leaves it as it is.
+// earlier file of that name and says so. A symbolic link chosen as the name stays a link: the
+// file it leads to is written. Saving a GIF onto the shown file itself, by whatever path or link,
+// leaves it as it is.
 Result Save(const Request& request);
 
 // Whether two paths name the same file once links are followed (a missing file by its folder).

@@ -13,13 +13,19 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <sys/resource.h>
 
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/core/executable_layout.h"
 
+#include "slideshow/ui/shared/message_boxes.h"
+#include "slideshow/ui/shared/ui_test_file_limit.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -78,6 +84,71 @@ TEST_F(Player, EndWithNothingSelectedSelectsTheFirst) {
   main.LisFilesKeyDown(Qt::Key_End, Qt::NoModifier);
   EXPECT_EQ(Selected(), 0);
   EXPECT_TRUE(main.KeyHandled);
+}
+
+// Standard error of the test process gathered into a file while one lives.
+class StandardErrorCapture {
+ public:
+  explicit StandardErrorCapture(const QString& file) : file_(file) {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~StandardErrorCapture() { Restore(); }
+  QString Restore() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    QFile in(file_);
+    return in.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(in.readAll()) : QString();
+  }
+
+ private:
+  QString file_;
+  int saved_ = -1;
+};
+
+// A looping show passing a picture it cannot read goes on, opens no box, and tells of the
+// picture once, however often it passes it.
+TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABox) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 10, 10), "50");
+  Write(root + "bad.jpg", QByteArray(3000, 'x'));
+  AddItem(root + "bad.jpg", "50");
+  AddItem(Picture("b.png", 20, 10), "50");
+  main.ChkLoop->setChecked(true);
+  main.ChkLoopClick();
+  int ticks = 0;
+  QObject::connect(FrmFullscreen->TimNext, &QTimer::timeout, FrmFullscreen, [&ticks] {
+    // Three passes over the list, then the user ends the show.
+    if (++ticks == 9) QTimer::singleShot(0, FrmFullscreen, [] { FrmFullscreen->Close(); });
+  });
+  // Any box that comes up is counted and answered, so the show can end all the same.
+  int boxes = 0;
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&boxes] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !box->property("seen").toBool()) {
+        box->setProperty("seen", true);
+        ++boxes;
+        QTimer::singleShot(0, box, [box] { box->accept(); });
+      }
+  });
+  look.start();
+  StandardErrorCapture errors(root + "stderr.txt");
+  RunShow();
+  const QString told = errors.Restore();
+  look.stop();
+  EXPECT_GE(ticks, 9);
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(told.count("Could not open '" + root + "bad.jpg'"), 1) << told.toStdString();
+  EXPECT_FALSE(main.Messages->Busy());
 }
 
 TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
@@ -398,10 +469,13 @@ class PlayerSave : public Player {
       }
     });
     answer.start();
-    QTimer::singleShot(50, FrmFullscreen, [] {
+    QTimer::singleShot(50, FrmFullscreen, [this] {
+      // The key works once the player is the active window (its shortcuts are the window's).
+      ui_test::WaitUntil([] { return QApplication::activeWindow() == FrmFullscreen; });
       QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
-      // The save's result arrives as an event; the player closes once it has been applied.
-      ui_test::WaitUntil([] { return !FrmFullscreen->Saving(); });
+      // The save's result arrives as an event; the player closes once it has been applied and
+      // its messages have been answered.
+      ui_test::WaitUntil([this] { return !FrmFullscreen->Saving() && !window->Messages->Busy(); });
       FrmFullscreen->Close();
     });
     RunShow();
@@ -417,6 +491,31 @@ TEST_F(PlayerSave, AGifSavedOntoItselfThroughALinkStaysWhole) {
   AddItem(root + "real/shown.gif");
   EXPECT_EQ(SaveAs(root + "link/shown.gif"), QStringList());
   EXPECT_EQ(Read(root + "real/shown.gif"), kGif);
+}
+
+// Saving onto a symbolic link writes the file it leads to; the link stays a link.
+TEST_F(PlayerSave, ThroughALinkTheLinksTargetIsWritten) {
+  for (const QString ext : {"jpg", "gif"}) {
+    SCOPED_TRACE(ext.toStdString());
+    MakeShown();
+    const QString shown = root + "shown." + ext;
+    if (ext == "gif")
+      Write(shown, kGif);
+    else
+      Picture("shown." + ext, 30, 20);
+    QDir().mkpath(root + "real-" + ext);
+    const QString target = root + "real-" + ext + "/target." + ext;
+    const QString link = root + "link." + ext;
+    Write(target, "an earlier file");
+    ASSERT_TRUE(QFile::link(target, link));
+    AddItem(shown);
+    EXPECT_EQ(SaveAs(link), QStringList());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    const QByteArray written = Read(target);
+    EXPECT_NE(written, "an earlier file");
+    EXPECT_FALSE(QImage::fromData(written).isNull());
+  }
 }
 
 TEST_F(PlayerSave, AGifIsCopiedWhole) {
@@ -447,15 +546,10 @@ TEST_F(PlayerSave, AFailedWriteKeepsTheEarlierFileAndSaysSo) {
     Write(folder + c.target, earlier);
     AddItem(root + c.shown);
 
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto saved_signal = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const QStringList messages = SaveAs(folder + c.target);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, saved_signal);
+    const QStringList messages = [&] {
+      const ui_test::FileSizeLimit limit(64);
+      return SaveAs(folder + c.target);
+    }();
 
     EXPECT_EQ(messages, QStringList{"Could not save '" + folder + c.target + "'"});
     EXPECT_EQ(Read(folder + c.target), earlier);

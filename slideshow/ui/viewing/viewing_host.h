@@ -6,6 +6,8 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QFileDialog;
 class QMdiArea;
 class QThreadPool;
@@ -26,6 +28,7 @@ class TPictureWindowHost {
   virtual void SetActivePicture(TFrmPicChild* window) = 0;
   // The status bar names the window's picture and its place in the list.
   virtual void UpdateStatus(TFrmPicChild* window) = 0;
+  // The messages of a picture that could not be shown (the picture holder's).
   virtual void ReportMessage(const QString& text) = 0;
   // A picture of the program's own formats could not be read.
   virtual void PictureUnreadable() = 0;
@@ -69,6 +72,8 @@ class TPlayerHost {
   virtual QFileDialog* SaveDialog() const = 0;
   virtual QString ProgramFolder() const = 0;
   virtual QThreadPool& Pool() const = 0;
-  virtual void ReportMessage(const QString& text) = 0;
+  // A message of a result (the save's): in front of the player, without stopping anything;
+  // dismissed runs once the user has closed it.
+  virtual void ReportMessage(const QString& text, std::function<void()> dismissed) = 0;
   virtual void Print() = 0;
 };
