@@ -60,7 +60,7 @@ QRect AvailableFor(const QWidget* w, const QRect& place) {
 // and the window never lies off the screen nor grows larger than it (its frame counted once the
 // system has told its size).
 void PutOnScreen(QWidget* w, const QRect& place) {
-  const QSize frame = (w->frameGeometry().size() - w->size()).expandedTo(QSize(0, 0));
+  const QSize frame = w->frameGeometry().size() - w->size();
   const QRect kept = tavrolin::KeptWithin(place, AvailableFor(w, place), frame);
   if (kept.topLeft() != w->pos()) w->move(kept.topLeft());
   if (kept.size() != w->size()) w->resize(kept.size());

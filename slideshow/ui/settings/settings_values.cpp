@@ -47,7 +47,8 @@ QRect CentredPlace(const QSize& size, const QSize& screen) {
   return QRect(QPoint(left, top), size);
 }
 
-QRect KeptWithin(const QRect& place, const QRect& available, const QSize& frame) {
+QRect KeptWithin(const QRect& place, const QRect& available, const QSize& frameSize) {
+  const QSize frame = frameSize.expandedTo(QSize(0, 0));  // not yet known: none
   const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
   const QSize size = place.size().expandedTo(QSize(1, 1)).boundedTo(room);
   // The outer size (inside and frame) decides how far right and down the corner may stand.

@@ -22,8 +22,8 @@ QString FormatWindowPlace(bool maximized, const QRect& rect);
 QRect CentredPlace(const QSize& size, const QSize& screen);
 
 // A window place (its frame's top left corner and the size of its inside) kept within the
-// screen's available area: no larger than the area less the frame, moved in as far as needed.
-// A place that lies within the area already is kept exactly.
+// screen's available area: no larger than the area less the frame (none while not yet known),
+// moved in as far as needed. A place that lies within the area already is kept exactly.
 QRect KeptWithin(const QRect& place, const QRect& available, const QSize& frame);
 
 // The recent-folder list after putting folder into it (at its front or its end); at most 12
