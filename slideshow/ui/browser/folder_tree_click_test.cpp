@@ -71,6 +71,16 @@ class FolderTreeClickTest : public MainWindowTest {
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
     byte_folders_.push_back(folder);
   }
+  // shots/caf\xe9 holding the 64 x 48 picture "\xe9t\xe9 rouge.jpg" (Latin-1 names); answers
+  // the folder's bytes.
+  QByteArray CafeFolder() {
+    const QByteArray folder = QFile::encodeName(shots) + "/caf\xe9";
+    MakeFolder(folder);
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(qRgb(180, 20, 30));
+    Place(folder + "/\xe9t\xe9 rouge.jpg", photo, "jpg");
+    return folder;
+  }
   // A picture written under a name given by its bytes: made under a plain name, then its bytes
   // are written under that name.
   void Place(const QByteArray& path, const QImage& image, const char* format) {
@@ -239,11 +249,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
 // The path box keeps a folder named in Latin-1 like any other: it shows it when the tree moves
 // there, choosing its entry again goes back there, and the next start still offers it.
 TEST_F(FolderTreeClickTest, AFolderNamedInLatin1IsKeptInThePathBoxAndChosenAgainFromIt) {
-  const QByteArray folder = QFile::encodeName(shots) + "/caf\xe9";
-  MakeFolder(folder);
-  QImage photo(64, 48, QImage::Format_RGB32);
-  photo.fill(qRgb(180, 20, 30));
-  Place(folder + "/\xe9t\xe9 rouge.jpg", photo, "jpg");
+  const QByteArray folder = CafeFolder();
   const QString latin = native_file_name::Decode(folder);
   Start(shots + "/one");
   TFolderTree* tree = window->Browser->FldTree;
@@ -273,11 +279,7 @@ TEST_F(FolderTreeClickTest, AFolderNamedInLatin1IsKeptInThePathBoxAndChosenAgain
 // A picture named in Latin-1 dropped from a file manager onto the list (its address carries the
 // name's bytes percent-encoded) joins the list and is shown.
 TEST_F(FolderTreeClickTest, APictureNamedInLatin1DroppedOnTheListJoinsItAndIsShown) {
-  const QByteArray folder = QFile::encodeName(shots) + "/caf\xe9";
-  MakeFolder(folder);
-  QImage photo(64, 48, QImage::Format_RGB32);
-  photo.fill(qRgb(180, 20, 30));
-  Place(folder + "/\xe9t\xe9 rouge.jpg", photo, "jpg");
+  const QByteArray folder = CafeFolder();
   Start(shots + "/one");
   ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
 
