@@ -522,9 +522,11 @@ void TFrmLumivex::BuildBrowserPanel() {
   SptBrowser->addWidget(PnlList);
   SptBrowser->setSizes({150, 400});
   // The folder part keeps its height when the window or its font changes; the list takes the
-  // difference (so the saved height comes back exactly).
+  // difference (so the saved height comes back exactly). Neither part is ever squeezed away: on
+  // a small screen the folder part gives way before the list vanishes.
   SptBrowser->setStretchFactor(0, 0);
   SptBrowser->setStretchFactor(1, 1);
+  SptBrowser->setChildrenCollapsible(false);
   SptMain->addWidget(PnlBrowser);
 }
 
