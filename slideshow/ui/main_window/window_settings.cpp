@@ -95,22 +95,23 @@ class DoubleClickFilter : public QObject {
   std::function<void()> run_;
 };
 
-// An edit box as wide as text in its font, with the box's frame and margins and the cursor
-// after the last character (a large font otherwise showed "024" of 1024).
+// What an edit box adds around its text: frame, margins and the cursor after the last
+// character (its size hint is that and the width of 17 "x").
+int AroundText(const QLineEdit* edit) {
+  return edit->sizeHint().width() - 17 * edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 1;
+}
+
+// An edit box as wide as text in its font (a large font otherwise showed "024" of 1024).
 void FitToText(QLineEdit* edit, const QString& text) {
-  const QFontMetrics metrics = edit->fontMetrics();
-  // What the box adds around its text: its size hint is that plus 17 "x".
-  const int around = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-  edit->setMinimumWidth(metrics.horizontalAdvance(text) + around + 1);
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + AroundText(edit));
 }
 
 // An editable list box as wide as its longest item: its edit field holds the text as an edit
 // box does, and the button and frame lie around the field.
 void FitToLongestItem(QComboBox* box) {
-  QString longest;
+  int longest = 0;
   for (int i = 0; i < box->count(); ++i)
-    if (box->fontMetrics().horizontalAdvance(box->itemText(i)) > box->fontMetrics().horizontalAdvance(longest))
-      longest = box->itemText(i);
+    longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
   QStyleOptionComboBox option;
   option.initFrom(box);
   option.editable = box->isEditable();
@@ -120,9 +121,7 @@ void FitToLongestItem(QComboBox* box) {
   option.rect = QRect(0, 0, kProbe, box->sizeHint().height());
   const QRect field =
       box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-  int text = box->fontMetrics().horizontalAdvance(longest) + 1;
-  if (QLineEdit* edit = box->lineEdit())
-    text += edit->sizeHint().width() - 17 * edit->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  const int text = longest + (box->lineEdit() ? AroundText(box->lineEdit()) : 1);
   box->setMinimumWidth(text + kProbe - field.width());
 }
 
