@@ -3,7 +3,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QTimer>
+#include <QFileDialog>
+#include <QDragEnterEvent>
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -35,6 +41,8 @@ class FolderTreeClickTest : public MainWindowTest {
   void TearDown() override {
     MainWindowTest::TearDown();
     qputenv("HOME", saved_home_);
+    for (const QByteArray& file : byte_files_) ::unlink(file.constData());
+    for (auto f = byte_folders_.rbegin(); f != byte_folders_.rend(); ++f) ::rmdir(f->constData());
   }
 
   void Picture(const QString& path, int width = 8, int height = 6, int seed = 0) {
@@ -56,6 +64,35 @@ class FolderTreeClickTest : public MainWindowTest {
   }
 
   QTreeWidgetItem* Node(const QString& path) { return window->Browser->FldTree->FindPath(path); }
+
+  // A folder named by its bytes (in an 8-bit code page); it goes, with what Place put into it,
+  // when the test ends (the temporary folder's removal cannot encode such names).
+  void MakeFolder(const QByteArray& folder) {
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    byte_folders_.push_back(folder);
+  }
+  // shots/caf\xe9 holding the 64 x 48 picture "\xe9t\xe9 rouge.jpg" (Latin-1 names); answers
+  // the folder's bytes.
+  QByteArray CafeFolder() {
+    const QByteArray folder = QFile::encodeName(shots) + "/caf\xe9";
+    MakeFolder(folder);
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(qRgb(180, 20, 30));
+    Place(folder + "/\xe9t\xe9 rouge.jpg", photo, "jpg");
+    return folder;
+  }
+  // A picture written under a name given by its bytes: made under a plain name, then its bytes
+  // are written under that name.
+  void Place(const QByteArray& path, const QImage& image, const char* format) {
+    const QString plain = root + "plain." + format;
+    ASSERT_TRUE(image.save(plain, format));
+    const QByteArray bytes = Read(plain);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    byte_files_.push_back(path);
+  }
 
   QStringList Names() const {
     QStringList out;
@@ -83,6 +120,8 @@ class FolderTreeClickTest : public MainWindowTest {
 
  private:
   QByteArray saved_home_;
+  std::vector<QByteArray> byte_folders_;
+  std::vector<QByteArray> byte_files_;
 };
 
 TEST_F(FolderTreeClickTest, AClickOnAnotherFolderMovesThePathBoxAndTheList) {
@@ -152,31 +191,13 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
 // click on one shows it in a picture window.
 TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   const QByteArray folder = QFile::encodeName(shots) + "/d\xe9j\xe0";
-  ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-  // The temporary folder's removal cannot encode these names: they go by their bytes.
-  struct Removal {
-    QByteArray folder;
-    ~Removal() {
-      for (const char* name : {"/caf\xe9 \xfc.png", "/\xe9t\xe9.jpg"}) ::unlink((folder + name).constData());
-      ::rmdir(folder.constData());
-    }
-  } removal{folder};
-  // Each picture is made under a plain name, then its bytes are written under the Latin-1 one.
-  const auto place = [&](const QByteArray& name, const QImage& image, const char* format) {
-    const QString plain = root + "plain." + format;
-    ASSERT_TRUE(image.save(plain, format));
-    const QByteArray bytes = Read(plain);
-    const int fd = ::open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-    ::close(fd);
-  };
+  MakeFolder(folder);
   QImage flat(8, 6, QImage::Format_RGB32);
   flat.fill(qRgb(200, 40, 90));
-  place("caf\xe9 \xfc.png", flat, "png");
+  Place(folder + "/caf\xe9 \xfc.png", flat, "png");
   QImage photo(640, 480, QImage::Format_RGB32);
   photo.fill(qRgb(30, 160, 220));
-  place("\xe9t\xe9.jpg", photo, "jpg");
+  Place(folder + "/\xe9t\xe9.jpg", photo, "jpg");
 
   Start(shots + "/one");
   window->BtnThumbsClick();
@@ -188,6 +209,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   QTest::mouseClick(window->Browser->FldTree->viewport(), Qt::LeftButton, {}, Spot(node));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->Browser->FldTree->GetDirectory(), latin);
+  EXPECT_EQ(window->CbbFolder->currentText(), latin);  // the path box follows
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(Names(), (QStringList{"caf\uFFFD \uFFFD.png", "\uFFFDt\uFFFD.jpg"}));
@@ -222,6 +244,104 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
     EXPECT_NEAR(qGreen(centre), qGreen(shown[i].colour), 4) << i;
     EXPECT_NEAR(qBlue(centre), qBlue(shown[i].colour), 4) << i;
   }
+}
+
+// The path box keeps a folder named in Latin-1 like any other: it shows it when the tree moves
+// there, choosing its entry again goes back there, and the next start still offers it.
+TEST_F(FolderTreeClickTest, AFolderNamedInLatin1IsKeptInThePathBoxAndChosenAgainFromIt) {
+  const QByteArray folder = CafeFolder();
+  const QString latin = native_file_name::Decode(folder);
+  Start(shots + "/one");
+  TFolderTree* tree = window->Browser->FldTree;
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, Spot(Node(latin)));
+  ui_test::DeliverPendingEvents();
+  ASSERT_EQ(tree->GetDirectory(), latin);
+  EXPECT_EQ(window->CbbFolder->currentText(), latin);
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"\uFFFDt\uFFFD rouge.jpg"}; }));
+
+  // Another folder, then the Latin-1 one again from the box, by the keyboard.
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/two")));
+  ui_test::DeliverPendingEvents();
+  ASSERT_EQ(window->CbbFolder->currentText(), shots + "/two");
+  ASSERT_EQ(window->CbbFolder->itemText(1), latin);
+  window->CbbFolder->setFocus();
+  QTest::keyClick(window->CbbFolder, Qt::Key_Down);
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(tree->GetDirectory(), latin);
+  EXPECT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"\uFFFDt\uFFFD rouge.jpg"}; }));
+
+  // The settings keep it by its bytes.
+  window->close();
+  Start(shots + "/one");
+  EXPECT_GE(window->CbbFolder->findText(latin), 0);
+}
+
+// A picture named in Latin-1 dropped from a file manager onto the list (its address carries the
+// name's bytes percent-encoded) joins the list and is shown.
+TEST_F(FolderTreeClickTest, APictureNamedInLatin1DroppedOnTheListJoinsItAndIsShown) {
+  const QByteArray folder = CafeFolder();
+  Start(shots + "/one");
+  ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+
+  auto* mime = new QMimeData;
+  const QUrl url = QUrl::fromEncoded("file://" + (folder + "/\xe9t\xe9 rouge.jpg").toPercentEncoding("/"));
+  ASSERT_TRUE(url.toString(QUrl::FullyEncoded).endsWith("/caf%E9/%E9t%E9%20rouge.jpg")) << url.toString().toStdString();
+  mime->setUrls({url});
+  QWidget* viewport = window->LisFiles->viewport();
+  const QPointF at = window->LisFiles->visualItemRect(window->LisFiles->item(1)).center();
+  // What the window system delivers while the user drags the file in and lets go.
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  ui_test::DeliverPendingEvents();
+  delete mime;
+
+  EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "\uFFFDt\uFFFD rouge.jpg"}));
+  EXPECT_EQ(SelectedNames(), QStringList{"\uFFFDt\uFFFD rouge.jpg"});
+  EXPECT_TRUE(ui_test::WaitUntil([this] {
+    return window->ActivePicture && window->ActivePicture->windowTitle() == "\uFFFDt\uFFFD rouge.jpg" &&
+           window->ActivePicture->ImgMain->Picture().size() == QSize(64, 48);
+  }));
+}
+
+// After File > Open of a file list, the folder still selected in the tree shows again with one
+// click (the selection does not change, so no change of folder tells the list).
+TEST_F(FolderTreeClickTest, AfterOpeningAFileListAClickOnTheSelectedFolderShowsItAgain) {
+  const QString list = root + "list.lvfl";
+  Write(list, (shots + "/two/c.png\r\n" + shots + "/top.png\r\n").toLocal8Bit());
+  Start(shots + "/one");
+  TFolderTree* tree = window->Browser->FldTree;
+  ASSERT_EQ(tree->GetDirectory(), shots + "/one");
+  ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+
+  // Ctrl+O; once the dialog shows, the file list's name is put into its name box and Enter
+  // pressed (a dialog still open after a while is cancelled, so a failing test ends).
+  QApplication::setActiveWindow(window.get());
+  window->LisFiles->setFocus();
+  QFileDialog* dialog = window->OpdFile;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!dialog->isVisible() || !name) return;
+    answer.stop();
+    name->setText(list);
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  answer.start(20);
+  QTimer::singleShot(20000, dialog, [dialog] { dialog->reject(); });
+  QTest::keyClick(window->LisFiles, Qt::Key_O, Qt::ControlModifier);
+  answer.stop();
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"c.png", "top.png"}; }));
+  ASSERT_EQ(tree->GetDirectory(), shots + "/one");
+
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
+  EXPECT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"a.png", "b.png"}; }))
+      << Names().join(", ").toStdString();
+  EXPECT_EQ(SelectedNames(), QStringList{"a.png"});
 }
 
 }  // namespace

@@ -204,6 +204,11 @@ TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, Q
   FldTree->setIndentation(host_->ScaleByDpi(19));
   if (treePanel->layout()) treePanel->layout()->addWidget(FldTree);
   FldTree->OnChange = [this] { FldTreeChange(); };
+  // A click on the folder still selected raises no change: after a file list it brings the
+  // folder back all the same.
+  connect(FldTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+    if (!ListShowsFolder && node == FldTree->SelectedNode()) FldTreeChange();
+  });
 
   FlbBack = new TFileListBox(listPanel);
   FlbBack->SetMask(kPictureMask);
@@ -490,6 +495,7 @@ int TPictureList::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item
 void TPictureList::FlbBackChange() {
   if (SkipFolderChange) {
     SkipFolderChange = false;
+    ListShowsFolder = false;
     return;
   }
   CurrentIndex = 0;
@@ -502,6 +508,7 @@ void TPictureList::FlbBackChange() {
   LisFiles->clear();
   ImlThumbs.Images.clear();
   ThumbCursor = 0;
+  ListShowsFolder = true;
   // The carried jobs go on while the list fills; every other earlier job is abandoned.
   QSet<quint64> carriedJobs;
   for (const CarriedThumbnail& c : *carried)
@@ -707,6 +714,7 @@ void TPictureList::RemoveSelected() {
 }
 
 void TPictureList::Clear() {
+  ListShowsFolder = false;
   if (ListFill) ListFill->Abandon();
   if (ThumbPass) ThumbPass->Restart();
   LisFiles->clear();

@@ -82,6 +82,9 @@ class TPictureList : public QObject {
   // The next change of the file-list box's folder leaves the list as it is (a file list or an
   // appended slideshow has filled it).
   bool SkipFolderChange = false;
+  // The list shows the pictures of the box's folder (not a file list, nor a list emptied by
+  // hand): only then does a click on the folder already selected in the tree change nothing.
+  bool ListShowsFolder = false;
 
   // ---- The folder ------------------------------------------------------------------------------
   // Points the file-list box at a folder, or at a picture's folder with that picture selected;

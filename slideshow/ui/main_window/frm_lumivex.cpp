@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStyle>
@@ -49,6 +50,7 @@
 #include <ctime>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/shared/message_boxes.h"
@@ -107,6 +109,28 @@ class FitOnFontChange : public QObject {
  private:
   std::function<void()> fit_;
 };
+
+// An option page's controls lie on a sheet that scrolls inside the page: in a large font or a
+// language with long words the page never asks the window for more room than the screen has.
+QWidget* ScrollingSheet(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(page);
+  scroll->setObjectName(page->objectName() + "Sheet");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* sheet = new QWidget(scroll);
+  scroll->setWidget(sheet);
+  layout->addWidget(scroll);
+  return sheet;
+}
+
+// The file a dropped address names. Its path is the name's bytes, percent-encoded: decoded as
+// UTF-8 text (toLocalFile) a name in an 8-bit code page ("caf%E9") no longer names its file.
+QString DroppedFileName(const QUrl& url) {
+  if (!url.host().isEmpty() && url.host() != "localhost") return url.toLocalFile();  // //host/...
+  return native_file_name::Decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
 
 // The command line of this run, kept for FormShow (the constructor decides whether it is used).
 QStringList g_arguments;
@@ -533,6 +557,12 @@ void TFrmLumivex::BuildBrowserPanel() {
   stack->addWidget(LisFiles);
   SptBrowser->addWidget(PnlList);
   SptBrowser->setSizes({150, 400});
+  // The folder part keeps its height when the window or its font changes; the list takes the
+  // difference (so the saved height comes back exactly). Neither part is ever squeezed away: on
+  // a small screen the folder part gives way before the list vanishes.
+  SptBrowser->setStretchFactor(0, 0);
+  SptBrowser->setStretchFactor(1, 1);
+  SptBrowser->setChildrenCollapsible(false);
   SptMain->addWidget(PnlBrowser);
 }
 
@@ -563,7 +593,7 @@ void TFrmLumivex::BuildOptionPages() {
   // Slideshow options.
   TabSlideshowOptions = new QWidget(PgcMain);
   TabSlideshowOptions->setObjectName("TabSlideshowOptions");
-  auto* g = new QGridLayout(TabSlideshowOptions);
+  auto* g = new QGridLayout(ScrollingSheet(TabSlideshowOptions));
   g->addWidget(label(TabSlideshowOptions, LblBackColor, "LblBackColor", "Background color"), 0, 0);
   PnlColor = new TColorPanel(TabSlideshowOptions);
   PnlColor->setObjectName("PnlColor");
@@ -589,7 +619,7 @@ void TFrmLumivex::BuildOptionPages() {
   // Picture options.
   TabPictureOptions = new QWidget(PgcMain);
   TabPictureOptions->setObjectName("TabPictureOptions");
-  auto* p = new QGridLayout(TabPictureOptions);
+  auto* p = new QGridLayout(ScrollingSheet(TabPictureOptions));
   p->addWidget(label(TabPictureOptions, LblIndTime, "LblIndTime", "Individual display time [msec]"), 0, 0);
   p->addWidget(combo(TabPictureOptions, CbbIndTime, "CbbIndTime", kTimeItems), 0, 1);
   CbbIndTime->setToolTip("Display time per picture [msec]");
@@ -642,6 +672,8 @@ void TFrmLumivex::BuildStatusPanel() {
   PnlFile->setObjectName("PnlFile");
   PnlFile->setFixedHeight(22);
   PnlFile->setAlignment(Qt::AlignCenter);
+  // A long path is cut at the panel's edges; it never makes the window wider than the screen.
+  PnlFile->setSizePolicy(QSizePolicy::Ignored, PnlFile->sizePolicy().verticalPolicy());
   LblCoords = new QLabel(PnlFile);
   LblCoords->setObjectName("LblCoords");
   LblCoords->move(4, 3);
@@ -703,9 +735,16 @@ void TFrmLumivex::ShowAtStart() {
   setAttribute(Qt::WA_DontShowOnScreen, true);
   show();
   FormShow();
+  // The settings placed the window while it had no frame; placed again now, its frame stands
+  // where the settings say (else every start would move it by the frame's width).
+  const QPoint place = pos();
   hide();
   setAttribute(Qt::WA_DontShowOnScreen, false);
-  if (!closed_ && !PlayingAppended) show();
+  if (!isMaximized()) move(place);
+  if (!closed_ && !PlayingAppended) {
+    show();
+    KeepOnScreen();
+  }
 }
 
 void TFrmLumivex::ExamineCommandLine() {
@@ -797,8 +836,11 @@ void TFrmLumivex::FormClose() {
   if (Browser->ThumbPass) Browser->ThumbPass->Restart();
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
-  // and a start-up that failed leave the file as it was.
-  if (!PlayingAppended && !BatchMode && SettingsRead) SaveSettings();
+  // and a start-up that failed leave the file as it was. A write that fails (a full disk) keeps
+  // the old file; the user hears of it while the window is still there.
+  if (!PlayingAppended && !BatchMode && SettingsRead && !SaveSettings())
+    ReportMessage(Translate("FrmMain.m_aMSettingsNotSaved", "Could not save the settings to") + " '" +
+                  SettingsFolder + "Tavrolin.ini'");
   LanguageStore.Clear();
 }
 
@@ -829,7 +871,7 @@ void TFrmLumivex::dragEnterEvent(QDragEnterEvent* event) {
 void TFrmLumivex::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) paths << url.toLocalFile();
+    if (url.isLocalFile()) paths << DroppedFileName(url);
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   HandleDroppedFiles(paths);
@@ -851,6 +893,8 @@ void TFrmLumivex::ChkSizeClick() {
                            static_cast<QWidget*>(EdtWidth), static_cast<QWidget*>(EdtHeight),
                            static_cast<QWidget*>(ChkAspectRatio)})
     control->setVisible(on);
+  // The size fields are rows of their own: the pane grows for them as far as the screen allows.
+  FitOptionPages();
 }
 
 // ---- Messages -------------------------------------------------------------------------------

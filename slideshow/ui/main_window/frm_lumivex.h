@@ -323,13 +323,16 @@ class TFrmLumivex : public QMainWindow {
 
   // ---- Settings, folders and fonts (window_settings.cpp) -------------------------------------
   void LoadSettings();
-  void SaveSettings();
+  // False when the file could not be written (the old one then stays).
+  bool SaveSettings();
   void AddRecentFolder(const QString& folder, bool atFront);
   void CbbFolderChange();
   void CbbFolderDblClick();
   void TimInitTimer();
   void ApplyFont(const QFont& font);
   void FitOptionPages();
+  // The shown window, frame included (once the system has told its size), kept on the screen.
+  void KeepOnScreen();
 
   // ---- Information box, help and update links (help_links.cpp) -------------------------------
   void MenHelpClick();

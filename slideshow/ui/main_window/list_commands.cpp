@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
@@ -164,7 +165,9 @@ void TFrmLumivex::MenSaveAsClick() {
 // ---- Dropped files: the one place that takes them ---------------------------------------------
 
 void TFrmLumivex::HandleDroppedFiles(const QStringList& paths) {
-  const auto plan = rules::PlanDrop(paths, [](const QString& name) { return QFileInfo(name).isDir(); });
+  // Asked with the names' own bytes: a folder named in an 8-bit code page is one too.
+  const auto plan =
+      rules::PlanDrop(paths, [](const QString& name) { return native_file_name::Stat(name).isFolder; });
   for (const rules::DropStep& step : plan) {
     switch (step.action) {
       case rules::DropAction::LoadFileList:

@@ -1,22 +1,33 @@
 #include "slideshow/ui/main_window/window_minimum.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 
 namespace window_minimum {
 namespace {
 
+// The room the window's screen leaves for the window's own area (its frame, once known, takes
+// the rest).
+QSize Room(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const QSize frame = window->frameGeometry().size() - window->size();
+  return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+}
+
 class Follower : public QObject {
  public:
   Follower(QWidget* window, QSize designed) : QObject(window), window_(window), designed_(designed) {
-    window->setMinimumSize(designed);
+    window->setMinimumSize(designed.boundedTo(Room(window)));
     window->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::LayoutRequest && window_->layout()) {
-      const QSize needed = window_->layout()->totalMinimumSize().expandedTo(designed_);
+      const QSize needed = window_->layout()->totalMinimumSize().expandedTo(designed_).boundedTo(Room(window_));
       if (needed != window_->minimumSize()) window_->setMinimumSize(needed);
     }
     return false;

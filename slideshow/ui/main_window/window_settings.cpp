@@ -13,11 +13,15 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -43,13 +47,31 @@ TFrmPrintPreview* PrintPreviewWindow() {
   return nullptr;
 }
 
+// The available area of the screen a place lies on: the one under its middle, else the
+// window's own.
+QRect AvailableFor(const QWidget* w, const QRect& place) {
+  const QScreen* screen = QGuiApplication::screenAt(place.center());
+  if (!screen) screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Puts a window's frame corner at place's corner and gives its inside place's size, kept on the
+// screen: a damaged file, a screen smaller than the last one or a larger font may give any place,
+// and the window never lies off the screen nor grows larger than it (its frame counted once the
+// system has told its size).
+void PutOnScreen(QWidget* w, const QRect& place) {
+  const QSize frame = w->frameGeometry().size() - w->size();
+  const QRect kept = tavrolin::KeptWithin(place, AvailableFor(w, place), frame);
+  if (kept.topLeft() != w->pos()) w->move(kept.topLeft());
+  if (kept.size() != w->size()) w->resize(kept.size());
+}
+
 void PlaceWindow(QWidget* w, const tavrolin::WindowPlace& place) {
   if (place.Maximized) {
     w->setWindowState(w->windowState() | Qt::WindowMaximized);
     return;
   }
-  w->move(place.Rect.topLeft());
-  w->resize(place.Rect.size());
+  PutOnScreen(w, place.Rect);
 }
 
 QRect PlaceOf(const QWidget* w) {
@@ -73,6 +95,44 @@ class DoubleClickFilter : public QObject {
   std::function<void()> run_;
 };
 
+// What an edit box adds around its text: frame, margins and the cursor after the last
+// character (its size hint is that and the width of 17 "x").
+int AroundText(const QLineEdit* edit) {
+  return edit->sizeHint().width() - 17 * edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 1;
+}
+
+// An edit box as wide as text in its font (a large font otherwise showed "024" of 1024).
+void FitToText(QLineEdit* edit, const QString& text) {
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + AroundText(edit));
+}
+
+// An editable list box as wide as its longest item: its edit field holds the text as an edit
+// box does, and the button and frame lie around the field.
+void FitToLongestItem(QComboBox* box) {
+  int longest = 0;
+  for (int i = 0; i < box->count(); ++i)
+    longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = box->isEditable();
+  option.frame = box->hasFrame();
+  option.subControls = QStyle::SC_All;
+  constexpr int kProbe = 1000;
+  option.rect = QRect(0, 0, kProbe, box->sizeHint().height());
+  const QRect field =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const int text = longest + (box->lineEdit() ? AroundText(box->lineEdit()) : 1);
+  box->setMinimumWidth(text + kProbe - field.width());
+}
+
+void FitOptionBoxes(TFrmLumivex* w) {
+  for (QComboBox* box : {w->CbbTime, w->CbbIndTime, w->CbbCompress})
+    if (box) FitToLongestItem(box);
+  // A picture's side has at most five digits.
+  for (QLineEdit* edit : {w->EdtWidth, w->EdtHeight})
+    if (edit) FitToText(edit, QStringLiteral("00000"));
+}
+
 }  // namespace
 
 // ---- Tavrolin.ini -----------------------------------------------------------------------------
@@ -86,7 +146,7 @@ void TFrmLumivex::LoadSettings() {
 
   // Recent folders in file order, until a missing or empty one.
   for (std::string v = ini.read_string("RecentFolder", ""); !v.empty(); v = ini.read_next("RecentFolder"))
-    AddRecentFolder(IniText(v), false);
+    AddRecentFolder(native_file_name::Decode(QByteArray::fromStdString(v)), false);
   {
     QSignalBlocker block(CbbFolder);
     CbbFolder->setEditText(QString());
@@ -149,10 +209,12 @@ void TFrmLumivex::LoadSettings() {
   }
 }
 
-void TFrmLumivex::SaveSettings() {
+bool TFrmLumivex::SaveSettings() {
   slideshow::class_init ini(1);
   ini.set_root_name("InitFile");
-  for (int i = 0; i < CbbFolder->count(); ++i) ini.write_string("RecentFolder", IniBytes(CbbFolder->itemText(i)));
+  // Folder names are kept as the system's bytes: one named in an 8-bit code page comes back.
+  for (int i = 0; i < CbbFolder->count(); ++i)
+    ini.write_string("RecentFolder", native_file_name::Encode(CbbFolder->itemText(i)).toStdString());
   ini.write_string("WindowPos", IniBytes(tavrolin::FormatWindowPlace(isMaximized(), PlaceOf(this))));
   if (QWidget* preview = PrintPreviewWindow())
     ini.write_string("WindowPos_PrintPreview",
@@ -172,13 +234,14 @@ void TFrmLumivex::SaveSettings() {
   ini.write_int("FontDefSize", f.pointSize() > 0 ? f.pointSize() : int(std::lround(-height * 72.0 / PixelsPerInch)));
   ini.write_int("FontDefPitch", FontPitch);
   ini.write_int("FontDefCharset", FontCharset);
-  tavrolin::WriteSettingsFile(SettingsFolder, ini);
+  return tavrolin::WriteSettingsFile(SettingsFolder, ini);
 }
 
 // ---- Recent folders, folder browser, start timer ----------------------------------------------
 
 void TFrmLumivex::AddRecentFolder(const QString& folder, bool atFront) {
-  if (!QFileInfo(folder).isDir()) return;
+  // Asked with the name's own bytes: a folder named in an 8-bit code page is one too.
+  if (!native_file_name::Stat(folder).isFolder) return;
   QStringList entries;
   for (int i = 0; i < CbbFolder->count(); ++i) entries << CbbFolder->itemText(i);
   entries = tavrolin::WithRecentFolder(entries, folder, atFront);
@@ -191,7 +254,8 @@ void TFrmLumivex::AddRecentFolder(const QString& folder, bool atFront) {
 
 void TFrmLumivex::CbbFolderChange() {
   const QString text = CbbFolder->currentText();
-  if (text.size() > 2 && QFileInfo(text).isDir() && Browser->FldTree) Browser->FldTree->SetDirectory(text);
+  if (text.size() > 2 && native_file_name::Stat(text).isFolder && Browser->FldTree)
+    Browser->FldTree->SetDirectory(text);
 }
 
 void TFrmLumivex::CbbFolderDblClick() {
@@ -204,6 +268,11 @@ void TFrmLumivex::CbbFolderDblClick() {
   if (chosen.size() > 3 && !chosen.endsWith('/')) chosen += '/';
   if (Browser->FldTree) Browser->FldTree->SetDirectory(chosen);
   Browser->FldTreeChange();
+}
+
+void TFrmLumivex::KeepOnScreen() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  PutOnScreen(this, QRect(pos(), size()));
 }
 
 void TFrmLumivex::TimInitTimer() {
@@ -229,14 +298,30 @@ void TFrmLumivex::ApplyFont(const QFont& source) {
   FitOptionPages();
 }
 
-// The option pages keep their designed height of 163 pixels unless their controls need more in
-// the applied font: a large font would otherwise clip them and lay them over each other.
+// The option pane keeps its designed height of 163 pixels unless the pages' controls need more
+// in the applied font; it never takes more than two fifths of the screen's height (the page
+// scrolls instead), so the window still fits the screen.
 void TFrmLumivex::FitOptionPages() {
   if (!PgcMain) return;
+  FitOptionBoxes(this);
+  QList<QScrollArea*> sheets;
+  int sheetHeight = 0;
+  for (QWidget* page : {TabSlideshowOptions, TabPictureOptions}) {
+    auto* sheet = page ? page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!sheet || !sheet->widget()) continue;
+    sheets << sheet;
+    // With room for the scroll bar that a narrow window shows below the controls.
+    sheetHeight = std::max(sheetHeight, sheet->widget()->minimumSizeHint().height() +
+                                            sheet->horizontalScrollBar()->sizeHint().height());
+  }
+  for (QScrollArea* sheet : sheets) sheet->setMinimumHeight(sheetHeight);
   PgcMain->setMinimumHeight(0);
   PgcMain->setMaximumHeight(QWIDGETSIZE_MAX);
-  const int needed = PgcMain->minimumSizeHint().height();
-  PgcMain->setFixedHeight(std::max(163, needed));
+  const int wanted = std::max(163, PgcMain->minimumSizeHint().height());
+  const int limit = std::max(163, AvailableFor(this, geometry()).height() * 2 / 5);
+  if (wanted > limit)
+    for (QScrollArea* sheet : sheets) sheet->setMinimumHeight(std::max(0, sheetHeight - (wanted - limit)));
+  PgcMain->setFixedHeight(std::min(wanted, limit));
 }
 
 void TFrmLumivex::SetBrowserSizes(int browserWidth, int topHeight) {

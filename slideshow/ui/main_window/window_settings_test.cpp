@@ -1,14 +1,26 @@
 // The main window's settings: the settings folder, Tavrolin.ini, the installation record, recent
 // folders and window places.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/settings/settings_files.h"
+#include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
@@ -156,6 +168,88 @@ TEST_F(SettingsTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile) {
   EXPECT_EQ(Read(ini), old);
   window->SaveSettings();
   EXPECT_TRUE(Read(ini).contains("<FontDefCharset>"));
+}
+
+// Fills a file system until a write fails for want of space.
+void FillUp(const QString& file) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string block(4096, 'x');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  const int error = errno;
+  ::close(fd);
+  ASSERT_EQ(error, ENOSPC);
+}
+
+// The settings folder on a small file system of its own, filled up before the window closes:
+// closing it as a user does says, in the language in use and while the window is still there,
+// that the settings could not be saved, and the old file stays as it was.
+TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenAtCloseIsReportedAndTheOldOneStays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a full disk is made by mounting a small tmpfs, which needs root";
+  const QString folder = UserSettingsFolder();
+  QDir().mkpath(folder);
+  if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs on the settings folder: " << std::strerror(errno);
+  struct Unmount {
+    QByteArray path;
+    ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+  } unmount{QFile::encodeName(folder)};
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", (root + "home").toLocal8Bit());  // the start timer lists this empty folder
+  QDir().mkpath(root + "home");
+
+  const QString ini = folder + "Tavrolin.ini";
+  const QByteArray old = "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <BrowserWidth>300</BrowserWidth>\r\n</InitFile>\r\n";
+  struct Case {
+    const char* language;
+    QString message;
+  };
+  const Case cases[] = {
+      {"English", "Could not save the settings to '" + ini + "'"},
+      {"Deutsch", QString::fromUtf8("Die Einstellungen lie\xc3\x9f" "en sich nicht speichern in '") + ini + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    QFile::remove(program + "Tavrolin_Languages.ini");
+    if (QByteArray(c.language) == "Deutsch") {
+      Write(program + "Tavrolin_Languages.ini",
+            "LanguageDefault=\"Deutsch\"\r\nLanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
+      Write(program + "de.ini",
+            "FrmMain.m_aMSettingsNotSaved=\"Die Einstellungen lie\xc3\x9f" "en sich nicht speichern in\"\r\n");
+    }
+    Write(ini, old);
+    Make().ShowAtStart();
+    ASSERT_TRUE(window->SettingsRead);
+    FillUp(folder + "filler");
+
+    // The message box is read and answered with its OK button once it shows.
+    QString shown;
+    bool windowThere = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        watch.stop();
+        shown = box->text();
+        windowThere = window->isVisible();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        return;
+      }
+    });
+    watch.start(20);
+    // Closed as the window system asks when the user closes the window.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+    watch.stop();
+    EXPECT_EQ(shown, c.message);
+    EXPECT_TRUE(windowThere);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Read(ini), old);
+    QFile::remove(folder + "filler");
+  }
+  qputenv("HOME", home);
 }
 
 TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {

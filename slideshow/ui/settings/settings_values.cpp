@@ -47,6 +47,18 @@ QRect CentredPlace(const QSize& size, const QSize& screen) {
   return QRect(QPoint(left, top), size);
 }
 
+QRect KeptWithin(const QRect& place, const QRect& available, const QSize& frameSize) {
+  const QSize frame = frameSize.expandedTo(QSize(0, 0));  // not yet known: none
+  const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+  const QSize size = place.size().expandedTo(QSize(1, 1)).boundedTo(room);
+  // The outer size (inside and frame) decides how far right and down the corner may stand.
+  const int lastLeft = available.left() + available.width() - (size.width() + frame.width());
+  const int lastTop = available.top() + available.height() - (size.height() + frame.height());
+  const int left = std::clamp(place.left(), available.left(), std::max(available.left(), lastLeft));
+  const int top = std::clamp(place.top(), available.top(), std::max(available.top(), lastTop));
+  return QRect(QPoint(left, top), size);
+}
+
 QStringList WithRecentFolder(QStringList entries, const QString& folder, bool atFront) {
   const int at = entries.indexOf(folder);
   if (at >= 0) entries.removeAt(at);

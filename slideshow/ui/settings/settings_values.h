@@ -21,6 +21,11 @@ QString FormatWindowPlace(bool maximized, const QRect& rect);
 // The default place: size centred on a screen, left and top never negative.
 QRect CentredPlace(const QSize& size, const QSize& screen);
 
+// A window place (its frame's top left corner and the size of its inside) kept within the
+// screen's available area: no larger than the area less the frame (none while not yet known),
+// moved in as far as needed. A place that lies within the area already is kept exactly.
+QRect KeptWithin(const QRect& place, const QRect& available, const QSize& frame);
+
 // The recent-folder list after putting folder into it (at its front or its end); at most 12
 // entries, compared as exact text. The caller checks that the folder exists.
 QStringList WithRecentFolder(QStringList entries, const QString& folder, bool atFront);

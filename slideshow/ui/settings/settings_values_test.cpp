@@ -36,6 +36,28 @@ TEST(WindowPlace, CentredNeverNegative) {
   EXPECT_EQ(tavrolin::CentredPlace(QSize(2000, 600), QSize(1920, 1080)).topLeft(), QPoint(0, 240));
 }
 
+TEST(WindowPlace, KeptWithinTheScreensAvailableArea) {
+  const QRect area(0, 30, 1024, 738);  // a panel above
+  const QSize frame(4, 26);
+  struct Case {
+    const char* name;
+    QRect place;
+    QRect kept;
+  };
+  const Case cases[] = {
+      {"within: kept exactly", QRect(40, 60, 900, 600), QRect(40, 60, 900, 600)},
+      {"filling the area with its frame", QRect(0, 30, 1020, 712), QRect(0, 30, 1020, 712)},
+      {"larger than the area", QRect(139, 181, 16777215, 16777215), QRect(0, 30, 1020, 712)},
+      {"off to the right and below", QRect(16777215, 16777215, 700, 500), QRect(320, 242, 700, 500)},
+      {"off to the left and above", QRect(-16777215, -300, 700, 500), QRect(0, 30, 700, 500)},
+      {"no size", QRect(10, 40, 0, 0), QRect(10, 40, 1, 1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tavrolin::KeptWithin(c.place, area, frame), c.kept) << c.name;
+  // A frame not yet known counts nothing.
+  EXPECT_EQ(tavrolin::KeptWithin(QRect(0, 0, 2002, 1324), QRect(0, 0, 1280, 1024), QSize()),
+            QRect(0, 0, 1280, 1024));
+}
+
 TEST(RecentFolders, AtMostTwelveAndAChosenFolderMovesToTheTop) {
   QStringList box;
   for (int i = 0; i < 14; ++i) box = tavrolin::WithRecentFolder(box, QString("/f%1").arg(i), false);
