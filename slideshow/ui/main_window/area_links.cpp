@@ -90,15 +90,6 @@ class MainCreatorsHost : public TCreatorsHost {
   QString SavingText() const override { return main_.SavingText; }
   QString FileListFilter() const override { return main_.FileListFilter; }
   void ReportFailure(const QString& text) override { main_.ReportFailure(text); }
-  void UseClipSize() override {
-    if (!main_.ChkSize->isChecked()) {
-      main_.ChkSize->setChecked(true);
-      main_.ChkSizeClick();
-      main_.EdtWidth->setText("800");
-      main_.EdtHeight->setText("600");
-    }
-    main_.ChkAspectRatio->setChecked(false);
-  }
   void UseLoop() override {
     main_.ChkLoop->setChecked(true);
     main_.ChkLoopClick();
