@@ -3,6 +3,7 @@
 // values on the command line, and ends with exit code 0 (written) or 1 (failed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -246,35 +247,161 @@ TEST_F(CreatorsBatch, AFrameThatCannotBeWrittenFailsAndKeepsTheEarlierOutput) {
     EXPECT_EQ(f.find("frames-"), std::string::npos) << f;
 }
 
-// A creation killed while it writes its frames (here at a file-size limit with SIGXFSZ at its
-// default) leaves its work folder; the next creation removes it and leaves none of its own.
-TEST_F(CreatorsBatch, TheNextCreationRemovesTheWorkFolderOfAKilledOne) {
-  folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
-  std::string list;
-  for (const char* name : {"p0.bmp", "p1.bmp", "noise.bmp"})
-    list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
-  folder_.write_file("big.lvfl", list);
-  const std::string settings = "home/data/Korvana/Tavrolin";
-  auto work_folders = [&] {
-    std::vector<std::string> found;
-    for (const std::string& f : folder_.list(settings))
-      if (f.rfind("frames-", 0) == 0) found.push_back(f);
-    return found;
-  };
-  headless::RunOptions killed = headless::tavrolin_options(folder_);
-  killed.arguments = {"big.lvfl", "1000", "0", "0", "0", "0", "movie.swf"};
-  killed.file_size_limit = 20000;
-  killed.kill_at_file_size_limit = true;
-  killed.write_trace = false;
-  const headless::Result first = folder_.run_script("Tavrolin", "", killed);
-  ASSERT_FALSE(first.timed_out);
-  EXPECT_NE(first.exit_code, 0);
-  ASSERT_EQ(work_folders().size(), 1u) << "the killed run left its frames";
+// The outputs of every kind the command line makes.
+const char* const kOutputs[] = {"show.gif", "show.exe", "movie.swf", "clip.avi"};
 
-  const headless::Result next = create({"show.lvfl", "1000", "0", "0", "0", "0", "movie.swf"});
-  ASSERT_FALSE(next.timed_out);
-  EXPECT_EQ(next.exit_code, 0) << next.stderr_text;
-  EXPECT_TRUE(work_folders().empty());
+// Entries of the folder and the settings folder that no run may leave behind: anything beside
+// the programs, the fixtures and the outputs with their page, and any work folder.
+std::vector<std::string> LeftOvers(const headless::ProgramFolder& folder) {
+  static const std::vector<std::string> kept = {"Tavrolin", "jpeg2swf", "bmp2avi", "home", "pictures",
+                                                "show.lvfl", "big.lvfl", "show.gif", "show.exe",
+                                                "movie.swf", "movie.htm", "clip.avi"};
+  std::vector<std::string> found;
+  for (const std::string& f : folder.list())
+    if (std::find(kept.begin(), kept.end(), f) == kept.end()) found.push_back(f);
+  const std::string settings = "home/data/Korvana/Tavrolin";
+  if (folder.exists(settings))
+    for (const std::string& f : folder.list(settings)) found.push_back(settings + "/" + f);
+  return found;
+}
+
+// A file-size limit set in a shell (ulimit -f) leaves SIGXFSZ at its default, which would end
+// the program in the middle of a write. Each creation whose file passes the limit instead fails:
+// exit code 1 with the file error, the earlier output byte for byte, no temporary, no work
+// folder.
+TEST_F(CreatorsBatch, AWritePastTheFileSizeLimitFailsAndLeavesNothing) {
+  folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
+  folder_.write_file("big.lvfl", folder_.path("pictures/p0.bmp").string() + "\r\n" +
+                                     folder_.path("pictures/noise.bmp").string() + "\r\n");
+  folder_.write_file("movie.htm", "earlier page");
+  for (const char* output : kOutputs) {
+    folder_.write_file(output, "earlier");
+    const std::vector<std::string> before = folder_.list();
+    headless::RunOptions options = headless::tavrolin_options(folder_);
+    options.arguments = {"big.lvfl", "1000", "0", "0", "0", "0", output};
+    options.file_size_limit = 100 * 1024;
+    options.kill_at_file_size_limit = true;
+    options.write_trace = false;
+    const headless::Result r = folder_.run_script("Tavrolin", "", options);
+    ASSERT_FALSE(r.timed_out) << output;
+    EXPECT_EQ(r.exit_code, 1) << output << ": " << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path(output).string()), std::string::npos)
+        << r.stderr_text;
+    EXPECT_EQ(folder_.read_file(output), "earlier") << output;
+    EXPECT_EQ(folder_.list(), before) << output;
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << output;
+  }
+  EXPECT_EQ(folder_.read_file("movie.htm"), "earlier page");
+}
+
+// A run killed at any point of its writing (here at each of its renames in turn, SIGKILL from
+// strace; the converters are killed at their first rename too) may leave its temporaries and
+// work folders; the next creation of the same output removes them all and leaves none of its own.
+TEST_F(CreatorsBatch, TheNextCreationRemovesWhatAKilledOneLeft) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  for (const char* output : kOutputs) {
+    const std::vector<std::string> arguments = {"show.lvfl", "1000", "0", "0", "0", "0", output};
+    int left = 0;
+    // Tavrolin alone, then with the converter it starts (which counts its own renames).
+    for (const char* traced : {"-q", "-f"}) {
+    bool finished = false;
+    for (int n = 1; n <= 20 && !finished; ++n) {
+      headless::RunOptions killed = headless::tavrolin_options(folder_);
+      killed.arguments = arguments;
+      killed.write_trace = false;
+      killed.wrapper = headless::strace_wrapper(
+          {traced, "-e", "trace=rename", "-e", "inject=rename:signal=SIGKILL:when=" + std::to_string(n)});
+      const headless::Result first = folder_.run_script("Tavrolin", "", killed);
+      ASSERT_FALSE(first.timed_out) << output << " " << n;
+      // A run with fewer renames than n was not killed: every kill point has been tried.
+      finished = first.exit_code == 0;
+      left += LeftOvers(folder_).empty() ? 0 : 1;
+
+      const headless::Result next = create(arguments);
+      ASSERT_FALSE(next.timed_out);
+      EXPECT_EQ(next.exit_code, 0) << output << " " << n << ": " << next.stderr_text;
+      EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << output << " killed at rename " << n << " " << traced;
+    }
+    EXPECT_TRUE(finished) << output;
+    }
+    EXPECT_GT(left, 0) << output << ": no kill left anything, so nothing was swept";
+  }
+}
+
+// An SWF and its page belong together: a failure at any rename or sync of the run (EIO from
+// strace) ends it with exit code 1 and both earlier files byte for byte; a run that succeeds
+// puts both new ones in place.
+TEST_F(CreatorsBatch, AnSwfAndItsPageAreReplacedTogetherOrNotAtAll) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  for (const char* call : {"rename", "fsync"}) {
+    const headless::Result made = create({"show.lvfl", "500", "255", "0", "0", "0", "movie.swf"});
+    ASSERT_EQ(made.exit_code, 0) << made.stderr_text;
+    const std::string earlier = folder_.read_file("movie.swf"), earlier_page = folder_.read_file("movie.htm");
+    bool finished = false;
+    for (int n = 1; n <= 30 && !finished; ++n) {
+      headless::RunOptions options = headless::tavrolin_options(folder_);
+      options.arguments = {"show.lvfl", "1000", "32768", "0", "0", "0", "movie.swf"};
+      options.write_trace = false;
+      options.wrapper = headless::strace_wrapper(
+          {"-f", "-e", std::string("trace=") + call, "-e", std::string("inject=") + call + ":error=EIO:when=" + std::to_string(n)});
+      const headless::Result r = folder_.run_script("Tavrolin", "", options);
+      ASSERT_FALSE(r.timed_out);
+      finished = r.exit_code == 0;
+      if (finished) {
+        EXPECT_NE(folder_.read_file("movie.swf"), earlier) << call << " " << n;
+        EXPECT_NE(folder_.read_file("movie.htm").find("VALUE=\"#008000\""), std::string::npos) << call << " " << n;
+        break;
+      }
+      EXPECT_EQ(r.exit_code, 1) << call << " " << n << ": " << r.stderr_text;
+      EXPECT_TRUE(folder_.read_file("movie.swf") == earlier) << call << " " << n << ": the movie was replaced";
+      EXPECT_EQ(folder_.read_file("movie.htm"), earlier_page) << call << " " << n;
+      EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << call << " " << n;
+    }
+    EXPECT_TRUE(finished) << call;
+  }
+}
+
+// A picture that loads but whose converted copy cannot be written (EIO at the rename that puts
+// the copy in place) fails the slideshow executable: it would silently lack that picture. The
+// earlier show stays and nothing is left.
+TEST_F(CreatorsBatch, AConvertedCopyThatCannotBeWrittenFailsTheShow) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  folder_.write_file("show.exe", "earlier");
+  // A width of 20 converts every picture: each is larger than the box.
+  const std::vector<std::string> arguments = {"show.lvfl", "1000", "0", "20", "0", "0", "show.exe"};
+  for (int n = 1; n <= 3; ++n) {  // the copies of the three pictures that load, in turn
+    headless::RunOptions options = headless::tavrolin_options(folder_);
+    options.arguments = arguments;
+    options.write_trace = false;
+    options.wrapper = headless::strace_wrapper(
+        {"-e", "trace=rename", "-e", "inject=rename:error=EIO:when=" + std::to_string(n)});
+    const headless::Result r = folder_.run_script("Tavrolin", "", options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << "copy " << n << ": " << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path("show.exe").string()), std::string::npos)
+        << r.stderr_text;
+    EXPECT_EQ(folder_.read_file("show.exe"), "earlier");
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << n;
+  }
+  const headless::Result r = create(arguments);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+}
+
+// Two creations of the same output at once both succeed (each put its own file in place), and
+// the output is then one of them, whole; neither leaves anything.
+TEST_F(CreatorsBatch, TwoCreationsOfTheSameOutputAtOnceBothSucceed) {
+  folder_.write_file("show.gif", "earlier");
+  for (int round = 0; round < 5; ++round) {
+    headless::RunOptions options = headless::tavrolin_options(folder_);
+    options.arguments = {"show.lvfl", "1000", "0", "0", "0", "0", "show.gif"};
+    const headless::Running a = folder_.start_script("Tavrolin", "", options);
+    const headless::Running b = folder_.start_script("Tavrolin", "", options);
+    const headless::Result ra = folder_.finish(a), rb = folder_.finish(b);
+    EXPECT_EQ(ra.exit_code, 0) << round << ": " << ra.stderr_text;
+    EXPECT_EQ(rb.exit_code, 0) << round << ": " << rb.stderr_text;
+    EXPECT_TRUE(walk_gif(folder_.read_file("show.gif")).valid) << round;
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << round;
+  }
 }
 
 }  // namespace

@@ -288,7 +288,9 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
   for (char** e = environ; *e; ++e) {
     const std::string_view entry(*e);
     const std::string_view name = entry.substr(0, entry.find('='));
-    if (entry.substr(0, 7) != "TEXTCON" && !options.environment.count(std::string(name)))
+    const bool unset = std::find(options.unset_environment.begin(), options.unset_environment.end(),
+                                 std::string(name)) != options.unset_environment.end();
+    if (entry.substr(0, 7) != "TEXTCON" && !options.environment.count(std::string(name)) && !unset)
       env.emplace_back(entry);
   }
   env.push_back("TEXTCON=headless");
@@ -301,8 +303,10 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> args = {exe.string()};
+  std::vector<std::string> args = options.wrapper;
+  args.push_back(exe.string());
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+  const fs::path started = options.wrapper.empty() ? exe : fs::path(options.wrapper.front());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -330,7 +334,7 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
     setrlimit(RLIMIT_FSIZE, &child_limit);
   }
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, started.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (limited) {
     setrlimit(RLIMIT_FSIZE, &saved_limit);
@@ -370,9 +374,9 @@ Result ProgramFolder::finish(const Running& running) const {
   return result;
 }
 
-std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::shared_ptr<bool> came,
-                                            double give_up_seconds) {
-  return [ready, came, give_up_seconds](int pid) {
+std::function<void(int pid)> signal_when(int signal_number, std::function<bool()> ready,
+                                         std::shared_ptr<bool> came, double give_up_seconds) {
+  return [signal_number, ready, came, give_up_seconds](int pid) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(give_up_seconds);
     bool held = ready();
     while (!held && std::chrono::steady_clock::now() < give_up) {
@@ -380,8 +384,23 @@ std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::sh
       held = ready();
     }
     if (came) *came = held;
-    ::kill(pid, SIGTERM);
+    ::kill(pid, signal_number);
   };
+}
+
+std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::shared_ptr<bool> came,
+                                            double give_up_seconds) {
+  return signal_when(SIGTERM, std::move(ready), std::move(came), give_up_seconds);
+}
+
+std::vector<std::string> strace_wrapper(const std::vector<std::string>& options) {
+  for (const char* path : {"/usr/bin/strace", "/bin/strace"}) {
+    if (::access(path, X_OK) != 0) continue;
+    std::vector<std::string> wrapper = {path, "-qq", "-o", "/dev/null"};
+    wrapper.insert(wrapper.end(), options.begin(), options.end());
+    return wrapper;
+  }
+  return {};
 }
 
 RunOptions tavrolin_options(const ProgramFolder& folder) {
