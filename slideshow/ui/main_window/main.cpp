@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   } else if (list >= 0 && IsBlank(std::getenv("DISPLAY")) && IsBlank(std::getenv("WAYLAND_DISPLAY")) &&
              IsBlank(std::getenv("QT_QPA_PLATFORM"))) {
     // Any other output opens the window with the list, which no screen can show here.
-    std::fprintf(stderr, "%s\nOUTPUT must end in .exe, .scr, .gif, .swf or .avi, not \"%s\"\n", tavrolin::kUsage,
+    std::fprintf(stderr, "%s\nOUTPUT must be a .exe, .scr, .gif, .swf or .avi file where no display can show the window, not \"%s\"\n", tavrolin::kUsage,
                  startArguments[list + 6].toLocal8Bit().constData());
     return 2;
   }
