@@ -13,6 +13,8 @@ packages=(
   # Tests: the install test validates the desktop entries; the debug-link test asks gdb for a
   # line of a stripped program.
   desktop-file-utils gdb
+  # Tests: kills and I/O errors at a named system call of a creation (strace's fault injection).
+  strace
   # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows
   # HTML pages and PNG, JPEG and GIF pictures alike).

@@ -420,6 +420,40 @@ TEST_F(Converters, Bmp2AviEndedBySigtermLeavesNoTemporaryFile) {
   EXPECT_TRUE(OutputsBeside(dir_.path(), "clip.avi").isEmpty());
 }
 
+// A converter killed outright (SIGKILL, here from strace as it is about to rename its finished
+// temporary over the output) cannot remove its temporary; the next run for the same output
+// removes it, since no living writer holds it, and leaves nothing of its own. The earlier output
+// stays until then.
+TEST_F(Converters, TheNextRunRemovesTheTemporaryOfAKilledOne) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  write("00000001.jpg", jpeg(noise(64, 48, 7)));
+  picture(32, 24, qRgb(0, 200, 0)).save(path("clp00001.bmp"));
+  write("movie.swf", "earlier movie");
+  write("clip.avi", "earlier clip");
+  struct Case {
+    const char* tool;
+    QStringList args;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"jpeg2swf", {"-o", path("movie.swf"), "-r", "1", "00000001.jpg"}, "movie.swf"},
+      {"bmp2avi", {"-i", "clp", "-o", path("clip"), "-f", "1"}, "clip.avi"},
+  };
+  for (const Case& c : cases) {
+    QProcess killed;
+    killed.setWorkingDirectory(dir_.path());
+    killed.start("/usr/bin/strace", QStringList{"-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                                                "inject=rename:signal=SIGKILL:when=1",
+                                                QString(SUITE_DIR) + "/" + c.tool} + c.args);
+    ASSERT_TRUE(killed.waitForFinished(60000)) << c.tool;
+    EXPECT_NE(killed.exitCode(), 0) << c.tool;
+    EXPECT_EQ(OutputsBeside(dir_.path(), c.output).size(), 2) << c.tool << ": the temporary stays";
+    EXPECT_EQ(read(c.output).left(7), QByteArray("earlier")) << c.tool;
+    EXPECT_EQ(run(c.tool, c.args), 0) << c.tool;
+    EXPECT_EQ(OutputsBeside(dir_.path(), c.output), QStringList{c.output}) << c.tool;
+  }
+}
+
 // A picture shown for several frames is one file named again (a hard link): each of its frames
 // is the same chunk, and the clip is as long as the names.
 TEST_F(Converters, Bmp2AviTakesLinkedFramesAsTheSameFrame) {
