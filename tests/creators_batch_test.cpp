@@ -1,6 +1,9 @@
 // Whole-program tests of unattended creation of GIF animations, SWF animations and AVI clips:
 // Tavrolin runs from a program folder holding its own converters, with a file list and up to six
 // values on the command line, and ends with exit code 0 (written) or 1 (failed).
+#include <signal.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -387,19 +390,46 @@ TEST_F(CreatorsBatch, AConvertedCopyThatCannotBeWrittenFailsTheShow) {
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
 }
 
-// Two creations of the same output at once both succeed (each put its own file in place), and
-// the output is then one of them, whole; neither leaves anything.
+// Two creations of the same output at once both succeed, each having put its own file in place,
+// though the later file may well take the inode number of the one the earlier replaced. The
+// later run is held (stopped by strace) as it opens its first picture, the earlier one runs
+// whole meanwhile, then the later goes on.
 TEST_F(CreatorsBatch, TwoCreationsOfTheSameOutputAtOnceBothSucceed) {
-  folder_.write_file("show.gif", "earlier");
-  for (int round = 0; round < 5; ++round) {
-    headless::RunOptions options = headless::tavrolin_options(folder_);
-    options.arguments = {"show.lvfl", "1000", "0", "0", "0", "0", "show.gif"};
-    const headless::Running a = folder_.start_script("Tavrolin", "", options);
-    const headless::Running b = folder_.start_script("Tavrolin", "", options);
-    const headless::Result ra = folder_.finish(a), rb = folder_.finish(b);
-    EXPECT_EQ(ra.exit_code, 0) << round << ": " << ra.stderr_text;
-    EXPECT_EQ(rb.exit_code, 0) << round << ": " << rb.stderr_text;
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  const std::vector<std::string> arguments = {"show.lvfl", "1000", "0", "0", "0", "0", "show.gif"};
+  const std::string picture = folder_.path("pictures/p0.bmp").string();
+  const std::string log = folder_.path("home/strace.log").string();
+  for (int round = 0; round < 3; ++round) {
+    folder_.write_file("show.gif", "earlier");
+    std::filesystem::remove(log);
+    headless::RunOptions later = headless::tavrolin_options(folder_);
+    later.arguments = arguments;
+    // Only the main thread is traced (no -f): its first opening of the picture is the creation's.
+    later.wrapper = {headless::strace_wrapper({}).front(), "-o", log, "-P", picture, "-e", "trace=openat",
+                     "-e", "inject=openat:signal=SIGSTOP:when=1"};
+    const headless::Running held = folder_.start_script("Tavrolin", "", later);
+    ASSERT_GT(held.pid, 0);
+    auto stopped = [&log] {
+      std::ifstream in(log);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return text.find("stopped by SIGSTOP") != std::string::npos;
+    };
+    for (int i = 0; i < 60000 && !stopped(); ++i) ::usleep(1000);
+    ASSERT_TRUE(stopped()) << round;
+
+    const headless::Result earlier = create(arguments);
+    EXPECT_EQ(earlier.exit_code, 0) << round << ": " << earlier.stderr_text;
+    // The program under strace is strace's only child.
+    std::ifstream children("/proc/" + std::to_string(held.pid) + "/task/" + std::to_string(held.pid) + "/children");
+    int program = 0;
+    children >> program;
+    ASSERT_GT(program, 0);
+    ::kill(program, SIGCONT);
+    const headless::Result r = folder_.finish(held);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << round << ": " << r.stderr_text;
     EXPECT_TRUE(walk_gif(folder_.read_file("show.gif")).valid) << round;
+    std::filesystem::remove(log);
     EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << round;
   }
 }
