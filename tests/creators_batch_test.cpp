@@ -214,42 +214,6 @@ std::string noise_bmp(int w, int h) {
   return out;
 }
 
-// The settings folder fills while the frames are written: the three small frames fit, the large
-// fourth does not (a file-size limit on the run, writes beyond it failing as on a full disk).
-// Any frame not written fails the creation: exit code 1 with the file error, the earlier output
-// and page stay byte for byte, and neither a work folder nor a temporary file is left.
-TEST_F(CreatorsBatch, AFrameThatCannotBeWrittenFailsAndKeepsTheEarlierOutput) {
-  folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
-  std::string list;
-  for (const char* name : {"p0.bmp", "p1.bmp", "p3.bmp", "noise.bmp"})
-    list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
-  folder_.write_file("full.lvfl", list);
-  for (const char* output : {"movie.swf", "clip.avi"}) {
-    const std::vector<std::string> arguments = {"full.lvfl", "1000", "0", "0", "0", "0", output};
-    ASSERT_EQ(create(arguments).exit_code, 0) << output;
-    const std::string earlier = folder_.read_file(output);
-    const std::string earlier_page = folder_.exists("movie.htm") ? folder_.read_file("movie.htm") : "";
-    const std::vector<std::string> files_before = folder_.list();
-
-    headless::RunOptions options = headless::tavrolin_options(folder_);
-    options.arguments = arguments;
-    options.file_size_limit = 20000;
-    options.write_trace = false;
-    const headless::Result r = folder_.run_script("Tavrolin", "", options);
-    ASSERT_FALSE(r.timed_out) << output;
-    EXPECT_EQ(r.exit_code, 1) << output << ": " << r.stderr_text;
-    EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path(output).string()), std::string::npos)
-        << r.stderr_text;
-    EXPECT_TRUE(folder_.read_file(output) == earlier) << output << " was replaced";
-    if (!earlier_page.empty()) {
-      EXPECT_EQ(folder_.read_file("movie.htm"), earlier_page);
-    }
-    EXPECT_EQ(folder_.list(), files_before) << output;
-  }
-  for (const std::string& f : folder_.list("home/data/Korvana/Tavrolin"))
-    EXPECT_EQ(f.find("frames-"), std::string::npos) << f;
-}
-
 // The outputs of every kind the command line makes.
 const char* const kOutputs[] = {"show.gif", "show.exe", "movie.swf", "clip.avi"};
 
@@ -257,7 +221,7 @@ const char* const kOutputs[] = {"show.gif", "show.exe", "movie.swf", "clip.avi"}
 // the programs, the fixtures and the outputs with their page, and any work folder.
 std::vector<std::string> LeftOvers(const headless::ProgramFolder& folder) {
   static const std::vector<std::string> kept = {"Tavrolin", "jpeg2swf", "bmp2avi", "home", "pictures",
-                                                "show.lvfl", "big.lvfl", "show.gif", "show.exe",
+                                                "show.lvfl", "big.lvfl", "full.lvfl", "show.gif", "show.exe",
                                                 "movie.swf", "movie.htm", "clip.avi"};
   std::vector<std::string> found;
   for (const std::string& f : folder.list())
@@ -268,33 +232,44 @@ std::vector<std::string> LeftOvers(const headless::ProgramFolder& folder) {
   return found;
 }
 
-// A file-size limit set in a shell (ulimit -f) leaves SIGXFSZ at its default, which would end
-// the program in the middle of a write. Each creation whose file passes the limit instead fails:
-// exit code 1 with the file error, the earlier output byte for byte, no temporary, no work
-// folder.
-TEST_F(CreatorsBatch, AWritePastTheFileSizeLimitFailsAndLeavesNothing) {
+// The settings folder fills while the frames are written: the three small frames fit, the large
+// fourth does not (a file-size limit on the run, writes beyond it failing as on a full disk).
+// Any frame or output not written fails the creation: exit code 1 with the file error, the
+// earlier output and page stay byte for byte, and neither a work folder nor a temporary file is
+// left. So also with SIGXFSZ at its default, as a limit set in a shell (ulimit -f) leaves it: the
+// program ignores it itself.
+TEST_F(CreatorsBatch, AWritePastTheFileSizeLimitFailsAndKeepsTheEarlierOutput) {
   folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
-  folder_.write_file("big.lvfl", folder_.path("pictures/p0.bmp").string() + "\r\n" +
-                                     folder_.path("pictures/noise.bmp").string() + "\r\n");
-  folder_.write_file("movie.htm", "earlier page");
+  std::string list;
+  for (const char* name : {"p0.bmp", "p1.bmp", "p3.bmp", "noise.bmp"})
+    list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
+  folder_.write_file("full.lvfl", list);
   for (const char* output : kOutputs) {
-    folder_.write_file(output, "earlier");
-    const std::vector<std::string> before = folder_.list();
+   for (const bool signal_at_default : {false, true}) {
+    const std::vector<std::string> arguments = {"full.lvfl", "1000", "0", "0", "0", "0", output};
+    ASSERT_EQ(create(arguments).exit_code, 0) << output;
+    const std::string earlier = folder_.read_file(output);
+    const std::string earlier_page = folder_.exists("movie.htm") ? folder_.read_file("movie.htm") : "";
+    const std::vector<std::string> files_before = folder_.list();
+
     headless::RunOptions options = headless::tavrolin_options(folder_);
-    options.arguments = {"big.lvfl", "1000", "0", "0", "0", "0", output};
-    options.file_size_limit = 100 * 1024;
-    options.kill_at_file_size_limit = true;
+    options.arguments = arguments;
+    options.file_size_limit = 20000;
+    options.kill_at_file_size_limit = signal_at_default;
     options.write_trace = false;
     const headless::Result r = folder_.run_script("Tavrolin", "", options);
     ASSERT_FALSE(r.timed_out) << output;
-    EXPECT_EQ(r.exit_code, 1) << output << ": " << r.stderr_text;
+    EXPECT_EQ(r.exit_code, 1) << output << " " << signal_at_default << ": " << r.stderr_text;
     EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path(output).string()), std::string::npos)
         << r.stderr_text;
-    EXPECT_EQ(folder_.read_file(output), "earlier") << output;
-    EXPECT_EQ(folder_.list(), before) << output;
+    EXPECT_TRUE(folder_.read_file(output) == earlier) << output << " was replaced";
+    if (!earlier_page.empty()) {
+      EXPECT_EQ(folder_.read_file("movie.htm"), earlier_page);
+    }
+    EXPECT_EQ(folder_.list(), files_before) << output;
     EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << output;
+   }
   }
-  EXPECT_EQ(folder_.read_file("movie.htm"), "earlier page");
 }
 
 // A run killed at any point of its writing (here at each of its renames in turn, SIGKILL from

@@ -359,6 +359,18 @@ QStringList OutputsBeside(const QString& folder, const QString& name) {
   return QDir(folder).entryList(QStringList{name + "*"}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// A run of each converter into the folder: jpeg2swf from the JPEG frames named, bmp2avi from
+// the clp*.bmp frames there.
+struct ConverterRun {
+  const char* tool;
+  QStringList args;
+  const char* output;
+};
+std::vector<ConverterRun> Runs(const QString& folder, const QStringList& jpeg_frames) {
+  return {{"jpeg2swf", QStringList{"-o", folder + "movie.swf", "-r", "1"} + jpeg_frames, "movie.swf"},
+          {"bmp2avi", {"-i", "clp", "-o", folder + "clip", "-f", "1"}, "clip.avi"}};
+}
+
 // A converter ended by a write beyond the file-size limit (SIGXFSZ at its default, as a limit
 // set for a whole creation ends it) takes its temporary file along; the earlier output stays.
 TEST_F(Converters, EndedAtTheFileSizeLimitTheyLeaveNoTemporaryFile) {
@@ -368,16 +380,7 @@ TEST_F(Converters, EndedAtTheFileSizeLimitTheyLeaveNoTemporaryFile) {
   }
   write("movie.swf", "earlier movie");
   write("clip.avi", "earlier clip");
-  struct Case {
-    const char* tool;
-    QStringList args;
-    const char* output;
-  };
-  const Case cases[] = {
-      {"jpeg2swf", {"-o", path("movie.swf"), "-r", "1", "00000001.jpg", "00000002.jpg", "00000003.jpg"}, "movie.swf"},
-      {"bmp2avi", {"-i", "clp", "-o", path("clip"), "-f", "1"}, "clip.avi"},
-  };
-  for (const Case& c : cases) {
+  for (const ConverterRun& c : Runs(dir_.path() + "/", {"00000001.jpg", "00000002.jpg", "00000003.jpg"})) {
     QProcess p;
     p.setWorkingDirectory(dir_.path());
     p.setChildProcessModifier([] {
@@ -430,16 +433,7 @@ TEST_F(Converters, TheNextRunRemovesTheTemporaryOfAKilledOne) {
   picture(32, 24, qRgb(0, 200, 0)).save(path("clp00001.bmp"));
   write("movie.swf", "earlier movie");
   write("clip.avi", "earlier clip");
-  struct Case {
-    const char* tool;
-    QStringList args;
-    const char* output;
-  };
-  const Case cases[] = {
-      {"jpeg2swf", {"-o", path("movie.swf"), "-r", "1", "00000001.jpg"}, "movie.swf"},
-      {"bmp2avi", {"-i", "clp", "-o", path("clip"), "-f", "1"}, "clip.avi"},
-  };
-  for (const Case& c : cases) {
+  for (const ConverterRun& c : Runs(dir_.path() + "/", {"00000001.jpg"})) {
     QProcess killed;
     killed.setWorkingDirectory(dir_.path());
     killed.start("/usr/bin/strace", QStringList{"-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
