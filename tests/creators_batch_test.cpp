@@ -306,6 +306,28 @@ TEST_F(CreatorsBatch, TheNextCreationRemovesWhatAKilledOneLeft) {
   }
 }
 
+// Ctrl+C (SIGINT) or SIGTERM while an unattended creation writes its frames (here at the rename
+// of the first, from strace) stops it as STOP would: exit code 1, the earlier output and page
+// as they were, nothing left.
+TEST_F(CreatorsBatch, ASignalStopsAnUnattendedCreation) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  folder_.write_file("movie.swf", "earlier");
+  folder_.write_file("movie.htm", "earlier page");
+  for (const char* signal_name : {"SIGINT", "SIGTERM"}) {
+    headless::RunOptions options = headless::tavrolin_options(folder_);
+    options.arguments = {"show.lvfl", "1000", "0", "0", "0", "0", "movie.swf"};
+    options.write_trace = false;
+    options.wrapper = headless::strace_wrapper(
+        {"-e", "trace=rename", "-e", std::string("inject=rename:signal=") + signal_name + ":when=1"});
+    const headless::Result r = folder_.run_script("Tavrolin", "", options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << signal_name << ": " << r.stderr_text;
+    EXPECT_EQ(folder_.read_file("movie.swf"), "earlier") << signal_name;
+    EXPECT_EQ(folder_.read_file("movie.htm"), "earlier page") << signal_name;
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << signal_name;
+  }
+}
+
 // An SWF and its page belong together: a failure at any rename or sync of the run (EIO from
 // strace) ends it with exit code 1 and both earlier files byte for byte; a run that succeeds
 // puts both new ones in place.
