@@ -81,6 +81,8 @@ class ConverterStage {
     const std::string target = FileSystemName(output_), made_name = FileSystemName(file);
     struct stat old {};
     const bool had_old = ::stat(target.c_str(), &old) == 0;
+    // Only a file is replaced: a device, a pipe or a folder of that name is never renamed over.
+    if (had_old && !S_ISREG(old.st_mode)) return false;
     const int fd = ::open(made_name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, had_old ? (old.st_mode & 07777) : 0644) == 0 && ::fsync(fd) == 0;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+
 #include <signal.h>
 
 #include <cstdio>
@@ -13,8 +14,8 @@
 #include <vector>
 
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
@@ -70,8 +71,10 @@ int main(int argc, char** argv) {
   } else if (list >= 0 && IsBlank(std::getenv("DISPLAY")) && IsBlank(std::getenv("WAYLAND_DISPLAY")) &&
              IsBlank(std::getenv("QT_QPA_PLATFORM"))) {
     // Any other output opens the window with the list, which no screen can show here.
-    std::fprintf(stderr, "%s\nOUTPUT must be a .exe, .scr, .gif, .swf or .avi file where no display can show the window, not \"%s\"\n", tavrolin::kUsage,
-                 startArguments[list + 6].toLocal8Bit().constData());
+    std::fprintf(stderr,
+                 "%s\nOUTPUT must be a .exe, .scr, .gif, .swf or .avi file where no display can show "
+                 "the window, not \"%s\"\n",
+                 tavrolin::kUsage, startArguments[list + 6].toLocal8Bit().constData());
     return 2;
   }
   if (unattended) {
