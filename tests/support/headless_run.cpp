@@ -299,6 +299,16 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
   if (!options.clock.empty()) env.push_back("TEXTCON_CLOCK=" + options.clock);
   if (options.end_on_error) env.push_back("TEXTCON_ON_ERROR=end");
   for (const auto& [k, v] : options.environment) env.push_back(k + "=" + v);
+  if (!options.wrapper.empty()) {
+    // A program under strace is traced, and the sanitizers' leak check cannot run under a
+    // tracer: it would end the run with an error of its own.
+    auto asan = std::find_if(env.begin(), env.end(),
+                             [](const std::string& e) { return e.rfind("ASAN_OPTIONS=", 0) == 0; });
+    if (asan == env.end())
+      env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    else
+      *asan += ":detect_leaks=0";
+  }
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
