@@ -17,7 +17,7 @@ packages=(
   # there (update-mime-database, update-desktop-database); the launcher test asks xdg-mime,
   # through gio, for a file list's type.
   shared-mime-info libglib2.0-bin
-  # Tests: kills and errors injected at a named system call of a tulko run.
+  # Tests: kills and I/O errors injected at a named system call of a tulko run or a creation.
   strace
   # Tests: dialogs opened from the full-screen player are checked under a window manager, where
   # the stacking order is decided.

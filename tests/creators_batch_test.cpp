@@ -1,8 +1,12 @@
 // Whole-program tests of unattended creation of GIF animations, SWF animations and AVI clips:
 // Tavrolin runs from a program folder holding its own converters, with a file list and up to six
 // values on the command line, and ends with exit code 0 (written) or 1 (failed).
+#include <signal.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -227,17 +231,38 @@ std::string noise_bmp(int w, int h) {
   return out;
 }
 
+// The outputs of every kind the command line makes.
+const char* const kOutputs[] = {"show.gif", "show.exe", "movie.swf", "clip.avi"};
+
+// Entries of the folder and the settings folder that no run may leave behind: anything beside
+// the programs, the fixtures and the outputs with their page, and any work folder.
+std::vector<std::string> LeftOvers(const headless::ProgramFolder& folder) {
+  static const std::vector<std::string> kept = {"Tavrolin", "jpeg2swf", "bmp2avi", "home", "pictures",
+                                                "show.lvfl", "big.lvfl", "full.lvfl", "show.gif", "show.exe",
+                                                "movie.swf", "movie.htm", "clip.avi"};
+  std::vector<std::string> found;
+  for (const std::string& f : folder.list())
+    if (std::find(kept.begin(), kept.end(), f) == kept.end()) found.push_back(f);
+  const std::string settings = "home/data/Korvana/Tavrolin";
+  if (folder.exists(settings))
+    for (const std::string& f : folder.list(settings)) found.push_back(settings + "/" + f);
+  return found;
+}
+
 // The settings folder fills while the frames are written: the three small frames fit, the large
 // fourth does not (a file-size limit on the run, writes beyond it failing as on a full disk).
-// Any frame not written fails the creation: exit code 1 with the file error, the earlier output
-// and page stay byte for byte, and neither a work folder nor a temporary file is left.
-TEST_F(CreatorsBatch, AFrameThatCannotBeWrittenFailsAndKeepsTheEarlierOutput) {
+// Any frame or output not written fails the creation: exit code 1 with the file error, the
+// earlier output and page stay byte for byte, and neither a work folder nor a temporary file is
+// left. So also with SIGXFSZ at its default, as a limit set in a shell (ulimit -f) leaves it: the
+// program ignores it itself.
+TEST_F(CreatorsBatch, AWritePastTheFileSizeLimitFailsAndKeepsTheEarlierOutput) {
   folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
   std::string list;
   for (const char* name : {"p0.bmp", "p1.bmp", "p3.bmp", "noise.bmp"})
     list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
   folder_.write_file("full.lvfl", list);
-  for (const char* output : {"movie.swf", "clip.avi"}) {
+  for (const char* output : kOutputs) {
+   for (const bool signal_at_default : {false, true}) {
     const std::vector<std::string> arguments = {"full.lvfl", "1000", "0", "0", "0", "0", output};
     ASSERT_EQ(create(arguments).exit_code, 0) << output;
     const std::string earlier = folder_.read_file(output);
@@ -247,10 +272,11 @@ TEST_F(CreatorsBatch, AFrameThatCannotBeWrittenFailsAndKeepsTheEarlierOutput) {
     headless::RunOptions options = headless::tavrolin_options(folder_);
     options.arguments = arguments;
     options.file_size_limit = 20000;
+    options.kill_at_file_size_limit = signal_at_default;
     options.write_trace = false;
     const headless::Result r = folder_.run_script("Tavrolin", "", options);
     ASSERT_FALSE(r.timed_out) << output;
-    EXPECT_EQ(r.exit_code, 1) << output << ": " << r.stderr_text;
+    EXPECT_EQ(r.exit_code, 1) << output << " " << signal_at_default << ": " << r.stderr_text;
     EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path(output).string()), std::string::npos)
         << r.stderr_text;
     EXPECT_TRUE(folder_.read_file(output) == earlier) << output << " was replaced";
@@ -258,40 +284,168 @@ TEST_F(CreatorsBatch, AFrameThatCannotBeWrittenFailsAndKeepsTheEarlierOutput) {
       EXPECT_EQ(folder_.read_file("movie.htm"), earlier_page);
     }
     EXPECT_EQ(folder_.list(), files_before) << output;
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << output;
+   }
   }
-  for (const std::string& f : folder_.list("home/data/Korvana/Tavrolin"))
-    EXPECT_EQ(f.find("frames-"), std::string::npos) << f;
 }
 
-// A creation killed while it writes its frames (here at a file-size limit with SIGXFSZ at its
-// default) leaves its work folder; the next creation removes it and leaves none of its own.
-TEST_F(CreatorsBatch, TheNextCreationRemovesTheWorkFolderOfAKilledOne) {
-  folder_.write_file("pictures/noise.bmp", noise_bmp(600, 400));
-  std::string list;
-  for (const char* name : {"p0.bmp", "p1.bmp", "noise.bmp"})
-    list += folder_.path(std::string("pictures/") + name).string() + "\r\n";
-  folder_.write_file("big.lvfl", list);
-  const std::string settings = "home/data/Korvana/Tavrolin";
-  auto work_folders = [&] {
-    std::vector<std::string> found;
-    for (const std::string& f : folder_.list(settings))
-      if (f.rfind("frames-", 0) == 0) found.push_back(f);
-    return found;
-  };
-  headless::RunOptions killed = headless::tavrolin_options(folder_);
-  killed.arguments = {"big.lvfl", "1000", "0", "0", "0", "0", "movie.swf"};
-  killed.file_size_limit = 20000;
-  killed.kill_at_file_size_limit = true;
-  killed.write_trace = false;
-  const headless::Result first = folder_.run_script("Tavrolin", "", killed);
-  ASSERT_FALSE(first.timed_out);
-  EXPECT_NE(first.exit_code, 0);
-  ASSERT_EQ(work_folders().size(), 1u) << "the killed run left its frames";
+// A run killed at any point of its writing (here at each of its renames in turn, SIGKILL from
+// strace; the converters are killed at their first rename too) may leave its temporaries and
+// work folders; the next creation of the same output removes them all and leaves none of its own.
+TEST_F(CreatorsBatch, TheNextCreationRemovesWhatAKilledOneLeft) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  for (const char* output : kOutputs) {
+    const std::vector<std::string> arguments = {"show.lvfl", "1000", "0", "0", "0", "0", output};
+    int left = 0;
+    // Tavrolin alone, then with the converter it starts (which counts its own renames).
+    for (const char* traced : {"-q", "-f"}) {
+    bool finished = false;
+    for (int n = 1; n <= 20 && !finished; ++n) {
+      headless::RunOptions killed = headless::tavrolin_options(folder_);
+      killed.arguments = arguments;
+      killed.write_trace = false;
+      killed.wrapper = headless::strace_wrapper(
+          {traced, "-e", "trace=rename", "-e", "inject=rename:signal=SIGKILL:when=" + std::to_string(n)});
+      const headless::Result first = folder_.run_script("Tavrolin", "", killed);
+      ASSERT_FALSE(first.timed_out) << output << " " << n;
+      // A run with fewer renames than n was not killed: every kill point has been tried.
+      finished = first.exit_code == 0;
+      left += LeftOvers(folder_).empty() ? 0 : 1;
 
-  const headless::Result next = create({"show.lvfl", "1000", "0", "0", "0", "0", "movie.swf"});
-  ASSERT_FALSE(next.timed_out);
-  EXPECT_EQ(next.exit_code, 0) << next.stderr_text;
-  EXPECT_TRUE(work_folders().empty());
+      const headless::Result next = create(arguments);
+      ASSERT_FALSE(next.timed_out);
+      EXPECT_EQ(next.exit_code, 0) << output << " " << n << ": " << next.stderr_text;
+      EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << output << " killed at rename " << n << " " << traced;
+    }
+    EXPECT_TRUE(finished) << output;
+    }
+    EXPECT_GT(left, 0) << output << ": no kill left anything, so nothing was swept";
+  }
+}
+
+// Ctrl+C (SIGINT) or SIGTERM while an unattended creation writes its frames (here at the rename
+// of the first, from strace) stops it as STOP would: exit code 1, the earlier output and page
+// as they were, nothing left.
+TEST_F(CreatorsBatch, ASignalStopsAnUnattendedCreation) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  folder_.write_file("movie.swf", "earlier");
+  folder_.write_file("movie.htm", "earlier page");
+  for (const char* signal_name : {"SIGINT", "SIGTERM"}) {
+    headless::RunOptions options = headless::tavrolin_options(folder_);
+    options.arguments = {"show.lvfl", "1000", "0", "0", "0", "0", "movie.swf"};
+    options.write_trace = false;
+    options.wrapper = headless::strace_wrapper(
+        {"-e", "trace=rename", "-e", std::string("inject=rename:signal=") + signal_name + ":when=1"});
+    const headless::Result r = folder_.run_script("Tavrolin", "", options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << signal_name << ": " << r.stderr_text;
+    EXPECT_EQ(folder_.read_file("movie.swf"), "earlier") << signal_name;
+    EXPECT_EQ(folder_.read_file("movie.htm"), "earlier page") << signal_name;
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << signal_name;
+  }
+}
+
+// An SWF and its page belong together: a failure at any rename or sync of the run (EIO from
+// strace) ends it with exit code 1 and both earlier files byte for byte; a run that succeeds
+// puts both new ones in place.
+TEST_F(CreatorsBatch, AnSwfAndItsPageAreReplacedTogetherOrNotAtAll) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  for (const char* call : {"rename", "fsync"}) {
+    const headless::Result made = create({"show.lvfl", "500", "255", "0", "0", "0", "movie.swf"});
+    ASSERT_EQ(made.exit_code, 0) << made.stderr_text;
+    const std::string earlier = folder_.read_file("movie.swf"), earlier_page = folder_.read_file("movie.htm");
+    bool finished = false;
+    for (int n = 1; n <= 30 && !finished; ++n) {
+      headless::RunOptions options = headless::tavrolin_options(folder_);
+      options.arguments = {"show.lvfl", "1000", "32768", "0", "0", "0", "movie.swf"};
+      options.write_trace = false;
+      options.wrapper = headless::strace_wrapper(
+          {"-f", "-e", std::string("trace=") + call, "-e", std::string("inject=") + call + ":error=EIO:when=" + std::to_string(n)});
+      const headless::Result r = folder_.run_script("Tavrolin", "", options);
+      ASSERT_FALSE(r.timed_out);
+      finished = r.exit_code == 0;
+      if (finished) {
+        EXPECT_NE(folder_.read_file("movie.swf"), earlier) << call << " " << n;
+        EXPECT_NE(folder_.read_file("movie.htm").find("VALUE=\"#008000\""), std::string::npos) << call << " " << n;
+        break;
+      }
+      EXPECT_EQ(r.exit_code, 1) << call << " " << n << ": " << r.stderr_text;
+      EXPECT_TRUE(folder_.read_file("movie.swf") == earlier) << call << " " << n << ": the movie was replaced";
+      EXPECT_EQ(folder_.read_file("movie.htm"), earlier_page) << call << " " << n;
+      EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << call << " " << n;
+    }
+    EXPECT_TRUE(finished) << call;
+  }
+}
+
+// A picture that loads but whose converted copy cannot be written (EIO at the rename that puts
+// the copy in place) fails the slideshow executable: it would silently lack that picture. The
+// earlier show stays and nothing is left.
+TEST_F(CreatorsBatch, AConvertedCopyThatCannotBeWrittenFailsTheShow) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  folder_.write_file("show.exe", "earlier");
+  // A width of 20 converts every picture: each is larger than the box.
+  const std::vector<std::string> arguments = {"show.lvfl", "1000", "0", "20", "0", "0", "show.exe"};
+  for (int n = 1; n <= 3; ++n) {  // the copies of the three pictures that load, in turn
+    headless::RunOptions options = headless::tavrolin_options(folder_);
+    options.arguments = arguments;
+    options.write_trace = false;
+    options.wrapper = headless::strace_wrapper(
+        {"-e", "trace=rename", "-e", "inject=rename:error=EIO:when=" + std::to_string(n)});
+    const headless::Result r = folder_.run_script("Tavrolin", "", options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << "copy " << n << ": " << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("File error with: " + folder_.path("show.exe").string()), std::string::npos)
+        << r.stderr_text;
+    EXPECT_EQ(folder_.read_file("show.exe"), "earlier");
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << n;
+  }
+  const headless::Result r = create(arguments);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+}
+
+// Two creations of the same output at once both succeed, each having put its own file in place,
+// though the later file may well take the inode number of the one the earlier replaced. The
+// later run is held (stopped by strace) as it opens its first picture, the earlier one runs
+// whole meanwhile, then the later goes on.
+TEST_F(CreatorsBatch, TwoCreationsOfTheSameOutputAtOnceBothSucceed) {
+  if (headless::strace_wrapper({}).empty()) GTEST_SKIP() << "strace is not installed";
+  const std::vector<std::string> arguments = {"show.lvfl", "1000", "0", "0", "0", "0", "show.gif"};
+  const std::string picture = folder_.path("pictures/p0.bmp").string();
+  const std::string log = folder_.path("home/strace.log").string();
+  for (int round = 0; round < 3; ++round) {
+    folder_.write_file("show.gif", "earlier");
+    std::filesystem::remove(log);
+    headless::RunOptions later = headless::tavrolin_options(folder_);
+    later.arguments = arguments;
+    // Only the main thread is traced (no -f): its first opening of the picture is the creation's.
+    later.wrapper = {headless::strace_wrapper({}).front(), "-o", log, "-P", picture, "-e", "trace=openat",
+                     "-e", "inject=openat:signal=SIGSTOP:when=1"};
+    const headless::Running held = folder_.start_script("Tavrolin", "", later);
+    ASSERT_GT(held.pid, 0);
+    auto stopped = [&log] {
+      std::ifstream in(log);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return text.find("stopped by SIGSTOP") != std::string::npos;
+    };
+    for (int i = 0; i < 60000 && !stopped(); ++i) ::usleep(1000);
+    ASSERT_TRUE(stopped()) << round;
+
+    const headless::Result earlier = create(arguments);
+    EXPECT_EQ(earlier.exit_code, 0) << round << ": " << earlier.stderr_text;
+    // The program under strace is strace's only child.
+    std::ifstream children("/proc/" + std::to_string(held.pid) + "/task/" + std::to_string(held.pid) + "/children");
+    int program = 0;
+    children >> program;
+    ASSERT_GT(program, 0);
+    ::kill(program, SIGCONT);
+    const headless::Result r = folder_.finish(held);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << round << ": " << r.stderr_text;
+    EXPECT_TRUE(walk_gif(folder_.read_file("show.gif")).valid) << round;
+    std::filesystem::remove(log);
+    EXPECT_EQ(LeftOvers(folder_), std::vector<std::string>()) << round;
+  }
 }
 
 }  // namespace

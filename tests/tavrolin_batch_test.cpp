@@ -316,3 +316,86 @@ TEST_F(TavrolinBatchTest, TheSingleInstanceSwitchEndsASecondStartAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run's options without the fixture's environment: a fresh home of its own, no Qt platform
+// chosen, and DISPLAY as the case gives it.
+headless::RunOptions BareOptions(const headless::ProgramFolder& folder, const std::vector<std::string>& arguments) {
+  headless::RunOptions options = headless::tavrolin_options(folder);
+  options.environment.erase("QT_QPA_PLATFORM");
+  options.unset_environment = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+  options.arguments = arguments;
+  options.time_limit_seconds = 120;
+  return options;
+}
+
+// Regular files anywhere under a folder.
+std::vector<std::string> FilesUnder(const fs::path& root) {
+  std::vector<std::string> found;
+  if (!fs::exists(root)) return found;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (!e.is_directory()) found.push_back(fs::relative(e.path(), root).string());
+  return found;
+}
+
+}  // namespace
+
+// The unattended run needs no screen whatever DISPLAY names: none, a server that is not there,
+// or nonsense. It reads and writes no settings, Qt's own file-dialog state included: a fresh
+// home stays without a file.
+TEST_F(TavrolinBatchTest, TheUnattendedRunNeedsNoDisplayAndLeavesTheHomeAsItWas) {
+  for (const char* display : {"", ":99", "nonsense"}) {
+    SCOPED_TRACE(std::string("DISPLAY=") + display);
+    fs::remove_all(folder.path("fresh"));
+    folder.make_folder("fresh");
+    headless::RunOptions options =
+        BareOptions(folder, {folder.path("list.lvfl").string(), "3000", "255", "0", "0", "0",
+                             folder.path("show.gif").string()});
+    options.environment["DISPLAY"] = display;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+      options.environment[name] = folder.path("fresh").string();
+    const headless::Result r = folder.run("Tavrolin", {}, options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_EQ(folder.read_file("show.gif").substr(0, 6), "GIF89a");
+    EXPECT_EQ(FilesUnder(folder.path("fresh")), std::vector<std::string>());
+    folder.remove("show.gif");
+  }
+}
+
+// A value that is no number or out of its range, and an output of another kind where no screen
+// could show the window, are refused: a usage line on standard error, exit code 2, nothing made.
+TEST_F(TavrolinBatchTest, BadValuesAreRefusedWithAUsageLine) {
+  struct Case {
+    std::vector<std::string> values;  // TIME COLOUR WIDTH HEIGHT COMPRESSION
+    const char* output;
+    const char* named;  // the value the message names
+  };
+  const Case cases[] = {
+      {{"abc", "0", "0", "0", "0"}, "show.gif", "TIME"},
+      {{"0", "0", "0", "0", "0"}, "show.gif", "TIME"},
+      {{"-500", "0", "0", "0", "0"}, "show.exe", "TIME"},
+      {{"3000", "abc", "0", "0", "0"}, "show.gif", "COLOUR"},
+      {{"3000", "16777216", "0", "0", "0"}, "show.gif", "COLOUR"},
+      {{"3000", "0", "abc", "0", "0"}, "show.gif", "WIDTH"},
+      {{"3000", "0", "0", "1.5", "0"}, "clip.avi", "HEIGHT"},
+      {{"3000", "0", "0", "0", "-10"}, "show.exe", "COMPRESSION"},
+      {{"3000", "0", "0", "0", "101"}, "show.gif", "COMPRESSION"},
+      {{"3000", "0", "0", "0", "0"}, "show.txt", "OUTPUT"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {folder.path("list.lvfl").string()};
+    arguments.insert(arguments.end(), c.values.begin(), c.values.end());
+    arguments.push_back(folder.path(c.output).string());
+    SCOPED_TRACE(std::string(c.named) + " " + c.output);
+    const headless::Result r = folder.run("Tavrolin", {}, BareOptions(folder, arguments));
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 2) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text.rfind("Usage: Tavrolin LIST.lvfl TIME COLOUR WIDTH HEIGHT COMPRESSION OUTPUT\n", 0), 0u)
+        << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find(std::string(c.named) + " must be"), std::string::npos) << r.stderr_text;
+    EXPECT_FALSE(folder.exists(c.output));
+  }
+  EXPECT_FALSE(AnySettingsFile());
+}

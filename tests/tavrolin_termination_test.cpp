@@ -1,9 +1,11 @@
-// Tavrolin asked to end from outside (SIGTERM from `kill` or a logout): the run ends as a close
-// by the user would end it, with the settings written and the private folder of an appended
-// slideshow removed.
+// Tavrolin asked to end from outside (SIGTERM from `kill` or a logout, SIGINT or SIGQUIT from
+// the terminal): the run ends as a close by the user would end it, with the settings written and
+// the private folder of an appended slideshow removed.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -71,13 +73,19 @@ TEST_F(TavrolinTermination, APlayingAppendedSlideshowRemovesItsPrivateFolder) {
   const headless::Result made = folder.run("Tavrolin", {}, make);
   ASSERT_EQ(made.exit_code, 0) << made.stderr_text;
 
-  headless::RunOptions play = Options();
-  const fs::path tmp = folder.path("tmp");
-  play.on_start = headless::terminate_when([tmp] { return AnyEntry(tmp); });
-  const headless::Result r = folder.run("show.exe", {}, play);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_FALSE(AnyEntry(tmp));
+  // `kill`, a logout, Ctrl+C and Ctrl+\ at the terminal: each ends the show as a close does.
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    headless::RunOptions play = Options();
+    const fs::path tmp = folder.path("tmp");
+    auto came = std::make_shared<bool>(false);
+    play.on_start = headless::signal_when(signal_number, [tmp] { return AnyEntry(tmp); }, came);
+    const headless::Result r = folder.run("show.exe", {}, play);
+    EXPECT_TRUE(*came);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_FALSE(AnyEntry(tmp));
+  }
 }
 
 }  // namespace

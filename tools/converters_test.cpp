@@ -359,6 +359,18 @@ QStringList OutputsBeside(const QString& folder, const QString& name) {
   return QDir(folder).entryList(QStringList{name + "*"}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// A run of each converter into the folder: jpeg2swf from the JPEG frames named, bmp2avi from
+// the clp*.bmp frames there.
+struct ConverterRun {
+  const char* tool;
+  QStringList args;
+  const char* output;
+};
+std::vector<ConverterRun> Runs(const QString& folder, const QStringList& jpeg_frames) {
+  return {{"jpeg2swf", QStringList{"-o", folder + "movie.swf", "-r", "1"} + jpeg_frames, "movie.swf"},
+          {"bmp2avi", {"-i", "clp", "-o", folder + "clip", "-f", "1"}, "clip.avi"}};
+}
+
 // A converter ended by a write beyond the file-size limit (SIGXFSZ at its default, as a limit
 // set for a whole creation ends it) takes its temporary file along; the earlier output stays.
 TEST_F(Converters, EndedAtTheFileSizeLimitTheyLeaveNoTemporaryFile) {
@@ -368,16 +380,7 @@ TEST_F(Converters, EndedAtTheFileSizeLimitTheyLeaveNoTemporaryFile) {
   }
   write("movie.swf", "earlier movie");
   write("clip.avi", "earlier clip");
-  struct Case {
-    const char* tool;
-    QStringList args;
-    const char* output;
-  };
-  const Case cases[] = {
-      {"jpeg2swf", {"-o", path("movie.swf"), "-r", "1", "00000001.jpg", "00000002.jpg", "00000003.jpg"}, "movie.swf"},
-      {"bmp2avi", {"-i", "clp", "-o", path("clip"), "-f", "1"}, "clip.avi"},
-  };
-  for (const Case& c : cases) {
+  for (const ConverterRun& c : Runs(dir_.path() + "/", {"00000001.jpg", "00000002.jpg", "00000003.jpg"})) {
     QProcess p;
     p.setWorkingDirectory(dir_.path());
     p.setChildProcessModifier([] {
@@ -418,6 +421,31 @@ TEST_F(Converters, Bmp2AviEndedBySigtermLeavesNoTemporaryFile) {
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
   EXPECT_TRUE(OutputsBeside(dir_.path(), "clip.avi").isEmpty());
+}
+
+// A converter killed outright (SIGKILL, here from strace as it is about to rename its finished
+// temporary over the output) cannot remove its temporary; the next run for the same output
+// removes it, since no living writer holds it, and leaves nothing of its own. The earlier output
+// stays until then.
+TEST_F(Converters, TheNextRunRemovesTheTemporaryOfAKilledOne) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  write("00000001.jpg", jpeg(noise(64, 48, 7)));
+  picture(32, 24, qRgb(0, 200, 0)).save(path("clp00001.bmp"));
+  write("movie.swf", "earlier movie");
+  write("clip.avi", "earlier clip");
+  for (const ConverterRun& c : Runs(dir_.path() + "/", {"00000001.jpg"})) {
+    QProcess killed;
+    killed.setWorkingDirectory(dir_.path());
+    killed.start("/usr/bin/strace", QStringList{"-qq", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                                                "inject=rename:signal=SIGKILL:when=1",
+                                                QString(SUITE_DIR) + "/" + c.tool} + c.args);
+    ASSERT_TRUE(killed.waitForFinished(60000)) << c.tool;
+    EXPECT_NE(killed.exitCode(), 0) << c.tool;
+    EXPECT_EQ(OutputsBeside(dir_.path(), c.output).size(), 2) << c.tool << ": the temporary stays";
+    EXPECT_EQ(read(c.output).left(7), QByteArray("earlier")) << c.tool;
+    EXPECT_EQ(run(c.tool, c.args), 0) << c.tool;
+    EXPECT_EQ(OutputsBeside(dir_.path(), c.output), QStringList{c.output}) << c.tool;
+  }
 }
 
 // A picture shown for several frames is one file named again (a hard link): each of its frames

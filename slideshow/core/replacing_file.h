@@ -2,6 +2,10 @@
 // beside the target (same folder, so the final rename is atomic), which is synced and renamed
 // over the target at commit. Until then, and whenever anything fails, the earlier file stays as
 // it was; a temporary file that was not committed is removed.
+//
+// A killed writer cannot remove its temporary, so each writer keeps its temporary locked (flock)
+// as long as it lives; opening a new one for a target first removes the temporaries of that
+// target that no living writer holds.
 #pragma once
 
 #include <sys/types.h>
@@ -22,15 +26,17 @@ class ReplacingFile {
   ~ReplacingFile();
 
   // Creates a new temporary file beside target (false when target names something other than
-  // a file, such as a device, which is never replaced), "target.XXXXXX" with suffix after the random
-  // part (the suffix lets another program that adds its own extension be handed the name).
+  // a file, such as a device, which is never replaced), "target.~XXXXXX" with suffix after the
+  // random part (the suffix lets another program that adds its own extension be handed the
+  // name), after removing the left-over temporaries of the same target and suffix.
   bool open(const std::string& target, std::string_view suffix = {});
   // Writes all bytes; false (and the file is then spoilt) when they do not all reach it.
   bool write(const void* bytes, size_t count);
   bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
   // Overwrites bytes already written (a header whose counts are known only at the end).
   bool write_at(uint64_t offset, std::string_view bytes);
-  // Closes the descriptor and keeps the name, for a program that writes the file itself.
+  // Hands the name to code that writes the file itself, in place (opening it by its name); the
+  // descriptor stays open, so the file stays locked as this writer's.
   bool close_for_writer();
   // Syncs, gives the file mode (a negative mode: the earlier target's mode, or 0644 when there
   // is none), and renames it over the target.
@@ -44,8 +50,13 @@ class ReplacingFile {
 
  private:
   int fd_ = -1;
+  bool handed_over_ = false;
   std::string target_;
   std::string temp_;
 };
+
+// The temporaries of target with suffix ("target.~XXXXXX" + suffix) in its folder that no living
+// writer holds are removed; the number removed. The folder is locked meanwhile.
+int RemoveLeftOverTemporaries(const std::string& target, std::string_view suffix = {});
 
 }  // namespace slideshow

@@ -288,7 +288,9 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
   for (char** e = environ; *e; ++e) {
     const std::string_view entry(*e);
     const std::string_view name = entry.substr(0, entry.find('='));
-    if (entry.substr(0, 7) != "TEXTCON" && !options.environment.count(std::string(name)))
+    const bool unset = std::find(options.unset_environment.begin(), options.unset_environment.end(),
+                                 std::string(name)) != options.unset_environment.end();
+    if (entry.substr(0, 7) != "TEXTCON" && !options.environment.count(std::string(name)) && !unset)
       env.emplace_back(entry);
   }
   env.push_back("TEXTCON=headless");
@@ -297,6 +299,16 @@ Running ProgramFolder::start_script(const std::string& program, const std::strin
   if (!options.clock.empty()) env.push_back("TEXTCON_CLOCK=" + options.clock);
   if (options.end_on_error) env.push_back("TEXTCON_ON_ERROR=end");
   for (const auto& [k, v] : options.environment) env.push_back(k + "=" + v);
+  if (!options.wrapper.empty()) {
+    // A program under strace is traced, and the sanitizers' leak check cannot run under a
+    // tracer: it would end the run with an error of its own.
+    auto asan = std::find_if(env.begin(), env.end(),
+                             [](const std::string& e) { return e.rfind("ASAN_OPTIONS=", 0) == 0; });
+    if (asan == env.end())
+      env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    else
+      *asan += ":detect_leaks=0";
+  }
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -373,9 +385,9 @@ Result ProgramFolder::finish(const Running& running) const {
   return result;
 }
 
-std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::shared_ptr<bool> came,
-                                            double give_up_seconds) {
-  return [ready, came, give_up_seconds](int pid) {
+std::function<void(int pid)> signal_when(int signal_number, std::function<bool()> ready,
+                                         std::shared_ptr<bool> came, double give_up_seconds) {
+  return [signal_number, ready, came, give_up_seconds](int pid) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(give_up_seconds);
     bool held = ready();
     while (!held && std::chrono::steady_clock::now() < give_up) {
@@ -383,8 +395,23 @@ std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::sh
       held = ready();
     }
     if (came) *came = held;
-    ::kill(pid, SIGTERM);
+    ::kill(pid, signal_number);
   };
+}
+
+std::function<void(int pid)> terminate_when(std::function<bool()> ready, std::shared_ptr<bool> came,
+                                            double give_up_seconds) {
+  return signal_when(SIGTERM, std::move(ready), std::move(came), give_up_seconds);
+}
+
+std::vector<std::string> strace_wrapper(const std::vector<std::string>& options) {
+  for (const char* path : {"/usr/bin/strace", "/bin/strace"}) {
+    if (::access(path, X_OK) != 0) continue;
+    std::vector<std::string> wrapper = {path, "-qq", "-o", "/dev/null"};
+    wrapper.insert(wrapper.end(), options.begin(), options.end());
+    return wrapper;
+  }
+  return {};
 }
 
 RunOptions tavrolin_options(const ProgramFolder& folder) {

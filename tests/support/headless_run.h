@@ -76,6 +76,11 @@ struct RunOptions {
   bool end_on_error = false;                  // TEXTCON_ON_ERROR=end
   std::vector<std::string> arguments;
   std::map<std::string, std::string> environment;  // extra variables (replacing ours)
+  std::vector<std::string> unset_environment;      // variables of ours the run does without
+  // A command the program runs under, its name or path and arguments first (strace with its
+  // options, injecting a fault at a system call); a bare name is looked for on the PATH. The
+  // program's own path and arguments follow, and the process id is the wrapper's own.
+  std::vector<std::string> wrapper;
   double time_limit_seconds = 60;
   std::string working_directory;  // empty: the program folder; else a folder relative to it
   long long file_size_limit = -1;  // RLIMIT_FSIZE of the child in bytes (SIGXFSZ ignored); -1 none
@@ -86,9 +91,6 @@ struct RunOptions {
   // Called with the child's process id once it has started, before the run is waited for
   // (to send it a signal, for instance).
   std::function<void(int pid)> on_start;
-  // A program, with its arguments, that the run is started under (strace injecting a fault at
-  // a system call); it is looked for on the PATH, and the process id is then its own.
-  std::vector<std::string> wrapper;
 };
 
 // A program started by ProgramFolder::start and not yet waited for.
@@ -156,6 +158,15 @@ RunOptions tavrolin_options(const ProgramFolder& folder);
 std::function<void(int pid)> terminate_when(std::function<bool()> ready,
                                             std::shared_ptr<bool> came = nullptr,
                                             double give_up_seconds = 30);
+
+// The same for any signal (SIGINT, SIGKILL ...).
+std::function<void(int pid)> signal_when(int signal_number, std::function<bool()> ready,
+                                         std::shared_ptr<bool> came = nullptr, double give_up_seconds = 30);
+
+// strace as a wrapper, with its own output dropped, followed by the given options
+// ("-f", "-e", "inject=rename:signal=SIGKILL:when=2"; with "-f" the programs the program starts
+// are traced too, each counting its own calls); empty when strace is not installed.
+std::vector<std::string> strace_wrapper(const std::vector<std::string>& options);
 
 // Parses trace text into snapshots and events (exposed for the harness's own tests).
 void parse_trace(const std::string& trace, Result& result);

@@ -9,8 +9,11 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "slideshow/core/picture.h"
@@ -36,7 +39,6 @@ Result Failed(const QString& output) { return {Outcome::failed, FileError(output
 QString HtmlText(const QString& text) { return text.toHtmlEscaped(); }
 
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
 
 // A folder of this creation's own for its frame files, inside the settings folder (the system's
 // temporary folder when that cannot be used). Removed with everything in it when it goes; the
@@ -59,17 +61,60 @@ uint32_t Le32(const QByteArray& b, int at) {
          uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
 }
 
-// Runs a converter that writes its output under a temporary name beside `output` (ending with
-// `suffix`, the extension the converter insists on), checks what it wrote, and only then puts it
-// in place of the output.
-bool ConvertInPlaceOf(const QString& output, const char* suffix,
-                      const std::function<bool(const QString& temp_name)>& convert,
-                      bool (*whole)(const QString&)) {
-  slideshow::ReplacingFile file;
-  if (!file.open(FileSystemName(output), suffix) || !file.close_for_writer()) return false;
-  const QString temp = FromFileSystem(file.temp_path());
-  return convert(temp) && whole(temp) && file.commit();
-}
+// A converter's output is made in a folder of this creation's own beside the output (the same
+// file system, so it is renamed into place), named after the output: whatever a killed converter
+// or a killed run leaves there goes with the folder, at the latest at the next creation of that
+// output. The earlier output is kept aside in it (a second name) until the creation has ended.
+class ConverterStage {
+ public:
+  explicit ConverterStage(const QString& output) : output_(output) {
+    const QFileInfo out(output);
+    folder_ = work_folder::MakeBeside(out.path(), out.fileName() + ".~");
+  }
+  bool ready() const { return folder_ != nullptr; }
+  // The converter's output inside the folder.
+  QString made(const char* suffix) const { return folder_->filePath(QString("out") + suffix); }
+
+  // Syncs what the converter made, keeps the earlier output aside, and renames the new file
+  // over the output; the earlier output's permission bits, or 0644 for a new one.
+  bool PutInPlace(const QString& file) {
+    const std::string target = FileSystemName(output_), made_name = FileSystemName(file);
+    struct stat old {};
+    const bool had_old = ::stat(target.c_str(), &old) == 0;
+    // Only a file is replaced: a device, a pipe or a folder of that name is never renamed over.
+    if (had_old && !S_ISREG(old.st_mode)) return false;
+    const int fd = ::open(made_name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, had_old ? (old.st_mode & 07777) : 0644) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) return false;
+    if (had_old) {
+      aside_ = folder_->filePath("earlier");
+      const std::string aside = FileSystemName(aside_);
+      if (::link(target.c_str(), aside.c_str()) != 0 && !QFile::copy(output_, aside_)) return false;
+    }
+    placed_ = std::rename(made_name.c_str(), target.c_str()) == 0;
+    return placed_;
+  }
+
+  // After a later step failed: the earlier output back at its name, or no output when there was
+  // none.
+  void PutEarlierBack() {
+    if (!placed_) return;
+    const std::string target = FileSystemName(output_);
+    if (aside_.isEmpty())
+      ::unlink(target.c_str());
+    else
+      std::rename(FileSystemName(aside_).c_str(), target.c_str());
+    placed_ = false;
+  }
+
+ private:
+  QString output_;
+  QString aside_;
+  bool placed_ = false;
+  std::unique_ptr<work_folder::WorkFolder> folder_;
+};
 
 enum class Loop { finished, stopped, failed };
 
@@ -278,20 +323,27 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
     result = Failed(output);
     progress.Note(job.converter_hint);
     const int compression = WholeNumberOr(job.compress_text, 0);
-    const bool converted = !frame_files.isEmpty() && ConvertInPlaceOf(output, ".swf", [&](const QString& temp) {
-      return run(job.program_folder + "jpeg2swf",
-                 SwfArguments(temp, job.compress, compression, rate, job.limit_size,
-                              job.keep_aspect_ratio, frame_files, SwfStage(job)),
-                 frames->path());
-    }, IsWholeSwf);
+    ConverterStage stage(output);
+    const QString made = stage.ready() ? stage.made(".swf") : QString();
     const QString page_file = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + ".htm";
     const QByteArray text = SwfHtmlPage(
         output, job.limit_size ? job.width_text : "800", job.limit_size ? job.height_text : "600",
         job.back_color, job.loop);
-    // The page is written only for an SWF that now stands at the output.
-    if (converted &&
-        tavrolin::WriteWholeFile(page_file, std::string_view(text.constData(), text.size())))
-      result = {Outcome::written, QString(), int(frame_files.size())};
+    // The page is made ready before the movie goes in place and put in place after it; when
+    // that fails the earlier movie comes back, so the two always belong together.
+    slideshow::ReplacingFile page;
+    if (!frame_files.isEmpty() && stage.ready() &&
+        run(job.program_folder + "jpeg2swf",
+            SwfArguments(made, job.compress, compression, rate, job.limit_size, job.keep_aspect_ratio,
+                         frame_files, SwfStage(job)),
+            frames->path()) &&
+        IsWholeSwf(made) && page.open(FileSystemName(page_file)) &&
+        page.write(std::string_view(text.constData(), size_t(text.size()))) && stage.PutInPlace(made)) {
+      if (page.commit())
+        result = {Outcome::written, QString(), int(frame_files.size())};
+      else
+        stage.PutEarlierBack();
+    }
   }
   progress.Hide();
   return result;
@@ -334,11 +386,12 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     result = Failed(output);
     progress.Note(job.converter_hint);
     const int compression = WholeNumberOr(job.compress_text, 0);
-    if (numbered > 0 && ConvertInPlaceOf(output, ".avi", [&](const QString& temp) {
-          return run(job.program_folder + "bmp2avi",
-                     AviArguments(temp, job.compress, compression, rate, job.music),
-                     frames->path());
-        }, IsWholeAvi))
+    ConverterStage stage(output);
+    const QString made = stage.ready() ? stage.made(".avi") : QString();
+    if (numbered > 0 && stage.ready() &&
+        run(job.program_folder + "bmp2avi", AviArguments(made, job.compress, compression, rate, job.music),
+            frames->path()) &&
+        IsWholeAvi(made) && stage.PutInPlace(made))
       result = {Outcome::written, QString(), numbered};
   }
   progress.Hide();

@@ -19,6 +19,7 @@ namespace creation {
 namespace {
 
 bool g_running = false;
+std::function<bool()> g_unattended_stop;
 
 // The pause after each step in the window: the progress window shows every step for a moment.
 constexpr unsigned long kStepPauseMs = 50;
@@ -27,10 +28,15 @@ constexpr unsigned long kStepPauseMs = 50;
 
 bool Running() { return g_running; }
 
+void SetUnattendedStop(std::function<bool()> requested) { g_unattended_stop = std::move(requested); }
+
 void Run(const Context& context, std::function<void(const Progress&)> work, std::function<void()> done) {
   QObject* window = context.owner;
   if (context.unattended) {
-    work(Progress{});
+    // Stopped as by STOP: the temporary goes and an earlier output stays.
+    Progress progress;
+    if (g_unattended_stop) progress.step = [](const QString&) { return !g_unattended_stop(); };
+    work(progress);
     done();
     return;
   }

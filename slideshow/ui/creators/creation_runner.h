@@ -28,6 +28,10 @@ struct Context {
 // Whether a creation started from the window is still running (a second one is not started).
 bool Running();
 
+// What an unattended creation asks between its steps to learn that it is to stop (a termination
+// request); nothing stops it when none is set.
+void SetUnattendedStop(std::function<bool()> requested);
+
 // In the window, does nothing (neither work nor done) while another creation is running.
 void Run(const Context& context, std::function<void(const Progress&)> work, std::function<void()> done);
 

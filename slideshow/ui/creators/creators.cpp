@@ -76,24 +76,28 @@ creation::Context ContextOf(QObject* owner, const TCreatorsHost& host) {
 
 // Runs one animation creator through the creation runner and reports its failure; then follows
 // (on the user interface thread) whatever the creator did.
-void RunAnimation(QObject* owner, TCreatorsHost& host, const QString& output,
+void RunAnimation(QObject* owner, TCreatorsHost& host, bool& written, const QString& output,
                   std::function<animation_creation::Result(const QString&, const animation_creation::Progress&)> create,
                   std::function<void()> then = {}) {
   auto result = std::make_shared<animation_creation::Result>();
   TCreatorsHost* reports = &host;
+  bool* wrote = &written;
+  *wrote = false;
   creation::Run(
       ContextOf(owner, host), [=](const creation::Progress& progress) { *result = create(output, progress); },
       [=] {
+        *wrote = result->outcome == animation_creation::Outcome::written;
         if (result->outcome == animation_creation::Outcome::failed) reports->ReportFailure(result->message);
         if (then) then();
       });
 }
 
-void StartSwf(QObject* owner, TCreatorsHost& host, const QString& output, std::function<void()> then) {
+void StartSwf(QObject* owner, TCreatorsHost& host, bool& written, const QString& output,
+              std::function<void()> then) {
   const TCreationInput in = host.CreationInput();
   auto job = AnimationJobOf(in);
   job.converter_hint = in.swf_hint;
-  RunAnimation(owner, host, output, [job](const QString& out, const animation_creation::Progress& progress) {
+  RunAnimation(owner, host, written, output, [job](const QString& out, const animation_creation::Progress& progress) {
     return animation_creation::CreateSwf(out, job, progress);
   }, std::move(then));
 }
@@ -166,12 +170,14 @@ void TCreators::CreateExecutable(const QString& outputPath) {
   creation.library_folder = in.program_folder;
 
   auto result = std::make_shared<show_creation::Result>();
+  last_written_ = false;
   creation::Run(
       ContextOf(parent(), *host_),
       [=](const creation::Progress& progress) {
         *result = show_creation::create_executable(creation, outputPath, progress);
       },
       [this, result] {
+        last_written_ = result->outcome == show_creation::Outcome::written;
         if (result->outcome == show_creation::Outcome::failed) host_->ReportFailure(result->message);
       });
 }
@@ -190,7 +196,7 @@ void TCreators::MenCreateSWFClick() {
     return;
   const QString name = AskOutput(save_dialog_(), host_->FileListFilter(), "(*.SWF)|*.swf", "swf");
   if (name.isEmpty()) return;
-  StartSwf(parent(), *host_, name, [this, name] { RunLocalContentUpdater(name); });
+  StartSwf(parent(), *host_, last_written_, name, [this, name] { RunLocalContentUpdater(name); });
 }
 
 void TCreators::MenCreateAVIClick() {
@@ -202,21 +208,30 @@ void TCreators::MenCreateAVIClick() {
 }
 
 void TCreators::CreateGifAnimation(const QString& outputPath) {
-  RunAnimation(parent(), *host_, outputPath,
+  RunAnimation(parent(), *host_, last_written_, outputPath,
                [job = AnimationJobOf(host_->CreationInput())](const QString& out,
                                                               const animation_creation::Progress& progress) {
                  return animation_creation::CreateGif(out, job, progress);
                });
 }
 
-void TCreators::CreateSwfAnimation(const QString& outputPath) { StartSwf(parent(), *host_, outputPath, {}); }
+void TCreators::CreateSwfAnimation(const QString& outputPath) {
+  StartSwf(parent(), *host_, last_written_, outputPath, {});
+}
 
 void TCreators::CreateAviClip(const QString& outputPath) {
-  host_->UseClipSize();
   const TCreationInput in = host_->CreationInput();
   auto job = AnimationJobOf(in);
   job.converter_hint = in.avi_hint;
-  RunAnimation(parent(), *host_, outputPath, [job](const QString& out, const animation_creation::Progress& progress) {
+  // A clip's frames share one box: the size chosen, else 800 × 600, filled without keeping
+  // proportions. That is the clip's own need; the user's options stay as they are.
+  if (!job.limit_size) {
+    job.limit_size = true;
+    job.width_text = "800";
+    job.height_text = "600";
+  }
+  job.keep_aspect_ratio = false;
+  RunAnimation(parent(), *host_, last_written_, outputPath, [job](const QString& out, const animation_creation::Progress& progress) {
     return animation_creation::CreateAvi(out, job, progress);
   });
 }
@@ -269,12 +284,14 @@ void TCreators::CreateGameExecutable(const QString& outputFile, const QString& t
   job.temp_folder = in.settings_folder.endsWith('/') ? in.settings_folder : in.settings_folder + "/";
   job.library_folder = in.program_folder;
   auto result = std::make_shared<game_creation::Result>();
+  last_written_ = false;
   creation::Run(
       ContextOf(parent(), *host_),
       [=](const creation::Progress& progress) {
         *result = game_creation::CreateGame(outputFile, templateFile, count, job, progress);
       },
       [this, result] {
+        last_written_ = result->outcome == game_creation::Outcome::written;
         if (result->outcome == game_creation::Outcome::failed) host_->ReportFailure(result->message);
       });
 }

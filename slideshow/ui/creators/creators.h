@@ -67,9 +67,6 @@ class TCreatorsHost {
   // The file-list filter the save dialog goes back to afterwards.
   virtual QString FileListFilter() const = 0;
   virtual void ReportFailure(const QString& text) = 0;
-  // An AVI clip's frames share one box: the size options are set to it (800 × 600 unless a size
-  // is chosen, proportions not kept), and the window keeps them.
-  virtual void UseClipSize() = 0;
   // A screen saver loops: the loop option is set.
   virtual void UseLoop() = 0;
 };
@@ -99,7 +96,12 @@ class TCreators : public QObject {
   void CreateGameExecutable(const QString& outputFile, const QString& templateFile, int count);
   void RunLocalContentUpdater(const QString& swfFile);
 
+  // Whether the last creation that ended put its output in place (false after a failure or a
+  // stop): only its own result says so, not what lies at the output's name afterwards.
+  bool LastCreationWritten() const { return last_written_; }
+
  private:
+  bool last_written_ = false;
   std::unique_ptr<TCreatorsHost> host_;
   std::function<QFileDialog*()> save_dialog_;
 };

@@ -36,9 +36,11 @@ std::unique_ptr<work_folder::WorkFolder> conversion_folder(const QString& temp_f
   return work_folder::Make(temp_folder, "tavrolin-");
 }
 
-// Converts one picture into folder; the stored name's path, which may be missing when the
-// picture could not be read or written.
-QString convert_picture(const QString& path, const QString& folder, const ShowCreation& creation) {
+// Converts one picture into folder; the stored name's path, which is missing when the picture
+// could not be read (it is then left out). written is false when it was read but its copy could
+// not be written: the show would silently lack it, so that fails the creation.
+QString convert_picture(const QString& path, const QString& folder, const ShowCreation& creation, bool& written) {
+  written = true;
   const PictureOptions& options = creation.picture;
   class_picture holder(creation.library_folder);
   holder.set_keep_exif(options.keep_exif);
@@ -54,7 +56,7 @@ QString convert_picture(const QString& path, const QString& folder, const ShowCr
     if (height < static_cast<int64_t>(holder.height) || width < static_cast<int64_t>(holder.width))
       holder.resize_picture(width, height, options.keep_aspect_ratio);
   }
-  holder.save(temp);
+  written = holder.save(temp) == 1;
   return temp;
 }
 
@@ -125,7 +127,13 @@ Result create_executable(const ShowCreation& creation, const QString& out,
       file = file_system_name(item.path);
     } else {
       if (!folder) folder = conversion_folder(creation.temp_folder);
-      temp = folder ? convert_picture(item.path, folder->path(), creation) : QString();
+      bool copied = false;
+      temp = folder ? convert_picture(item.path, folder->path(), creation, copied) : QString();
+      if (!copied) {
+        writer.abandon();
+        progress.Hide();
+        return failed();
+      }
       name = file_system_name(converted_name(item.path));
       file = file_system_name(temp);
     }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "slideshow/core/picture.h"
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/animation_creation.h"
+#include "slideshow/ui/creators/work_folder.h"
 
 namespace game_creation {
 
@@ -22,12 +22,14 @@ int SnakesPictures(int count) { return std::min(count, 10); }
 
 namespace {
 
-// A converted copy of the picture in the temporary folder, under a name of its own so that it
-// never coincides with a source picture that lies there; empty when the picture cannot be loaded
-// or saved.
-std::unique_ptr<QTemporaryFile> ConvertedCopy(const QString& path, const GameJob& job) {
+// The converted copy of a picture, made in the creation's own work folder (so it never
+// coincides with a source picture, and a killed run's copies go at the next creation).
+enum class Copy { made, unreadable, unwritten };
+
+Copy ConvertedCopy(const QString& path, const QString& copy, const GameJob& job) {
   class_picture holder(job.library_folder);
-  if (!holder.load(path)) return nullptr;
+  // A picture that cannot be read is left out.
+  if (!holder.load(path)) return Copy::unreadable;
   if (job.compress) holder.set_quality(100 - animation_creation::WholeNumberOr(job.compress_text, 0));
   if (job.limit_size) {
     const int box_width = animation_creation::WholeNumberOr(job.width_text, 800);
@@ -35,11 +37,9 @@ std::unique_ptr<QTemporaryFile> ConvertedCopy(const QString& path, const GameJob
     if (uint32_t(std::max(box_height, 0)) < holder.height || uint32_t(std::max(box_width, 0)) < holder.width)
       holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
   }
-  auto copy = std::make_unique<QTemporaryFile>(job.temp_folder + "game_XXXXXX.jpg");
-  if (!copy->open()) return nullptr;
-  copy->close();
-  if (!holder.save(copy->fileName())) return nullptr;
-  return copy;
+  // One that was read but could not be written (a full disk, an I/O error) fails the game: it
+  // would silently lack that picture.
+  return holder.save(copy) ? Copy::made : Copy::unwritten;
 }
 
 }  // namespace
@@ -63,6 +63,7 @@ Result CreateGame(const QString& output, const QString& template_file, int count
 
   progress.Show();
   Result result{Outcome::written, QString(), 0};
+  std::unique_ptr<work_folder::WorkFolder> copies;
   count = std::min<int>(count, int(job.paths.size()));
   for (int i = 0; i < count; ++i) {
     if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) {
@@ -70,11 +71,20 @@ Result CreateGame(const QString& output, const QString& template_file, int count
       return {Outcome::stopped, QString(), result.records};
     }
     const QString& path = job.paths[i];
-    std::unique_ptr<QTemporaryFile> copy;
     QString data_file = path;
     if (QFileInfo(path).suffix().toLower() != "jpg" || job.compress || job.limit_size) {
-      copy = ConvertedCopy(path, job);
-      data_file = copy ? copy->fileName() : QString();
+      if (!copies) copies = work_folder::Make(job.temp_folder, "game-");
+      if (!copies) {
+        result = failed;
+        break;
+      }
+      data_file = copies->filePath(QString("%1.jpg").arg(i + 1));
+      const Copy made = ConvertedCopy(path, data_file, job);
+      if (made == Copy::unwritten) {
+        result = failed;
+        break;
+      }
+      if (made == Copy::unreadable) data_file.clear();
     }
     QFile data;
     if (!data_file.isEmpty() && native_file_name::OpenForReading(data, data_file)) {
@@ -86,6 +96,7 @@ Result CreateGame(const QString& output, const QString& template_file, int count
       }
       ++result.records;
     }
+    if (copies && !data_file.isEmpty() && data_file != path) QFile::remove(data_file);
   }
   // A game without one picture has nothing to play with.
   if (result.outcome == Outcome::written && (result.records == 0 || !out.commit(0755))) result = failed;

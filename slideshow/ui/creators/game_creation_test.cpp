@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "slideshow/core/game_file.h"
@@ -165,6 +168,41 @@ TEST_F(Games, NoPictureOrStopKeepsAnEarlierGame) {
   EXPECT_EQ(CreateGame(out, template_, 2, job_, progress_).outcome, Outcome::stopped);
   EXPECT_EQ(Read(out), "earlier game");
   EXPECT_EQ(QDir(dir_.path()).entryList(QStringList{"g.exe*"}, QDir::Files | QDir::Hidden), QStringList{"g.exe"});
+}
+
+// A picture that is read but whose converted copy cannot be written (past a file-size limit,
+// SIGXFSZ ignored as the program ignores it) fails the game, which would silently lack it: the
+// earlier game stays, and neither a copy nor a temporary is left.
+TEST_F(Games, ACopyThatCannotBeWrittenFailsTheGame) {
+  QImage noise(800, 600, QImage::Format_RGB32);
+  uint32_t seed = 99;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      noise.setPixel(x, y, seed >> 8);
+    }
+  ASSERT_TRUE(noise.save(dir_.filePath("noise.png")));
+  job_.paths = {Picture("small.png"), dir_.filePath("noise.png")};
+  const QString out = dir_.filePath("game.exe");
+  Write(out, "earlier");
+
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &before);
+  struct rlimit saved {};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 250000;  // the template and the small picture fit, the noise's copy does not
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const Result result = CreateGame(out, template_, 2, job_, progress_);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &before, nullptr);
+
+  EXPECT_EQ(result.outcome, Outcome::failed);
+  EXPECT_EQ(Read(out), "earlier");
+  EXPECT_EQ(QDir(dir_.filePath("settings")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+  EXPECT_EQ(QDir(dir_.path()).entryList({"game.exe*"}, QDir::Files | QDir::Hidden), QStringList{"game.exe"});
 }
 
 TEST_F(Games, TemplateThatCannotServeIsAFileError) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,44 +12,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "slideshow/core/folder_lock.h"
+
 namespace work_folder {
 namespace {
 
 const char kLockName[] = ".lock";
 
-// The parent folder locked while it is swept or a folder is made in it. Another run holds it
-// only for a sweep, so the wait is short; one that lasts beyond seconds counts as busy. Where the
-// file system has no locks, no run can sweep there, and folders are made without it.
-class ParentLock {
- public:
-  enum State { locked, busy, unsupported };
-
-  explicit ParentLock(const QString& folder) {
-    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    for (int tries = 0; tries < 500; ++tries) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        state_ = locked;
-        return;
-      }
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        state_ = unsupported;
-        return;
-      }
-      ::usleep(10000);
-    }
-  }
-  ~ParentLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ParentLock(const ParentLock&) = delete;
-  ParentLock& operator=(const ParentLock&) = delete;
-  State state() const { return state_; }
-
- private:
-  int fd_ = -1;
-  State state_ = busy;
-};
+using ParentLock = slideshow::FolderLock;
 
 bool IsAsciiLetterOrDigit(QChar c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -87,9 +58,9 @@ int RemoveStaleLocked(const QString& parent, const QString& prefix) {
   return removed;
 }
 
-std::unique_ptr<WorkFolder> MakeIn(const QString& parent, const QString& prefix) {
-  if (parent.isEmpty() || !QDir().mkpath(parent)) return nullptr;
-  const ParentLock guard(parent);
+std::unique_ptr<WorkFolder> MakeIn(const QString& parent, const QString& prefix, bool make_parent = true) {
+  if (parent.isEmpty() || (make_parent ? !QDir().mkpath(parent) : !QFileInfo(parent).isDir())) return nullptr;
+  const ParentLock guard(QFile::encodeName(parent).toStdString());
   // A folder made while another run sweeps could be taken for a left-over one.
   if (guard.state() == ParentLock::busy) return nullptr;
   if (guard.state() == ParentLock::locked) RemoveStaleLocked(parent, prefix);
@@ -118,8 +89,12 @@ std::unique_ptr<WorkFolder> Make(const QString& parent, const QString& prefix) {
   return MakeIn(QDir::tempPath(), prefix);
 }
 
+std::unique_ptr<WorkFolder> MakeBeside(const QString& parent, const QString& prefix) {
+  return MakeIn(parent, prefix, false);
+}
+
 int RemoveStale(const QString& parent, const QString& prefix) {
-  const ParentLock guard(parent);
+  const ParentLock guard(QFile::encodeName(parent).toStdString());
   return guard.state() == ParentLock::locked ? RemoveStaleLocked(parent, prefix) : 0;
 }
 

@@ -35,6 +35,10 @@ class WorkFolder {
 // that prefix there. nullptr when no folder can be made.
 std::unique_ptr<WorkFolder> Make(const QString& parent, const QString& prefix);
 
+// The same in parent only, which must exist: a folder beside a file that is to be renamed out
+// of it (the same file system). nullptr when it cannot be made there.
+std::unique_ptr<WorkFolder> MakeBeside(const QString& parent, const QString& prefix);
+
 // Removes the folders named prefix + six letters or digits in parent that no running process
 // holds: their lock file is free, or missing (a run killed before it made one, or an older
 // version). Folders held, files, links and other names stay. The number removed.

@@ -96,15 +96,6 @@ class MainCreatorsHost : public TCreatorsHost {
   QString FileListFilter() const override { return main_.FileListFilter; }
   // A creation's end arrives as a result: its failure never opens a box with a loop of its own.
   void ReportFailure(const QString& text) override { main_.ReportLater(text, true); }
-  void UseClipSize() override {
-    if (!main_.ChkSize->isChecked()) {
-      main_.ChkSize->setChecked(true);
-      main_.ChkSizeClick();
-      main_.EdtWidth->setText("800");
-      main_.EdtHeight->setText("600");
-    }
-    main_.ChkAspectRatio->setChecked(false);
-  }
   void UseLoop() override {
     main_.ChkLoop->setChecked(true);
     main_.ChkLoopClick();

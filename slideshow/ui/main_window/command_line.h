@@ -22,6 +22,9 @@ bool IsCreatorOutput(const QString& path);
 // pictures may come first, a folder ends the examination. -1 when the command line asks for no
 // unattended creation.
 int UnattendedListIndex(const QStringList& arguments);
+// The same examination for a file list followed by six values whatever the output: the index of
+// the list, or -1.
+int ListWithOutputIndex(const QStringList& arguments);
 
 // The command line as the main window examines it: every "/s" taken out wherever it stands,
 // and every path made absolute against start_folder (the working folder the program was
@@ -29,5 +32,14 @@ int UnattendedListIndex(const QStringList& arguments);
 // five values that follow a file list are numbers and stay as they are; the output after them
 // is a path again.
 QStringList PrepareArguments(const QStringList& arguments, const QString& start_folder);
+
+// The usage line of the unattended creation.
+extern const char kUsage[];
+
+// Checks the five values after the file list of an unattended creation (index: the list's, as
+// UnattendedListIndex gives it): TIME a whole number of milliseconds from 1, COLOUR a decimal
+// colour value from 0 to 16777215, WIDTH and HEIGHT whole numbers from 0 to 32767, COMPRESSION a
+// percentage from 0 to 100. Empty when all hold, else what is wrong ("TIME must be ...").
+QString UnattendedValuesProblem(const QStringList& arguments, int index);
 
 }  // namespace tavrolin

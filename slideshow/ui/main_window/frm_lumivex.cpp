@@ -42,7 +42,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdio>
@@ -80,20 +79,6 @@ void SetDialogFilter(QFileDialog* dialog, const QString& filter) {
 }
 
 using tavrolin::LowerSuffix;
-
-// What tells a file apart from the one it replaced: a new file renamed over it has a new inode.
-struct FileIdentity {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-FileIdentity IdentityOf(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-  return {true, st.st_dev, st.st_ino};
-}
 
 // Runs `fit` when a widget's font has changed.
 class FitOnFontChange : public QObject {
@@ -798,9 +783,6 @@ void TFrmLumivex::ExamineCommandLine() {
       if (create) {
         const QString output = QFileInfo(*value(6)).absoluteFilePath();
         const QString ext = LowerSuffix(output);
-        // Every output is written beside the old one and renamed over it: a run that leaves
-        // the old file in place has written nothing, whatever its steps reported.
-        const FileIdentity before = IdentityOf(output);
         if (ext == ".avi")
           Creators->CreateAviClip(output);
         else if (ext == ".gif")
@@ -809,8 +791,9 @@ void TFrmLumivex::ExamineCommandLine() {
           Creators->CreateSwfAnimation(output);
         else
           Creators->CreateExecutable(output);
-        if (!BatchFailed && (!QFileInfo(output).isFile() || IdentityOf(output) == before))
-          ReportFailure("Nothing was written to " + output);
+        // Only the creation's own result tells: another run may have replaced the output
+        // meanwhile, and a new file may take the inode number of the one it replaced.
+        if (!BatchFailed && !Creators->LastCreationWritten()) ReportFailure("Nothing was written to " + output);
         close();
       }
       return;

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "slideshow/core/picture_messages.h"
+#include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -29,6 +34,8 @@ void DropToolkitMessages(QtMsgType type, const QMessageLogContext&, const QStrin
   std::abort();
 }
 
+bool IsBlank(const char* value) { return !value || !*value; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +45,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
   const QStringList startArguments = tavrolin::PrepareArguments(given, QDir::currentPath());
 
+  // A write past a file-size limit then fails like any other and is reported, and the
+  // temporary it went to is removed, instead of the signal ending the program mid-write.
+  ::signal(SIGXFSZ, SIG_IGN);
   tavrolin::CatchTerminationSignals();
+  creation::SetUnattendedStop(tavrolin::TerminationRequested);
   std::vector<std::string> arguments(argv, argv + argc);
   const bool single = tavrolin::wants_single_instance(arguments);
   if (!tavrolin::take_instance_lock(single, tavrolin::instance_lock_path())) return 0;
@@ -51,10 +62,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Cannot find the file %s\n", startArguments.first().toLocal8Bit().constData());
     return 1;
   }
+  const int list = tavrolin::ListWithOutputIndex(startArguments);
+  if (unattended) {
+    const QString problem = tavrolin::UnattendedValuesProblem(startArguments, list);
+    if (!problem.isEmpty()) {
+      std::fprintf(stderr, "%s\n%s\n", tavrolin::kUsage, problem.toLocal8Bit().constData());
+      return 2;
+    }
+  } else if (list >= 0 && IsBlank(std::getenv("DISPLAY")) && IsBlank(std::getenv("WAYLAND_DISPLAY")) &&
+             IsBlank(std::getenv("QT_QPA_PLATFORM"))) {
+    // Any other output opens the window with the list, which no screen can show here.
+    std::fprintf(stderr,
+                 "%s\nOUTPUT must be a .exe, .scr, .gif, .swf or .avi file where no display can show "
+                 "the window, not \"%s\"\n",
+                 tavrolin::kUsage, startArguments[list + 6].toLocal8Bit().constData());
+    return 2;
+  }
   if (unattended) {
     qInstallMessageHandler(DropToolkitMessages);
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // No screen is needed, whatever DISPLAY names (nothing, a server that is gone, nonsense).
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt keeps its file dialogs' state in QtProject.conf under the user's folder; an unattended
+    // run reads and writes no settings, so that store is pointed where nothing can be kept.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, "/dev/null");
   }
 
   TBackgroundMusic::ChooseMediaBackend();

@@ -13,9 +13,11 @@ namespace tavrolin {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_requested = 0;
 
 void OnSignal(int) {
   const int saved = errno;
+  g_requested = 1;
   const char byte = 1;
   // A full pipe already holds a request: nothing is lost by dropping this byte.
   [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
@@ -34,9 +36,11 @@ void CatchTerminationSignals() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  // Ctrl+C and Ctrl+\ at the terminal end the run as cleanly as `kill` does.
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(s, &action, nullptr);
 }
+
+bool TerminationRequested() { return g_requested != 0; }
 
 void ListenForTermination(std::function<void()> on_request) {
   if (g_pipe[0] < 0 || !QCoreApplication::instance()) return;
