@@ -166,6 +166,8 @@ TEST_F(ReducedShow, SavingFromThePlayerAndTheWindowAfterTheShowHaveTheWholePictu
   QTimer::singleShot(50, FrmFullscreen, [&] {
     WaitForPictures();
     reduced = main.ActivePicture && main.ActivePicture->Reduced();
+    // The shortcut is the player's: it is pressed once the player is the active window.
+    ui_test::WaitUntil([] { return QApplication::activeWindow() == FrmFullscreen; });
     QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
     ui_test::WaitUntil([] { return !FrmFullscreen->Saving(); });
     FrmFullscreen->Close();
@@ -264,6 +266,7 @@ TEST_F(ReducedShow, PrintingFromThePlayerPrintsTheWholePicture) {
                      ui_test::WaitUntil([] { return FrmPrintPreview->BtnPrint->isEnabled(); });
       QTest::mouseClick(FrmPrintPreview->BtnPrint, Qt::LeftButton);
     });
+    ui_test::WaitUntil([] { return QApplication::activeWindow() == FrmFullscreen; });
     QTest::keyClick(FrmFullscreen, Qt::Key_P, Qt::ControlModifier);
     FrmFullscreen->Close();
   });
