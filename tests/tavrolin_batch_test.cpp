@@ -397,5 +397,18 @@ TEST_F(TavrolinBatchTest, BadValuesAreRefusedWithAUsageLine) {
     EXPECT_NE(r.stderr_text.find(std::string(c.named) + " must be"), std::string::npos) << r.stderr_text;
     EXPECT_FALSE(folder.exists(c.output));
   }
+  // Another output opens the window, which a display that is named but does not answer cannot
+  // show either.
+  for (const char* display : {":987", "nonsense"}) {
+    SCOPED_TRACE(display);
+    headless::RunOptions options =
+        BareOptions(folder, {folder.path("list.lvfl").string(), "3000", "0", "0", "0", "0",
+                             folder.path("show.txt").string()});
+    options.environment["DISPLAY"] = display;
+    const headless::Result r = folder.run("Tavrolin", {}, options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 2) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("OUTPUT must be"), std::string::npos) << r.stderr_text;
+  }
   EXPECT_FALSE(AnySettingsFile());
 }

@@ -16,6 +16,7 @@
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/main_window/command_line.h"
+#include "slideshow/ui/main_window/display_reachable.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
@@ -33,8 +34,6 @@ void DropToolkitMessages(QtMsgType type, const QMessageLogContext&, const QStrin
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   std::abort();
 }
-
-bool IsBlank(const char* value) { return !value || !*value; }
 
 }  // namespace
 
@@ -69,8 +68,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n%s\n", tavrolin::kUsage, problem.toLocal8Bit().constData());
       return 2;
     }
-  } else if (list >= 0 && IsBlank(std::getenv("DISPLAY")) && IsBlank(std::getenv("WAYLAND_DISPLAY")) &&
-             IsBlank(std::getenv("QT_QPA_PLATFORM"))) {
+  } else if (list >= 0 && !tavrolin::DisplayReachable()) {
     // Any other output opens the window with the list, which no screen can show here.
     std::fprintf(stderr,
                  "%s\nOUTPUT must be a .exe, .scr, .gif, .swf or .avi file where no display can show "
