@@ -135,13 +135,13 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   window_minimum::Follow(this, QSize(770, 460));
   setAcceptDrops(true);
 
-  // Step 2: numbers as text always use "." whatever the regional settings.
+  // Numbers written or read as text always use "." whatever the regional settings.
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) PixelsPerInch = screen->logicalDotsPerInch();
 
-  // Step 1: the controls and the areas; Slideshow starts empty.
+  // The controls and the areas; the slideshow table starts empty.
   BuildHiddenParts();
   Creators = NewCreators(this);
   // A box belongs to the window in front when it comes up: a dialog, the full-screen player, or
@@ -179,29 +179,25 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   setCentralWidget(central);
   resize(1001, 662);
 
-  // Step 3.
+  // The font height the font settings fall back on: the window's own, as a negative pixel height.
   DefaultFontHeight = font().pixelSize() > 0 ? -font().pixelSize() : -12;
-  IconBackground = 0xFFFFFF;
-  FocusListOnPointer = true;
-  EditorAfterShow = false;
-
-  // Step 4.
+  // The first option page is the one shown at start.
   PgcMain->setCurrentIndex(0);
 
-  // Step 5: the browser with its folder tree, file-list box and thumbnail cells of 100 × 80
+  // The browser with its folder tree, file-list box and thumbnail cells of 100 × 80
   // scaled to the screen (the folder tree's indent is set where the tree is made).
   Browser = NewPictureList(this);
   InstallFolderBoxDoubleClick();
   OpenDocument = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
-  // Step 6: the program folder.
+  // The program folder: the running executable's, where the language files and converters lie.
   QString exe = start.ExecutablePath;
   if (exe.isEmpty()) exe = QString::fromStdString(slideshow::running_executable_path());
   if (exe.isEmpty()) exe = QCoreApplication::applicationFilePath();
   ProgramFolder = QFileInfo(exe).absolutePath();
   if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
 
-  // Step 7: licence and read-me texts; their items stay hidden for the run when missing.
+  // Licence and read-me texts; their items stay hidden for the run when missing.
   LicensePath = ProgramFolder + "Tavrolin_License.txt";
   if (!QFileInfo(LicensePath).isFile()) MenLicense->setVisible(false);
   ReadMePath = ProgramFolder + "Tavrolin_ReadMe.txt";
@@ -210,14 +206,12 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
     MenCheckUpdate->setVisible(false);
   }
 
-  // Step 8.
+  // Settings go to the folder the portable-settings file names, else the user's own.
   const tavrolin::SettingsFolderChoice settings = tavrolin::ChooseSettingsFolder(ProgramFolder);
   SettingsFolder = settings.Folder;
   PortableSettings = settings.Portable;
 
-  // Step 9: the language store starts empty (a member).
-
-  // Step 10: a first argument naming an existing file or folder makes the command line count.
+  // A first argument naming an existing file or folder makes the command line count.
   CommandLineGiven = false;
   if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
     const QString first = start.Arguments.first();
@@ -227,14 +221,10 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
     }
   }
 
-  // Step 11.
-  FileListName.clear();
-  MusicTempFile.clear();
-
-  // Step 12: the list's random arrangement.
+  // Seeds the list's random arrangement.
   std::srand(unsigned(std::time(nullptr)));
 
-  // Step 13.
+  // The toolbar's images at the screen's scale.
   ScaleToolbarImages();
 
   FormCreate();
