@@ -9,11 +9,6 @@ namespace {
 
 std::string flag(bool value) { return value ? "1" : "0"; }
 
-std::string join(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/') return folder + name;
-  return folder + "/" + name;
-}
-
 bool is_regular_file(const std::string& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_regular_file(path, error);
@@ -74,31 +69,6 @@ std::vector<PictureRow> show_pictures(const class_table& table) {
     pictures.push_back({table.cell_text(0, row), table.cell_text(2, row), table.cell_text(3, row)});
   }
   return pictures;
-}
-
-std::string safe_file_name(const std::string& name, const std::string& fallback) {
-  const size_t cut = name.find_last_of("/\\");
-  std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (base.empty() || base == "." || base == "..") return fallback;
-  return base;
-}
-
-std::string take_out_picture(class_table& table, int32_t index, const std::string& folder) {
-  const int32_t row = kFirstPictureRow + index;
-  if (index < 0 || row >= table.row_count()) return std::string();
-  const std::string path = join(
-      folder, safe_file_name(table.cell_text(0, row), "picture-" + std::to_string(index + 1)));
-  if (table.write_cell_to_file(1, row, path) != 1) return std::string();
-  return path;
-}
-
-std::string take_out_music(class_table& table, const std::string& folder) {
-  const std::string name = show_music_name(table);
-  if (name.empty()) return std::string();
-  const std::string path = join(folder, safe_file_name(name, "music"));
-  // A music row without bytes still leaves the (empty) file, which the player then fails to play.
-  table.write_cell_to_file(1, 6, path);
-  return is_regular_file(path) ? path : std::string();
 }
 
 }  // namespace slideshow

@@ -64,15 +64,4 @@ std::string show_music_name(const class_table& table);
 // One entry per row from row 7 to the declared rows.
 std::vector<PictureRow> show_pictures(const class_table& table);
 
-// The base name that a file taken out of a slideshow is written under: the text after the last
-// "/" or "\", or fallback when that is empty, "." or "..". A name from the table can then never
-// reach outside the folder it is written into.
-std::string safe_file_name(const std::string& name, const std::string& fallback);
-// Writes picture index's bytes into folder under its safe name; the file's path, or empty text
-// when the row has no bytes or the file cannot be written.
-std::string take_out_picture(class_table& table, int32_t index, const std::string& folder);
-// Writes the music into folder under its safe name. Empty text when the show has no music; the
-// path of the (possibly empty) written file otherwise, or empty text when it cannot be created.
-std::string take_out_music(class_table& table, const std::string& folder);
-
 }  // namespace slideshow

@@ -13,6 +13,7 @@
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
+#include "slideshow/ui/viewing/appended_show.h"
 
 namespace show_creation {
 namespace {
@@ -60,11 +61,9 @@ class ExecutableCreation : public testing::Test {
 
   QString path(const QString& name) const { return dir_.filePath(name); }
 
-  // The bytes of a picture written out of the table.
+  // The bytes of a picture as a playing show writes it out of its table.
   QByteArray taken_out(slideshow::class_table& table, int index) {
-    const QString folder = path("taken/");
-    QDir().mkpath(folder);
-    return read_file(QString::fromStdString(slideshow::take_out_picture(table, index, native(folder))));
+    return read_file(appended_show::TakeOutPicture(table, QVariant(), index));
   }
 
   void add(const QString& file, const std::string& time = "6000", const std::string& colour = "0") {
@@ -156,12 +155,8 @@ TEST_F(ExecutableCreation, SettingsLanguageMusicAndPicturesInTheirCells) {
   EXPECT_EQ(pictures[0].name, "anim.gif");
   EXPECT_EQ(pictures[0].display_time, "3000");
   EXPECT_EQ(pictures[0].back_color, "255");
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  const QString taken = QString::fromStdString(slideshow::take_out_picture(table, 0, native(out_folder)));
-  EXPECT_EQ(read_file(taken), read_file(gif));
-  const QString tune = QString::fromStdString(slideshow::take_out_music(table, native(out_folder)));
-  EXPECT_EQ(read_file(tune), QByteArray("ID3 music"));
+  EXPECT_EQ(taken_out(table, 0), read_file(gif));
+  EXPECT_EQ(read_file(appended_show::TakeOutMusic(table)), QByteArray("ID3 music"));
 
   // The program part comes first, byte for byte, and the file can be run.
   const QByteArray written = read_file(path("show.exe"));
@@ -202,16 +197,13 @@ TEST_F(ExecutableCreation, JpegWithoutTurnIsStoredByteForByteOtherwiseConverted)
   EXPECT_EQ(pictures[1].name, "turned.jpg");
   EXPECT_EQ(pictures[2].name, "drawing.jpg");
 
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  EXPECT_EQ(read_file(QString::fromStdString(slideshow::take_out_picture(table, 0, native(out_folder)))),
-            read_file(upright));
-  const QString turned_out = QString::fromStdString(slideshow::take_out_picture(table, 1, native(out_folder)));
+  EXPECT_EQ(taken_out(table, 0), read_file(upright));
+  const QString turned_out = appended_show::TakeOutPicture(table, QVariant(), 1);
   QImageReader turned_reader(turned_out);
   turned_reader.setAutoTransform(false);
   EXPECT_EQ(turned_reader.format(), "jpeg");
   EXPECT_EQ(turned_reader.size(), QSize(20, 40)) << "turned a quarter";
-  const QString png_out = QString::fromStdString(slideshow::take_out_picture(table, 2, native(out_folder)));
+  const QString png_out = appended_show::TakeOutPicture(table, QVariant(), 2);
   EXPECT_EQ(QImageReader(png_out).format(), "jpeg");
   EXPECT_EQ(QImageReader(png_out).size(), QSize(30, 10));
   // The converted copies are gone from the temporary folder.
@@ -239,10 +231,7 @@ TEST_F(ExecutableCreation, CompressionConvertsUnderTheJpgName) {
   slideshow::class_table table;
   ASSERT_EQ(create(table).outcome, Outcome::written);
   EXPECT_EQ(slideshow::show_pictures(table).at(0).name, "scan.jpg");
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  const QString taken = QString::fromStdString(slideshow::take_out_picture(table, 0, native(out_folder)));
-  EXPECT_EQ(QImageReader(taken).format(), "jpeg");
+  EXPECT_EQ(QImageReader(appended_show::TakeOutPicture(table, QVariant(), 0)).format(), "jpeg");
 }
 
 TEST_F(ExecutableCreation, ConvertingNeverDeletesASourceLyingInTheTemporaryFolder) {
@@ -273,10 +262,8 @@ TEST_F(ExecutableCreation, UnreadablePictureLeavesANameWithoutBytes) {
   ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(pictures[0].name, "missing.jpg");
   EXPECT_EQ(pictures[1].name, "empty.gif");
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  EXPECT_EQ(slideshow::take_out_picture(table, 0, native(out_folder)), "");
-  EXPECT_EQ(slideshow::take_out_picture(table, 1, native(out_folder)), "");
+  EXPECT_EQ(appended_show::TakeOutPicture(table, QVariant(), 0), QString());
+  EXPECT_EQ(appended_show::TakeOutPicture(table, QVariant(), 1), QString());
   EXPECT_EQ(taken_out(table, 2), QByteArray("GIF89a"));
 }
 
