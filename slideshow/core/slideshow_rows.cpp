@@ -34,18 +34,6 @@ void start_show_table(class_table& table, const ShowOptions& options,
   }
 }
 
-bool add_picture_row(class_table& table, const std::string& stored_name,
-                     const std::string& picture_file, const std::string& display_time,
-                     const std::string& back_color) {
-  const int32_t row = table.row_count();
-  table.set_cell_text(0, row, stored_name);
-  const bool stored = table.set_cell_from_file(1, row, picture_file) >= 0;
-  table.set_cell_text(2, row, display_time);
-  table.set_cell_text(3, row, back_color);
-  table.add_rows(1);
-  return stored;
-}
-
 ShowSettings read_show_settings(const class_table& table) {
   ShowSettings settings;
   settings.window_colour = table.get_int(0, 0);

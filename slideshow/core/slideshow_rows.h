@@ -48,14 +48,9 @@ struct PictureRow {
 
 // Writer side. start_show_table sizes a new table 4 x 7 and fills the settings rows, the language
 // text and, when music_path names an existing file, the music (name without folder and bytes).
+// The picture rows follow as the creation writes them (ExecutableWriter::add_row).
 void start_show_table(class_table& table, const ShowOptions& options,
                       const std::string& language_text, const std::string& music_path);
-// Appends one picture row: its name, the bytes of picture_file (left missing when the file cannot
-// be read or is empty), the display time and colour texts; the declared rows grow by one.
-// Answers whether the bytes were stored.
-bool add_picture_row(class_table& table, const std::string& stored_name,
-                     const std::string& picture_file, const std::string& display_time,
-                     const std::string& back_color);
 
 // Reader side.
 ShowSettings read_show_settings(const class_table& table);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace slideshow {
 namespace {
@@ -40,16 +41,22 @@ TEST_F(ShowRows, WrittenShowReadsBackThroughTheTableText) {
 
   class_table table;
   start_show_table(table, options, language, file("song.mp3"));
-  EXPECT_TRUE(add_picture_row(table, "chart.gif", file("chart.gif"), "6000", "0"));
-  EXPECT_FALSE(add_picture_row(table, "gone.jpg", file("gone.jpg"), "3000", "255"));
   EXPECT_EQ(table.column_count(), 4);
-  EXPECT_EQ(table.row_count(), 9);
+  EXPECT_EQ(table.row_count(), 7);
   EXPECT_EQ(table.cell_text(0, 0), "16777215");
   EXPECT_EQ(table.cell_text(1, 0), "abc");
   EXPECT_EQ(table.cell_text(0, 1), "0");
   EXPECT_EQ(table.cell_text(1, 1), "1");
   EXPECT_EQ(table.cell_text(0, 6), "song.mp3");
-  EXPECT_EQ(table.cell_text(1, 8), "");  // unreadable picture: no byte cell
+  // Two picture rows, the second without bytes (a picture that could not be read).
+  table.add_rows(2);
+  for (const auto& [row, name, time, colour] :
+       {std::tuple{7, "chart.gif", "6000", "0"}, std::tuple{8, "gone.jpg", "3000", "255"}}) {
+    table.set_cell_text(0, row, name);
+    table.set_cell_text(2, row, time);
+    table.set_cell_text(3, row, colour);
+  }
+  ASSERT_EQ(table.set_cell_from_file(1, 7, file("chart.gif")), 9);
 
   class_table back;
   ASSERT_EQ(back.parse_xml(table.to_xml()), 1);
