@@ -43,12 +43,15 @@ void TFrmLumivex::LoadAppendedSlideshow() {
   Browser->SkipFolderChange = false;
   slideshow::SlideshowSpan span;
   const slideshow::AppendedState layout = slideshow::read_layout(native_file_name::Bytes(path), span);
+  // OwnSize is kept as the show's reader finds it; the creations do not read it back, their
+  // writer finds the own length of the program it copies itself (ExecutableWriter::begin).
   OwnSize = static_cast<int32_t>(native_file_name::Stat(path).size);
   if (layout == slideshow::AppendedState::present) OwnSize = static_cast<int32_t>(span.program_length);
   if (layout != slideshow::AppendedState::present) return;
-  // No "Please stand by... loading" window: the reading runs during the start-up, before any
-  // window is on the screen and before the event loop runs, so such a window could never be
-  // painted. The player comes up as soon as the reading ends.
+  // LoadingText ("Please stand by... loading") is shown in no progress window: the reading runs
+  // during the start-up, before any window is on the screen and before the event loop runs, so
+  // such a window could never be painted. The player comes up as soon as the reading ends; the
+  // text stays translated for the language files that carry it.
   Slideshow.clear();
   slideshow::load_appended_slideshow(native_file_name::Bytes(path), Slideshow);
 
