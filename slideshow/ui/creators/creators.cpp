@@ -1,5 +1,5 @@
 // The creators' commands: they ask for the output file and hand the list and the options to
-// executable_creation / animation_creation / game_creation through the creation runner.
+// show_creation / animation_creation / game_creation through the creation runner.
 #include "slideshow/ui/creators/creators.h"
 
 #include <QCoreApplication>
@@ -13,8 +13,8 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/ui/creators/animation_creation.h"
 #include "slideshow/ui/creators/creation_runner.h"
-#include "slideshow/ui/creators/executable_creation.h"
 #include "slideshow/ui/creators/game_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/settings/languages.h"
 #include "slideshow/ui/shared/picture_list_item.h"
 

@@ -11,7 +11,7 @@
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
-#include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
