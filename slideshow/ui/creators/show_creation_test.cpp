@@ -12,13 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/viewing/appended_show.h"
 
 namespace show_creation {
 namespace {
-
-std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QByteArray read_file(const QString& path) {
   QFile file(path);
@@ -38,7 +37,7 @@ QImage picture(int width = 40, int height = 20) {
 }
 
 void set_orientation(const QString& path, int value) {
-  auto image = Exiv2::ImageFactory::open(native(path));
+  auto image = Exiv2::ImageFactory::open(native_file_name::Bytes(path));
   image->readMetadata();
   Exiv2::ExifData data = image->exifData();
   data["Exif.Image.Orientation"] = uint16_t(value);
@@ -75,7 +74,7 @@ class ExecutableCreation : public testing::Test {
     const QString out = path(out_name);
     const Result result = create_executable(creation_, out, progress_);
     if (result.outcome == Outcome::written) {
-      EXPECT_EQ(slideshow::load_appended_slideshow(native(out), table),
+      EXPECT_EQ(slideshow::load_appended_slideshow(native_file_name::Bytes(out), table),
                 slideshow::AppendedState::present);
     }
     return result;
@@ -365,7 +364,7 @@ TEST_F(ExecutableCreation, ASlideshowExecutableGivesOnlyItsProgramPart) {
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].name, "2.gif");
   slideshow::SlideshowSpan span;
-  ASSERT_EQ(slideshow::read_layout(native(path("second.exe")), span), slideshow::AppendedState::present);
+  ASSERT_EQ(slideshow::read_layout(native_file_name::Bytes(path("second.exe")), span), slideshow::AppendedState::present);
   EXPECT_EQ(span.program_length, static_cast<uint64_t>(read_file(program_).size()));
 }
 
