@@ -10,7 +10,7 @@
 #include "console/numbered_files.h"
 #include "console/runtime.h"
 #include "console/text_line_reader.h"
-#include "exercise/file_ends.h"
+#include "exercise/read_whole_file.h"
 #include "exercise/settings.h"
 
 namespace {

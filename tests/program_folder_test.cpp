@@ -97,10 +97,11 @@ TEST(ProgramFolder, ThePhoneticChartShowCarriesTheGifAndTheEnglishTexts) {
   EXPECT_EQ(pictures[0].name, "SOUNDMAP.GIF");
   EXPECT_EQ(pictures[0].display_time, "6000");
   EXPECT_EQ(pictures[0].back_color, "0");
+  // The picture's bytes as a playing show writes them out of its table.
   const fs::path out = fs::temp_directory_path() / ("soundmap_" + std::to_string(::getpid()));
   fs::create_directories(out);
-  const std::string chart = slideshow::take_out_picture(table, 0, out.string());
-  const std::string gif = ReadFile(chart);
+  EXPECT_EQ(table.write_cell_to_file(1, slideshow::kFirstPictureRow, (out / "7.gif").string()), 1);
+  const std::string gif = ReadFile(out / "7.gif");
   fs::remove_all(out);
   EXPECT_EQ(gif.substr(0, 6), "GIF89a");
 }

@@ -41,6 +41,18 @@ std::string appended_text(const std::string& file, uint64_t* program_length = nu
   return file.substr(program, text - 1);
 }
 
+// A picture row of a show written by hand: its stored name, the bytes of `file` (none when it
+// cannot be read), its display time and black.
+void add_row_by_hand(slideshow::class_table& table, const std::string& name, const std::string& file,
+                     const std::string& display_time) {
+  const int32_t row = table.row_count();
+  table.set_cell_text(0, row, name);
+  table.set_cell_from_file(1, row, file);
+  table.set_cell_text(2, row, display_time);
+  table.set_cell_text(3, row, "0");
+  table.add_rows(1);
+}
+
 class SlideshowExecutable : public testing::Test {
  protected:
   void SetUp() override {
@@ -194,7 +206,7 @@ std::string show_of(const std::string& program,
   options.loop = loop;
   slideshow::start_show_table(table, options, "", "");
   for (const auto& [name, file] : pictures)
-    slideshow::add_picture_row(table, name, file, display_time, "0");
+    add_row_by_hand(table, name, file, display_time);
   const std::string text = table.to_xml();
   return program + text + std::string(1, '\0') + trailer(program.size(), text.size() + 1);
 }

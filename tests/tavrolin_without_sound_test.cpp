@@ -97,12 +97,15 @@ TEST_P(WithoutSound, AShowWithMusicPlaysThroughSilently) {
   show.display_time = "400";
   show.loop_music = true;
   slideshow::start_show_table(table, show, "", folder_.path("tune.wav").string());
-  ASSERT_TRUE(slideshow::add_picture_row(table, "SOUNDMAP.PNG", folder_.path("AUXFILES/SOUNDMAP.PNG").string(),
-                                         "400", "0"));
-  std::string error;
-  ASSERT_TRUE(slideshow::write_slideshow_executable(folder_.path("Tavrolin").string(), table,
-                                                    folder_.path("show.exe").string(), error))
-      << error;
+  ASSERT_EQ(table.cell_text(0, 6), "tune.wav");
+  // Written as the creators write a show: the settings rows, then the picture's row.
+  const std::string picture = folder_.path("AUXFILES/SOUNDMAP.PNG").string();
+  slideshow::ExecutableWriter writer;
+  ASSERT_TRUE(writer.begin(folder_.path("Tavrolin").string(), folder_.path("show.exe").string()) &&
+              writer.begin_table(table.column_count(), table.row_count() + 1) &&
+              writer.add_table_rows(table) &&
+              writer.add_row({{"SOUNDMAP.PNG"}, {{}, &picture}, {"400"}, {"0"}}) && writer.finish_table())
+      << writer.error();
 
   headless::ProgramFolder player;
   player.copy_program(folder_.path("show.exe").string());

@@ -24,14 +24,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "slideshow/core/replacing_file.h"
 #include "tools/avi_writer.h"
 #include "tools/little_endian.h"
 #include "tools/removed_on_signal.h"
+#include "tools/whole_file.h"
 
 namespace {
 
@@ -51,14 +50,6 @@ std::string frame_name(const std::string& prefix, int n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%05d", n);
   return prefix + digits + ".bmp";
-}
-
-// The whole file; false when it cannot be read.
-bool read_file(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // The pixel rows of an uncompressed bottom-up 24-bit bitmap of width x height, which are the
@@ -106,7 +97,7 @@ int main(int argc, char** argv) {
   // The first frame gives the clip's size.
   std::string file;
   QImage first;
-  if (!read_file(frame_name(prefix, 1), file) ||
+  if (!whole_file::read(frame_name(prefix, 1), file) ||
       !first.loadFromData(reinterpret_cast<const uchar*>(file.data()), int(file.size()))) {
     std::fprintf(stderr, "bmp2avi: no readable frame %s\n", frame_name(prefix, 1).c_str());
     return 1;
@@ -121,7 +112,7 @@ int main(int argc, char** argv) {
   const int quality = q >= 0 ? std::max(1, std::min(100, int(100 - q / 10))) : 0;
   if (!wave.empty()) {
     std::string bytes;
-    if (!read_file(wave, bytes) || !avi::parse_wav(bytes, audio)) {
+    if (!whole_file::read(wave, bytes) || !avi::parse_wav(bytes, audio)) {
       std::fprintf(stderr, "bmp2avi: %s is not a PCM WAV file; the clip has no sound\n",
                    wave.c_str());
     } else if (!avi::clip_fits(0, 1, audio.data.size())) {
@@ -157,7 +148,7 @@ int main(int argc, char** argv) {
     const bool repeat = n > 1 && info.st_dev == previous.st_dev && info.st_ino == previous.st_ino;
     previous = info;
     if (!repeat) {
-      if (n > 1 && !read_file(name, file)) {
+      if (n > 1 && !whole_file::read(name, file)) {
         std::fprintf(stderr, "bmp2avi: cannot read %s\n", name.c_str());
         return 1;
       }

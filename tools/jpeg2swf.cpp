@@ -16,27 +16,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "slideshow/core/replacing_file.h"
 #include "tools/removed_on_signal.h"
 #include "tools/swf_writer.h"
+#include "tools/whole_file.h"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr, "usage: jpeg2swf -o OUTPUT [-q QUALITY] -r RATE [-f] [-X WIDTH -Y HEIGHT] FRAME...\n");
   return 1;
-}
-
-bool read_file(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 bool reencode(std::string& jpeg, int quality) {
@@ -96,7 +88,7 @@ int main(int argc, char** argv) {
   std::vector<swf::Frame> frames;
   for (const std::string& name : frame_files) {
     swf::Frame f;
-    if (!read_file(name, f.jpeg) || (quality > 0 && !reencode(f.jpeg, quality)) ||
+    if (!whole_file::read(name, f.jpeg) || (quality > 0 && !reencode(f.jpeg, quality)) ||
         !swf::jpeg_size(f.jpeg, f.width, f.height)) {
       std::fprintf(stderr, "jpeg2swf: %s is not a readable JPEG file, left out\n", name.c_str());
       continue;

@@ -394,26 +394,9 @@ bool ExecutableWriter::begin(const std::string& program, const std::string& out)
   return true;
 }
 
-bool ExecutableWriter::finish(class_table& table) {
-  // A cell holding the table's own tag texts (or a NUL) would read back as other cells: the
-  // slideshow would come out silently damaged, so add_row refuses it.
-  if (!table.lock(1)) return fail();
-  const bool ok = begin_table(table.column_count(), table.row_count()) && add_table_rows(table);
-  table.lock(0);
-  return ok && finish_table();
-}
-
 void ExecutableWriter::abandon() {
   file_.reset();
   buffer_.clear();
-}
-
-bool write_slideshow_executable(const std::string& program, class_table& table,
-                                const std::string& out, std::string& error) {
-  ExecutableWriter writer;
-  const bool ok = writer.begin(program, out) && writer.finish(table);
-  error = writer.error();
-  return ok;
 }
 
 }  // namespace slideshow

@@ -76,16 +76,13 @@ class ExecutableWriter {
 
   // Starts the temporary file beside out and copies the own-length program part of program.
   bool begin(const std::string& program, const std::string& out);
-  // Writes the table text, its NUL and the trailer, checks the file and puts it in place of the
-  // output with mode 0755. A table with a cell that would not come back from its table text is
-  // refused before anything of it is written.
-  bool finish(class_table& table);
 
-  // The table text written row by row as a creation goes, instead of finish(table): the head
-  // with the declared size, exactly that many rows, then finish_table. A cell is a text, or the
-  // bytes of a file, read and encoded piece by piece (so no picture is ever held whole); a file
-  // that cannot be read or is empty gives an empty cell. A text that would not come back from
-  // the table text refuses the creation.
+  // The table text written row by row as a creation goes: the head with the declared size,
+  // exactly that many rows, then finish_table, which writes the NUL and the trailer, checks the
+  // file and puts it in place of the output with mode 0755. A cell is a text, or the bytes of a
+  // file, read and encoded piece by piece (so no picture is ever held whole); a file that cannot
+  // be read or is empty gives an empty cell. A text that would not come back from the table text
+  // refuses the creation.
   struct RowCell {
     std::string_view text;
     const std::string* file = nullptr;  // when set: a byte cell of this file's bytes
@@ -116,9 +113,5 @@ class ExecutableWriter {
   int32_t rows_left_ = 0;
   std::string error_;
 };
-
-// begin + finish in one call.
-bool write_slideshow_executable(const std::string& program, class_table& table,
-                                const std::string& out, std::string& error);
 
 }  // namespace slideshow

@@ -157,52 +157,107 @@ TEST_F(Layout, MissingFileIsUnreadable) {
 
 class ExecutableFromProbe : public Layout {
  protected:
-  static class_table make_show() {
+  struct Picture {
+    std::string name;
+    std::string file;  // whose bytes the row stores
+    std::string time = "2500";
+  };
+
+  static class_table settings_rows() {
     class_table table;
     ShowOptions options;
     options.display_time = "2500";
     start_show_table(table, options, "FrmMain.BtnOk=\"Ja\"\r\n", "");
-    table.set_cell_text(0, 7, "chart.gif");
-    table.set_cell_text(2, 7, "2500");
-    table.set_cell_text(3, 7, "0");
-    table.add_rows(1);
     return table;
   }
+
+  // Writes a show as the creators do: the program part, the settings rows, then one row per
+  // picture whose bytes the writer reads from its file. stored: whether each picture got bytes.
+  static bool write_show(const std::string& program, const std::vector<Picture>& pictures,
+                         const std::string& out, std::string& error,
+                         const class_table& settings = settings_rows(),
+                         std::vector<bool>* stored = nullptr) {
+    ExecutableWriter writer;
+    bool ok = writer.begin(program, out) &&
+              writer.begin_table(settings.column_count(),
+                                 settings.row_count() + static_cast<int32_t>(pictures.size())) &&
+              writer.add_table_rows(settings);
+    std::vector<bool> got;
+    for (const Picture& p : pictures) {
+      ok = ok && writer.add_row({{p.name}, {{}, &p.file}, {p.time}, {"0"}}, &got);
+      if (stored && ok) stored->push_back(got.at(0));
+    }
+    ok = ok && writer.finish_table();
+    error = writer.error();
+    return ok;
+  }
+
+  Picture chart() {
+    write_file(file("chart.gif"), std::string("GIF89a\0\x01\x02", 9));
+    return {"chart.gif", file("chart.gif")};
+  }
+
   const std::string probe_ = SLIDESHOW_PROBE;
 };
 
 TEST_F(ExecutableFromProbe, WrittenExecutableStillRunsAndReadsItsSlideshow) {
-  class_table table = make_show();
+  // Pictures larger than the writer's reading piece, empty and missing ones.
+  std::string large(size_t{5} << 19, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 3);
+  write_file(file("large.jpg"), large);
+  write_file(file("empty.gif"), "");
+  const std::vector<Picture> pictures = {chart(),
+                                         {"large.jpg", file("large.jpg"), "abc"},
+                                         {"empty.gif", file("empty.gif")},
+                                         {"gone.jpg", file("gone.jpg")}};
   std::string error;
-  ASSERT_TRUE(write_slideshow_executable(probe_, table, file("show"), error)) << error;
+  std::vector<bool> stored;
+  ASSERT_TRUE(write_show(probe_, pictures, file("show"), error, settings_rows(), &stored)) << error;
   EXPECT_EQ(error, "");
+  EXPECT_EQ(stored, (std::vector<bool>{true, true, false, false}));
 
+  // The same show as a table held whole gives the same table text.
+  class_table expected = settings_rows();
+  for (const Picture& p : pictures) {
+    const int32_t row = expected.row_count();
+    expected.set_cell_text(0, row, p.name);
+    expected.set_cell_from_file(1, row, p.file);
+    expected.set_cell_text(2, row, p.time);
+    expected.set_cell_text(3, row, "0");
+    expected.add_rows(1);
+  }
+  const std::string text = expected.to_xml();
   const std::string program = read_file(probe_);
   const std::string show = read_file(file("show"));
-  const std::string text = table.to_xml();
   ASSERT_EQ(show.size(), program.size() + text.size() + 1 + 24);
   EXPECT_EQ(show.compare(0, program.size(), program), 0) << "program bytes changed";
-  EXPECT_EQ(show.substr(program.size(), text.size()), text);
+  EXPECT_TRUE(show.compare(program.size(), text.size(), text) == 0) << "table text differs";
   EXPECT_EQ(show.substr(show.size() - 24 - 21), "</CLASS_TABLE_XML>\r\n" + std::string(1, '\0') +
                                                     layout_trailer(program.size(), text.size() + 1));
   struct stat info {};
   ASSERT_EQ(stat(file("show").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
 
+  class_table back;
+  ASSERT_EQ(load_appended_slideshow(file("show"), back), AppendedState::present);
+  ASSERT_EQ(back.write_cell_to_file(1, kFirstPictureRow + 1, file("large.out")), 1);
+  EXPECT_TRUE(read_file(file("large.out")) == large);
+
   const auto [status, output] = run(file("show"));
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(output, "slideshow 4x8 interval 2500\npicture chart.gif 2500\n");
+  EXPECT_EQ(output,
+            "slideshow 4x11 interval 2500\npicture chart.gif 2500\npicture large.jpg abc\n"
+            "picture empty.gif 2500\npicture gone.jpg 2500\n");
   EXPECT_EQ(run(probe_).second, "no slideshow\n");
 }
 
 TEST_F(ExecutableFromProbe, SlideshowsNeverNest) {
-  class_table first = make_show();
   std::string error;
-  ASSERT_TRUE(write_slideshow_executable(probe_, first, file("first"), error));
+  ASSERT_TRUE(write_show(probe_, {chart()}, file("first"), error));
   class_table second;
   second.set_size(1, 1);
   second.set_cell_text(0, 0, "second");
-  ASSERT_TRUE(write_slideshow_executable(file("first"), second, file("second"), error));
+  ASSERT_TRUE(write_show(file("first"), {}, file("second"), error, second));
   SlideshowSpan span;
   ASSERT_EQ(read_layout(file("second"), span), AppendedState::present);
   EXPECT_EQ(span.program_length, std::filesystem::file_size(probe_));
@@ -213,9 +268,8 @@ TEST_F(ExecutableFromProbe, SlideshowsNeverNest) {
 }
 
 TEST_F(ExecutableFromProbe, StrippedCopiesReadAsNoSlideshow) {
-  class_table table = make_show();
   std::string error;
-  ASSERT_TRUE(write_slideshow_executable(probe_, table, file("show"), error));
+  ASSERT_TRUE(write_show(probe_, {chart()}, file("show"), error));
   for (const std::string& source : {file("show"), probe_}) {
     const std::string stripped = file("stripped");
     std::filesystem::remove(stripped);
@@ -229,9 +283,8 @@ TEST_F(ExecutableFromProbe, StrippedCopiesReadAsNoSlideshow) {
 }
 
 TEST_F(ExecutableFromProbe, DamagedTableStillCountsAsASlideshow) {
-  class_table table = make_show();
   std::string error;
-  ASSERT_TRUE(write_slideshow_executable(probe_, table, file("show"), error));
+  ASSERT_TRUE(write_show(probe_, {chart()}, file("show"), error));
   // Cut the table text short inside the picture row, keeping a well-formed trailer.
   std::string show = read_file(file("show"));
   const uint64_t program = std::filesystem::file_size(probe_);
@@ -253,24 +306,42 @@ std::vector<std::string> names_in(const std::string& folder) {
 }
 
 TEST_F(ExecutableFromProbe, RefusedOrFailedCreationLeavesAnEarlierShowByteForByte) {
-  class_table good = make_show();
+  const Picture good = chart();
   std::string error;
-  ASSERT_TRUE(write_slideshow_executable(probe_, good, file("show"), error));
+  ASSERT_TRUE(write_show(probe_, {good}, file("show"), error));
   const std::string earlier = read_file(file("show"));
   const std::vector<std::string> names = names_in(dir_);
 
-  // A refused table (a cell holding the table's tag text).
-  class_table refused = make_show();
-  refused.set_cell_text(0, 7, "name</CLASS_TABLE_COLUMN>trick");
-  EXPECT_FALSE(write_slideshow_executable(probe_, refused, file("show"), error));
-  EXPECT_EQ(error, "File error with: " + file("show"));
-  EXPECT_EQ(read_file(file("show")), earlier);
-  EXPECT_EQ(names_in(dir_), names);
+  // A refused row (a name holding the table's tag text), and a program part that cannot be read.
+  struct Case {
+    const char* what;
+    std::string program;
+    Picture picture;
+  };
+  const Case cases[] = {
+      {"tag text in a cell", probe_, {"name</CLASS_TABLE_COLUMN>trick", good.file}},
+      {"no program part", file("no-program"), good},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(write_show(c.program, {c.picture}, file("show"), error)) << c.what;
+    EXPECT_EQ(error, "File error with: " + file("show")) << c.what;
+    EXPECT_EQ(read_file(file("show")), earlier) << c.what;
+    EXPECT_EQ(names_in(dir_), names) << c.what;
+  }
 
-  // A program part that cannot be read.
-  EXPECT_FALSE(write_slideshow_executable(file("no-program"), good, file("show"), error));
-  EXPECT_EQ(error, "File error with: " + file("show"));
-  EXPECT_EQ(read_file(file("show")), earlier);
+  // Rows that do not add up to the declared count.
+  const class_table settings = settings_rows();
+  for (const int32_t declared : {settings.row_count() + 2, settings.row_count() - 1}) {
+    ExecutableWriter writer;
+    ASSERT_TRUE(writer.begin(probe_, file("show")));
+    ASSERT_TRUE(writer.begin_table(settings.column_count(), declared));
+    const bool rows = writer.add_table_rows(settings) &&
+                      writer.add_row({{good.name}, {{}, &good.file}, {"6000"}, {"0"}});
+    EXPECT_FALSE(rows && writer.finish_table()) << declared;
+    EXPECT_EQ(writer.error(), "File error with: " + file("show")) << declared;
+    EXPECT_EQ(read_file(file("show")), earlier) << declared;
+    EXPECT_EQ(names_in(dir_), names) << declared;
+  }
 
   // A creation stopped after its program part.
   ExecutableWriter writer;
@@ -288,16 +359,16 @@ TEST_F(ExecutableFromProbe, RefusedOrFailedCreationLeavesAnEarlierShowByteForByt
 }
 
 TEST_F(ExecutableFromProbe, FileFailuresAreReported) {
-  class_table table = make_show();
+  const Picture picture = chart();
   std::string error;
-  EXPECT_FALSE(write_slideshow_executable(probe_, table, file("no/such/dir/show"), error));
+  EXPECT_FALSE(write_show(probe_, {picture}, file("no/such/dir/show"), error));
   EXPECT_EQ(error, "File error with: " + file("no/such/dir/show"));
-  EXPECT_FALSE(write_slideshow_executable(file("no-program"), table, file("show"), error));
+  EXPECT_FALSE(write_show(file("no-program"), {picture}, file("show"), error));
   EXPECT_EQ(error, "File error with: " + file("show"));
   EXPECT_FALSE(std::filesystem::exists(file("show")));
   // A device is never replaced by a file.
   if (std::filesystem::exists("/dev/full")) {
-    EXPECT_FALSE(write_slideshow_executable(probe_, table, "/dev/full", error));
+    EXPECT_FALSE(write_show(probe_, {picture}, "/dev/full", error));
     EXPECT_EQ(error, "File error with: /dev/full");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   }

@@ -89,6 +89,8 @@ QByteArray Encode(const QString& name) {
   return bytes;
 }
 
+std::string Bytes(const QString& name) { return Encode(name).toStdString(); }
+
 bool HoldsRawBytes(const QString& name) {
   for (QChar c : name)
     if (IsKept(c)) return true;

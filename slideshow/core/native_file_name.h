@@ -12,12 +12,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class QFile;
 
 namespace native_file_name {
 
 QString Decode(const QByteArray& bytes);
 QByteArray Encode(const QString& name);
+// Encode as the data side's file calls take a name (QFile::encodeName would turn every kept byte
+// into "?" and name another file).
+std::string Bytes(const QString& name);
 // Whether a name holds bytes kept by Decode (so Qt's own file classes cannot open it).
 bool HoldsRawBytes(const QString& name);
 // The name for showing: every kept byte shown as U+FFFD.

@@ -33,6 +33,18 @@ TEST(NativeFileName, EveryByteStringRoundTripsAndUtf8StaysAsQtDecodesIt) {
   EXPECT_EQ(native_file_name::Displayed(native_file_name::Decode("caf\xe9.png")), QString("caf\uFFFD.png"));
 }
 
+// The names that the data side's file calls take: Qt's own encoding loses the bytes of a name
+// that is not UTF-8, Bytes keeps them; for UTF-8 names the two agree.
+TEST(NativeFileName, BytesGiveTheNameTheSystemKeeps) {
+  const QByteArray latin1 = "/pics/caf\xe9 \xfc/show.exe";
+  const QString name = native_file_name::Decode(latin1);
+  EXPECT_EQ(native_file_name::Bytes(name), latin1.toStdString());
+  EXPECT_NE(QFile::encodeName(name), latin1) << QFile::encodeName(name).toStdString();
+  const QByteArray utf8 = "/pics/caf\xc3\xa9/show.exe";
+  EXPECT_EQ(native_file_name::Bytes(native_file_name::Decode(utf8)), utf8.toStdString());
+  EXPECT_EQ(native_file_name::Bytes(QString::fromUtf8(utf8)), QFile::encodeName(QString::fromUtf8(utf8)).toStdString());
+}
+
 TEST(NativeFileName, FactsComeFromTheNamesOwnBytes) {
   QTemporaryDir dir;
   const QByteArray path = QFile::encodeName(dir.path()) + "/caf\xe9.png";

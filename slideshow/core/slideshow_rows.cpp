@@ -9,11 +9,6 @@ namespace {
 
 std::string flag(bool value) { return value ? "1" : "0"; }
 
-std::string join(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/') return folder + name;
-  return folder + "/" + name;
-}
-
 bool is_regular_file(const std::string& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_regular_file(path, error);
@@ -39,18 +34,6 @@ void start_show_table(class_table& table, const ShowOptions& options,
   }
 }
 
-bool add_picture_row(class_table& table, const std::string& stored_name,
-                     const std::string& picture_file, const std::string& display_time,
-                     const std::string& back_color) {
-  const int32_t row = table.row_count();
-  table.set_cell_text(0, row, stored_name);
-  const bool stored = table.set_cell_from_file(1, row, picture_file) >= 0;
-  table.set_cell_text(2, row, display_time);
-  table.set_cell_text(3, row, back_color);
-  table.add_rows(1);
-  return stored;
-}
-
 ShowSettings read_show_settings(const class_table& table) {
   ShowSettings settings;
   settings.window_colour = table.get_int(0, 0);
@@ -74,31 +57,6 @@ std::vector<PictureRow> show_pictures(const class_table& table) {
     pictures.push_back({table.cell_text(0, row), table.cell_text(2, row), table.cell_text(3, row)});
   }
   return pictures;
-}
-
-std::string safe_file_name(const std::string& name, const std::string& fallback) {
-  const size_t cut = name.find_last_of("/\\");
-  std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (base.empty() || base == "." || base == "..") return fallback;
-  return base;
-}
-
-std::string take_out_picture(class_table& table, int32_t index, const std::string& folder) {
-  const int32_t row = kFirstPictureRow + index;
-  if (index < 0 || row >= table.row_count()) return std::string();
-  const std::string path = join(
-      folder, safe_file_name(table.cell_text(0, row), "picture-" + std::to_string(index + 1)));
-  if (table.write_cell_to_file(1, row, path) != 1) return std::string();
-  return path;
-}
-
-std::string take_out_music(class_table& table, const std::string& folder) {
-  const std::string name = show_music_name(table);
-  if (name.empty()) return std::string();
-  const std::string path = join(folder, safe_file_name(name, "music"));
-  // A music row without bytes still leaves the (empty) file, which the player then fails to play.
-  table.write_cell_to_file(1, 6, path);
-  return is_regular_file(path) ? path : std::string();
 }
 
 }  // namespace slideshow

@@ -48,14 +48,9 @@ struct PictureRow {
 
 // Writer side. start_show_table sizes a new table 4 x 7 and fills the settings rows, the language
 // text and, when music_path names an existing file, the music (name without folder and bytes).
+// The picture rows follow as the creation writes them (ExecutableWriter::add_row).
 void start_show_table(class_table& table, const ShowOptions& options,
                       const std::string& language_text, const std::string& music_path);
-// Appends one picture row: its name, the bytes of picture_file (left missing when the file cannot
-// be read or is empty), the display time and colour texts; the declared rows grow by one.
-// Answers whether the bytes were stored.
-bool add_picture_row(class_table& table, const std::string& stored_name,
-                     const std::string& picture_file, const std::string& display_time,
-                     const std::string& back_color);
 
 // Reader side.
 ShowSettings read_show_settings(const class_table& table);
@@ -63,16 +58,5 @@ std::string show_language_text(const class_table& table);
 std::string show_music_name(const class_table& table);
 // One entry per row from row 7 to the declared rows.
 std::vector<PictureRow> show_pictures(const class_table& table);
-
-// The base name that a file taken out of a slideshow is written under: the text after the last
-// "/" or "\", or fallback when that is empty, "." or "..". A name from the table can then never
-// reach outside the folder it is written into.
-std::string safe_file_name(const std::string& name, const std::string& fallback);
-// Writes picture index's bytes into folder under its safe name; the file's path, or empty text
-// when the row has no bytes or the file cannot be written.
-std::string take_out_picture(class_table& table, int32_t index, const std::string& folder);
-// Writes the music into folder under its safe name. Empty text when the show has no music; the
-// path of the (possibly empty) written file otherwise, or empty text when it cannot be created.
-std::string take_out_music(class_table& table, const std::string& folder);
 
 }  // namespace slideshow

@@ -5,15 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <tuple>
 
 namespace slideshow {
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -24,7 +19,6 @@ class ShowRows : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "rows.XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
-    std::filesystem::create_directory(dir_ + "/out");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string file(const std::string& name) const { return dir_ + "/" + name; }
@@ -47,16 +41,22 @@ TEST_F(ShowRows, WrittenShowReadsBackThroughTheTableText) {
 
   class_table table;
   start_show_table(table, options, language, file("song.mp3"));
-  EXPECT_TRUE(add_picture_row(table, "chart.gif", file("chart.gif"), "6000", "0"));
-  EXPECT_FALSE(add_picture_row(table, "gone.jpg", file("gone.jpg"), "3000", "255"));
   EXPECT_EQ(table.column_count(), 4);
-  EXPECT_EQ(table.row_count(), 9);
+  EXPECT_EQ(table.row_count(), 7);
   EXPECT_EQ(table.cell_text(0, 0), "16777215");
   EXPECT_EQ(table.cell_text(1, 0), "abc");
   EXPECT_EQ(table.cell_text(0, 1), "0");
   EXPECT_EQ(table.cell_text(1, 1), "1");
   EXPECT_EQ(table.cell_text(0, 6), "song.mp3");
-  EXPECT_EQ(table.cell_text(1, 8), "");  // unreadable picture: no byte cell
+  // Two picture rows, the second without bytes (a picture that could not be read).
+  table.add_rows(2);
+  for (const auto& [row, name, time, colour] :
+       {std::tuple{7, "chart.gif", "6000", "0"}, std::tuple{8, "gone.jpg", "3000", "255"}}) {
+    table.set_cell_text(0, row, name);
+    table.set_cell_text(2, row, time);
+    table.set_cell_text(3, row, colour);
+  }
+  ASSERT_EQ(table.set_cell_from_file(1, 7, file("chart.gif")), 9);
 
   class_table back;
   ASSERT_EQ(back.parse_xml(table.to_xml()), 1);
@@ -78,15 +78,6 @@ TEST_F(ShowRows, WrittenShowReadsBackThroughTheTableText) {
   EXPECT_EQ(pictures[0].display_time, "6000");
   EXPECT_EQ(pictures[1].name, "gone.jpg");
   EXPECT_EQ(pictures[1].back_color, "255");
-
-  const std::string folder = file("out");
-  const std::string picture = take_out_picture(back, 0, folder);
-  EXPECT_EQ(picture, folder + "/chart.gif");
-  EXPECT_EQ(read_file(picture), std::string("GIF89a\0\x01\x02", 9));
-  EXPECT_EQ(take_out_picture(back, 1, folder), "");  // row without bytes
-  EXPECT_EQ(take_out_picture(back, 2, folder), "");  // no such picture
-  EXPECT_EQ(take_out_picture(back, -1, folder), "");
-  EXPECT_EQ(read_file(take_out_music(back, folder)), "ID3 music");
 }
 
 TEST(ShowRowsSettings, FlagsReadByFirstCharacterOrExactText) {
@@ -122,7 +113,6 @@ TEST(ShowRowsSettings, EmptyTableGivesNothing) {
   EXPECT_FALSE(s.popup);
   EXPECT_TRUE(show_pictures(table).empty());
   EXPECT_EQ(show_music_name(table), "");
-  EXPECT_EQ(take_out_music(table, "/nonexistent"), "");
 }
 
 TEST_F(ShowRows, MusicOnlyWhenTheFileExists) {
@@ -134,42 +124,12 @@ TEST_F(ShowRows, MusicOnlyWhenTheFileExists) {
   start_show_table(no_music, ShowOptions{}, "", "");
   EXPECT_EQ(no_music.cell_length(0, 6), -1);
 
-  // An empty music file gives the name without bytes; taking it out leaves an empty file.
+  // An empty music file gives the name without bytes.
   write_file(file("silent.wav"), "");
   class_table empty;
   start_show_table(empty, ShowOptions{}, "", file("silent.wav"));
   EXPECT_EQ(empty.cell_text(0, 6), "silent.wav");
   EXPECT_EQ(empty.cell_length(1, 6), -1);
-  const std::string out = take_out_music(empty, file("out"));
-  EXPECT_EQ(out, file("out") + "/silent.wav");
-  EXPECT_TRUE(std::filesystem::exists(out));
-  EXPECT_EQ(std::filesystem::file_size(out), 0u);
-}
-
-TEST(ShowRowsNames, TakenOutFilesKeepToTheirFolder) {
-  struct Case {
-    const char* name;
-    const char* safe;
-  };
-  const Case cases[] = {
-      {"chart.gif", "chart.gif"},   {"../../etc/passwd", "passwd"},
-      {"C:\\pics\\a.jpg", "a.jpg"}, {"/abs/path.png", "path.png"},
-      {"", "fallback"},             {".", "fallback"},
-      {"..", "fallback"},           {"dir/", "fallback"},
-      {"a/..", "fallback"},         {"...", "..."},
-  };
-  for (const Case& c : cases) EXPECT_EQ(safe_file_name(c.name, "fallback"), c.safe) << c.name;
-}
-
-TEST_F(ShowRows, HostileCaptionIsWrittenInsideTheFolder) {
-  write_file(file("p.gif"), "GIF");
-  class_table table;
-  start_show_table(table, ShowOptions{}, "", "");
-  add_picture_row(table, "../escaped.gif", file("p.gif"), "6000", "0");
-  add_picture_row(table, "..", file("p.gif"), "6000", "0");
-  EXPECT_EQ(take_out_picture(table, 0, file("out")), file("out") + "/escaped.gif");
-  EXPECT_FALSE(std::filesystem::exists(file("escaped.gif")));
-  EXPECT_EQ(take_out_picture(table, 1, file("out")), file("out") + "/picture-2");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // (see template_header.h), in place.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tools/games/template_header.h"
+#include "tools/whole_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -13,13 +13,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string bytes;
-  {
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "template_prepare: cannot read %s\n", argv[1]);
-      return 1;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!whole_file::read(argv[1], bytes)) {
+    std::fprintf(stderr, "template_prepare: cannot read %s\n", argv[1]);
+    return 1;
   }
   std::string error;
   if (!game_template::free_length_field(bytes, error)) {

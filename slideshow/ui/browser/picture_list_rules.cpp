@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "slideshow/ui/shared/picture_list_item.h"
+
 namespace picture_list_rules {
 
 QString SizeText(int64_t bytes) {
@@ -60,37 +62,9 @@ QString MeasurementsText(int height, int width) {
   return QString::number(height) + QStringLiteral(" * ") + QString::number(width);
 }
 
-bool ParseDecimal(const QString& text, int32_t& value) {
-  QByteArray bytes = text.toLatin1();
-  const char* begin = bytes.constData();
-  const char* end = begin + bytes.size();
-  // from_chars takes "-" but not "+"; "+-5" is no number.
-  if (begin != end && *begin == '+') {
-    ++begin;
-    if (begin != end && *begin == '-') return false;
-  }
-  if (begin == end) return false;
-  int32_t parsed = 0;
-  auto result = std::from_chars(begin, end, parsed, 10);
-  if (result.ec != std::errc() || result.ptr != end) return false;
-  value = parsed;
-  return true;
-}
-
 int32_t TimerInterval(const QString& text) {
-  int32_t value = 0;
-  if (!ParseDecimal(text, value) || value < 0) return 6000;
-  return value;
-}
-
-int32_t DisplayTimeValue(const QString& text) {
-  int32_t value = 0;
-  return ParseDecimal(text, value) ? value : 6000;
-}
-
-uint32_t BackColorValue(const QString& text) {
-  int32_t value = 0;
-  return ParseDecimal(text, value) ? static_cast<uint32_t>(value) : 0;
+  const int32_t value = DisplayTimeOf(text);
+  return value < 0 ? 6000 : value;
 }
 
 namespace {

@@ -38,14 +38,9 @@ QString FileNameOf(const QString& path);
 // "768 * 1024" for a picture 1024 wide and 768 high: height first.
 QString MeasurementsText(int height, int width);
 
-// A whole text read as a decimal integer (optional sign, digits, 32-bit range); false otherwise.
-bool ParseDecimal(const QString& text, int32_t& value);
-// The player's interval for a typed display time: 6000 when the text is not a decimal integer or
-// is negative.
+// The player's interval for a typed display time: read as an item's display time is
+// (DisplayTimeOf), and 6000 when that is negative.
 int32_t TimerInterval(const QString& text);
-// An item's display time (6000 when not a decimal integer) and background colour (0 when not).
-int32_t DisplayTimeValue(const QString& text);
-uint32_t BackColorValue(const QString& text);
 
 // The columns the Arrange comparison looks at.
 struct SortKeys {

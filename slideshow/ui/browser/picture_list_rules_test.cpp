@@ -48,22 +48,17 @@ TEST(PictureListRules, ExtensionComesFromTheLastDotOfTheName) {
   EXPECT_EQ(rules::MeasurementsText(768, 1024), "768 * 1024");
 }
 
-TEST(PictureListRules, NumbersReadFromTheColumns) {
+// The display-time box's text as the player's interval: as an item's display time is read, and
+// 6000 for a negative time too.
+TEST(PictureListRules, TimerIntervalOfTheDisplayTimeBox) {
   struct Case {
     const char* text;
     int32_t interval;
-    int32_t display;
-    uint32_t colour;
   } cases[] = {
-      {"3000", 3000, 3000, 3000}, {"abc", 6000, 6000, 0},  {"-5", 6000, -5, uint32_t(-5)},
-      {"", 6000, 6000, 0},        {"+7", 7, 7, 7},         {"12x", 6000, 6000, 0},
-      {"99999999999", 6000, 6000, 0}, {"255", 255, 255, 255}, {"+-3", 6000, 6000, 0},
+      {"3000", 3000}, {" 3000", 3000}, {"abc", 6000}, {"-5", 6000}, {"", 6000},
+      {"+7", 7},      {"12x", 6000},   {"0", 0},      {"99999999999", 6000},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(rules::TimerInterval(c.text), c.interval) << c.text;
-    EXPECT_EQ(rules::DisplayTimeValue(c.text), c.display) << c.text;
-    EXPECT_EQ(rules::BackColorValue(c.text), c.colour) << c.text;
-  }
+  for (const Case& c : cases) EXPECT_EQ(rules::TimerInterval(c.text), c.interval) << c.text;
 }
 
 rules::SortKeys Keys(const QString& name, const QString& size = {}, const QString& measurements = {},

@@ -1,5 +1,5 @@
 // The creators' commands: they ask for the output file and hand the list and the options to
-// executable_creation / animation_creation / game_creation through the creation runner.
+// show_creation / animation_creation / game_creation through the creation runner.
 #include "slideshow/ui/creators/creators.h"
 
 #include <QCoreApplication>
@@ -11,10 +11,11 @@
 #include <memory>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/creators/animation_creation.h"
 #include "slideshow/ui/creators/creation_runner.h"
-#include "slideshow/ui/creators/executable_creation.h"
 #include "slideshow/ui/creators/game_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/settings/languages.h"
 #include "slideshow/ui/shared/picture_list_item.h"
 
@@ -164,7 +165,9 @@ void TCreators::CreateExecutable(const QString& outputPath) {
   picture.exif_rotation = in.exif_rotation;
   creation.language_text = in.language_text;
   creation.music_path = in.music_text;
-  creation.program_path = QFile::decodeName(slideshow::running_executable_path().c_str());
+  // Its own bytes: a program in a folder named in an 8-bit code page copies itself too.
+  creation.program_path =
+      native_file_name::Decode(QByteArray::fromStdString(slideshow::running_executable_path()));
   if (creation.program_path.isEmpty()) creation.program_path = QCoreApplication::applicationFilePath();
   creation.temp_folder = in.settings_folder;
   creation.library_folder = in.program_folder;

@@ -23,38 +23,37 @@
 #include <memory>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 
-namespace {
-
-std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
-
-}  // namespace
-
 // ---- Reading ---------------------------------------------------------------------------------
 
 void TFrmLumivex::LoadAppendedSlideshow() {
-  const QString path = ShowExecutablePath.isEmpty()
-                           ? FromFileSystem(slideshow::running_executable_path())
-                           : ShowExecutablePath;
+  // The file is named by its own bytes throughout: a program in a folder named in an 8-bit code
+  // page finds its show too.
+  const QString path =
+      ShowExecutablePath.isEmpty()
+          ? native_file_name::Decode(QByteArray::fromStdString(slideshow::running_executable_path()))
+          : ShowExecutablePath;
   PlayingAppended = false;
   Browser->SkipFolderChange = false;
   slideshow::SlideshowSpan span;
-  const slideshow::AppendedState layout = slideshow::read_layout(FileSystemName(path), span);
-  OwnSize = static_cast<int32_t>(QFileInfo(path).size());
+  const slideshow::AppendedState layout = slideshow::read_layout(native_file_name::Bytes(path), span);
+  // OwnSize is kept as the show's reader finds it; the creations do not read it back, their
+  // writer finds the own length of the program it copies itself (ExecutableWriter::begin).
+  OwnSize = static_cast<int32_t>(native_file_name::Stat(path).size);
   if (layout == slideshow::AppendedState::present) OwnSize = static_cast<int32_t>(span.program_length);
   if (layout != slideshow::AppendedState::present) return;
-  // No "Please stand by... loading" window: the reading runs during the start-up, before any
-  // window is on the screen and before the event loop runs, so such a window could never be
-  // painted. The player comes up as soon as the reading ends.
+  // LoadingText ("Please stand by... loading") is shown in no progress window: the reading runs
+  // during the start-up, before any window is on the screen and before the event loop runs, so
+  // such a window could never be painted. The player comes up as soon as the reading ends; the
+  // text stays translated for the language files that carry it.
   Slideshow.clear();
-  slideshow::load_appended_slideshow(FileSystemName(path), Slideshow);
+  slideshow::load_appended_slideshow(native_file_name::Bytes(path), Slideshow);
 
   const slideshow::ShowSettings settings = slideshow::read_show_settings(Slideshow);
   if (FrmFullscreen) {

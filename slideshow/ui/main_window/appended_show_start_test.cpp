@@ -11,7 +11,7 @@
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
-#include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
@@ -215,7 +215,11 @@ TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
   options.play_automatically = false;
   slideshow::start_show_table(table, options, "", "");
   const std::string stored = "caf\xe9 \xfc.png";
-  ASSERT_TRUE(slideshow::add_picture_row(table, stored, QFile::encodeName(red).toStdString(), "100", "0"));
+  table.add_rows(1);
+  table.set_cell_text(0, 7, stored);
+  ASSERT_GT(table.set_cell_from_file(1, 7, QFile::encodeName(red).toStdString()), 0);
+  table.set_cell_text(2, 7, "100");
+  table.set_cell_text(3, 7, "0");
   const std::string text = table.to_xml();
   QByteArray bytes = Read(plain_);
   const std::string trailer = slideshow::layout_trailer(bytes.size(), text.size() + 1);

@@ -248,7 +248,7 @@ class TFrmLumivex : public QMainWindow {
   QString FileListFilter;
   QString FileListName;
   QString ShortcutShift, ShortcutCtrl, ShortcutAlt, ShortcutDelete, ShortcutF;
-  QString LoadingText;
+  QString LoadingText;  // translated, but shown nowhere: see LoadAppendedSlideshow
   QString SavingText;
   QString MusicTempFile;
   QString FileHintFormat;

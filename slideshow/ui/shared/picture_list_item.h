@@ -20,7 +20,9 @@ enum ListColumn : int {
 QString ListSubItem(const QListWidgetItem* item, int column);
 void SetListSubItem(QListWidgetItem* item, int column, const QString& text);
 // DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one), of an
-// item or of the column's text.
+// item or of the column's text. Blanks around the number are no part of it; a display time is a
+// signed 32-bit number, a colour any 32-bit one, written signed or unsigned. Every reader of the
+// two columns goes through these.
 int32_t ItemDisplayTime(const QListWidgetItem* item);
 uint32_t ItemBackColor(const QListWidgetItem* item);
 int32_t DisplayTimeOf(const QString& text);

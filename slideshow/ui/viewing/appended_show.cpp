@@ -1,8 +1,6 @@
 #include "slideshow/ui/viewing/appended_show.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <stdlib.h>
@@ -11,15 +9,12 @@
 #include <cctype>
 #include <filesystem>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/slideshow_rows.h"
 
 namespace appended_show {
 
 namespace {
-
-std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.c_str()); }
 
 // The private folder of the run (mode 0700) that pictures and music taken out of the appended
 // slideshow are written to. It goes at the end of the run with all it holds, whatever the names
@@ -27,7 +22,7 @@ QString FromFileSystem(const std::string& name) { return QFile::decodeName(name.
 class PrivateFolder {
  public:
   PrivateFolder() {
-    std::string pattern = FileSystemName(QDir::temp().filePath("tavrolin-show-XXXXXX"));
+    std::string pattern = native_file_name::Bytes(QDir::temp().filePath("tavrolin-show-XXXXXX"));
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~PrivateFolder() {
@@ -60,7 +55,7 @@ std::string PrivateCopyName(const std::string& stored, const std::string& base) 
 QString TakenOutFolder() {
   static PrivateFolder folder;
   if (folder.path().empty()) return QString();
-  return FromFileSystem(folder.path()) + "/";
+  return native_file_name::Decode(QByteArray::fromStdString(folder.path())) + "/";
 }
 
 QString TakeOutPicture(slideshow::class_table& show, const QVariant& storedRow, int index) {
@@ -72,11 +67,15 @@ QString TakeOutPicture(slideshow::class_table& show, const QVariant& storedRow, 
   // takes the next free one ("7-2.png").
   const std::string stored = show.cell_text(0, row);
   QString path = folder + QString::fromStdString(PrivateCopyName(stored, std::to_string(row)));
-  for (int n = 2; QFileInfo::exists(path); ++n)
+  const auto taken = [](const QString& name) {
+    const native_file_name::Facts facts = native_file_name::Stat(name);
+    return facts.isFile || facts.isFolder;
+  };
+  for (int n = 2; taken(path); ++n)
     path = folder + QString::fromStdString(
                         PrivateCopyName(stored, std::to_string(row) + "-" + std::to_string(n)));
-  if (show.write_cell_to_file(1, row, FileSystemName(path)) != 1) {
-    QFile::remove(path);
+  if (show.write_cell_to_file(1, row, native_file_name::Bytes(path)) != 1) {
+    native_file_name::Remove(path);
     return QString();
   }
   return path;
@@ -87,8 +86,8 @@ QString TakeOutMusic(slideshow::class_table& show) {
   const QString folder = music.empty() ? QString() : TakenOutFolder();
   if (folder.isEmpty()) return QString();
   const QString path = folder + QString::fromStdString(PrivateCopyName(music, "music"));
-  show.write_cell_to_file(1, 6, FileSystemName(path));
-  return QFileInfo(path).isFile() ? path : QString();
+  show.write_cell_to_file(1, 6, native_file_name::Bytes(path));
+  return native_file_name::Stat(path).isFile ? path : QString();
 }
 
 // The stored name as the list shows it.

@@ -1,4 +1,4 @@
-#include "exercise/file_ends.h"
+#include "exercise/read_whole_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

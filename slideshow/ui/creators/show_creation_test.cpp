@@ -1,4 +1,4 @@
-#include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/slideshow_rows.h"
+#include "slideshow/ui/viewing/appended_show.h"
 
 namespace show_creation {
 namespace {
-
-std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QByteArray read_file(const QString& path) {
   QFile file(path);
@@ -37,7 +37,7 @@ QImage picture(int width = 40, int height = 20) {
 }
 
 void set_orientation(const QString& path, int value) {
-  auto image = Exiv2::ImageFactory::open(native(path));
+  auto image = Exiv2::ImageFactory::open(native_file_name::Bytes(path));
   image->readMetadata();
   Exiv2::ExifData data = image->exifData();
   data["Exif.Image.Orientation"] = uint16_t(value);
@@ -60,11 +60,9 @@ class ExecutableCreation : public testing::Test {
 
   QString path(const QString& name) const { return dir_.filePath(name); }
 
-  // The bytes of a picture written out of the table.
+  // The bytes of a picture as a playing show writes it out of its table.
   QByteArray taken_out(slideshow::class_table& table, int index) {
-    const QString folder = path("taken/");
-    QDir().mkpath(folder);
-    return read_file(QString::fromStdString(slideshow::take_out_picture(table, index, native(folder))));
+    return read_file(appended_show::TakeOutPicture(table, QVariant(), index));
   }
 
   void add(const QString& file, const std::string& time = "6000", const std::string& colour = "0") {
@@ -76,7 +74,7 @@ class ExecutableCreation : public testing::Test {
     const QString out = path(out_name);
     const Result result = create_executable(creation_, out, progress_);
     if (result.outcome == Outcome::written) {
-      EXPECT_EQ(slideshow::load_appended_slideshow(native(out), table),
+      EXPECT_EQ(slideshow::load_appended_slideshow(native_file_name::Bytes(out), table),
                 slideshow::AppendedState::present);
     }
     return result;
@@ -156,12 +154,8 @@ TEST_F(ExecutableCreation, SettingsLanguageMusicAndPicturesInTheirCells) {
   EXPECT_EQ(pictures[0].name, "anim.gif");
   EXPECT_EQ(pictures[0].display_time, "3000");
   EXPECT_EQ(pictures[0].back_color, "255");
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  const QString taken = QString::fromStdString(slideshow::take_out_picture(table, 0, native(out_folder)));
-  EXPECT_EQ(read_file(taken), read_file(gif));
-  const QString tune = QString::fromStdString(slideshow::take_out_music(table, native(out_folder)));
-  EXPECT_EQ(read_file(tune), QByteArray("ID3 music"));
+  EXPECT_EQ(taken_out(table, 0), read_file(gif));
+  EXPECT_EQ(read_file(appended_show::TakeOutMusic(table)), QByteArray("ID3 music"));
 
   // The program part comes first, byte for byte, and the file can be run.
   const QByteArray written = read_file(path("show.exe"));
@@ -202,16 +196,13 @@ TEST_F(ExecutableCreation, JpegWithoutTurnIsStoredByteForByteOtherwiseConverted)
   EXPECT_EQ(pictures[1].name, "turned.jpg");
   EXPECT_EQ(pictures[2].name, "drawing.jpg");
 
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  EXPECT_EQ(read_file(QString::fromStdString(slideshow::take_out_picture(table, 0, native(out_folder)))),
-            read_file(upright));
-  const QString turned_out = QString::fromStdString(slideshow::take_out_picture(table, 1, native(out_folder)));
+  EXPECT_EQ(taken_out(table, 0), read_file(upright));
+  const QString turned_out = appended_show::TakeOutPicture(table, QVariant(), 1);
   QImageReader turned_reader(turned_out);
   turned_reader.setAutoTransform(false);
   EXPECT_EQ(turned_reader.format(), "jpeg");
   EXPECT_EQ(turned_reader.size(), QSize(20, 40)) << "turned a quarter";
-  const QString png_out = QString::fromStdString(slideshow::take_out_picture(table, 2, native(out_folder)));
+  const QString png_out = appended_show::TakeOutPicture(table, QVariant(), 2);
   EXPECT_EQ(QImageReader(png_out).format(), "jpeg");
   EXPECT_EQ(QImageReader(png_out).size(), QSize(30, 10));
   // The converted copies are gone from the temporary folder.
@@ -239,10 +230,7 @@ TEST_F(ExecutableCreation, CompressionConvertsUnderTheJpgName) {
   slideshow::class_table table;
   ASSERT_EQ(create(table).outcome, Outcome::written);
   EXPECT_EQ(slideshow::show_pictures(table).at(0).name, "scan.jpg");
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  const QString taken = QString::fromStdString(slideshow::take_out_picture(table, 0, native(out_folder)));
-  EXPECT_EQ(QImageReader(taken).format(), "jpeg");
+  EXPECT_EQ(QImageReader(appended_show::TakeOutPicture(table, QVariant(), 0)).format(), "jpeg");
 }
 
 TEST_F(ExecutableCreation, ConvertingNeverDeletesASourceLyingInTheTemporaryFolder) {
@@ -273,10 +261,8 @@ TEST_F(ExecutableCreation, UnreadablePictureLeavesANameWithoutBytes) {
   ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(pictures[0].name, "missing.jpg");
   EXPECT_EQ(pictures[1].name, "empty.gif");
-  const QString out_folder = path("out/");
-  QDir().mkpath(out_folder);
-  EXPECT_EQ(slideshow::take_out_picture(table, 0, native(out_folder)), "");
-  EXPECT_EQ(slideshow::take_out_picture(table, 1, native(out_folder)), "");
+  EXPECT_EQ(appended_show::TakeOutPicture(table, QVariant(), 0), QString());
+  EXPECT_EQ(appended_show::TakeOutPicture(table, QVariant(), 1), QString());
   EXPECT_EQ(taken_out(table, 2), QByteArray("GIF89a"));
 }
 
@@ -378,7 +364,7 @@ TEST_F(ExecutableCreation, ASlideshowExecutableGivesOnlyItsProgramPart) {
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].name, "2.gif");
   slideshow::SlideshowSpan span;
-  ASSERT_EQ(slideshow::read_layout(native(path("second.exe")), span), slideshow::AppendedState::present);
+  ASSERT_EQ(slideshow::read_layout(native_file_name::Bytes(path("second.exe")), span), slideshow::AppendedState::present);
   EXPECT_EQ(span.program_length, static_cast<uint64_t>(read_file(program_).size()));
 }
 

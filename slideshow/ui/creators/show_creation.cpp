@@ -1,4 +1,4 @@
-#include "slideshow/ui/creators/executable_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 
 #include <QDir>
 #include <QFile>
