@@ -57,12 +57,13 @@
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
+#include "slideshow/ui/shared/after_first_paint.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
-TFrmPrintPreview* FrmPrintPreview = nullptr;
-TFrmInfo* FrmInfo = nullptr;
+MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
+MadeOnUse<TFrmInfo> FrmInfo;
 bool CommandLineGiven = false;
 
 namespace {
@@ -677,11 +678,21 @@ void TFrmLumivex::FormShow() {
   TimInit->start();
   if (!PlayingAppended) {
     LoadSettings();
-    if (!PortableSettings) tavrolin::WriteInstallationInfo(ProgramFolder);
+    // The record is no part of the first picture: it is written once the window has painted.
+    if (!PortableSettings) {
+      InstallationRecordPending = true;
+      RunAfterFirstPaint(this, [this] { WriteInstallationRecord(); });
+    }
   } else {
     PlayAppendedSlideshow();
   }
   Browser->SkipFolderChange = saved;
+}
+
+void TFrmLumivex::WriteInstallationRecord() {
+  if (!InstallationRecordPending) return;
+  InstallationRecordPending = false;
+  tavrolin::WriteInstallationInfo(ProgramFolder);
 }
 
 // The start-up runs while the window is laid out but not yet on the screen, so picture windows
@@ -788,6 +799,7 @@ void TFrmLumivex::FormClose() {
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was.
   if (!PlayingAppended && !BatchMode && SettingsRead) SaveSettings();
+  WriteInstallationRecord();  // a window closed before its first paint
   LanguageStore.Clear();
 }
 
