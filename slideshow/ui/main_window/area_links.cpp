@@ -228,5 +228,14 @@ TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
 }
 
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
-  return new TFrmPrintPreview(main, [main] { return main->PrdPrint.get(); }, std::make_unique<MainPrintSource>(*main));
+  auto* preview =
+      new TFrmPrintPreview(main, [main] { return main->PrdPrint.get(); }, std::make_unique<MainPrintSource>(*main));
+  // Made after the start: the place the settings keep for it applies now.
+  if (main->SettingsRead) main->PlacePrintPreview(preview);
+  return preview;
+}
+
+void MakeOnUse(TFrmLumivex* main) {
+  FrmPrintPreview.SetMaker([main] { return NewFrmPrintPreview(main); });
+  FrmInfo.SetMaker([main] { return NewFrmInfo(main); });
 }

@@ -61,13 +61,14 @@
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
+#include "slideshow/ui/shared/after_first_paint.h"
 #include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
 TFrmLumivex* FrmLumivex = nullptr;
-TFrmPrintPreview* FrmPrintPreview = nullptr;
-TFrmInfo* FrmInfo = nullptr;
+MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
+MadeOnUse<TFrmInfo> FrmInfo;
 bool CommandLineGiven = false;
 
 namespace {
@@ -695,11 +696,21 @@ void TFrmLumivex::FormShow() {
   TimInit->start();
   if (!PlayingAppended) {
     LoadSettings();
-    if (!PortableSettings) tavrolin::WriteInstallationInfo(ProgramFolder);
+    // The record is no part of the first picture: it is written once the window has painted.
+    if (!PortableSettings) {
+      InstallationRecordPending = true;
+      RunAfterFirstPaint(this, [this] { WriteInstallationRecord(); });
+    }
   } else {
     PlayAppendedSlideshow();
   }
   Browser->SkipFolderChange = saved;
+}
+
+void TFrmLumivex::WriteInstallationRecord() {
+  if (!InstallationRecordPending) return;
+  InstallationRecordPending = false;
+  tavrolin::WriteInstallationInfo(ProgramFolder);
 }
 
 // The start-up runs while the window is laid out but not yet on the screen, so picture windows
@@ -814,6 +825,7 @@ void TFrmLumivex::FormClose() {
   if (!PlayingAppended && !BatchMode && SettingsRead && !SaveSettings())
     ReportMessage(Translate("FrmMain.m_aMSettingsNotSaved", "Could not save the settings to") + " '" +
                   SettingsFolder + "Tavrolin.ini'");
+  WriteInstallationRecord();  // a window closed before its first paint
   LanguageStore.Clear();
 }
 

@@ -325,6 +325,8 @@ class TFrmLumivex : public QMainWindow {
   void LoadSettings();
   // False when the file could not be written (the old one then stays).
   bool SaveSettings();
+  // Puts a print preview made after the settings were read at the place they keep for it.
+  void PlacePrintPreview(TFrmPrintPreview* preview);
   void AddRecentFolder(const QString& folder, bool atFront);
   void CbbFolderChange();
   void CbbFolderDblClick();
@@ -422,6 +424,12 @@ class TFrmLumivex : public QMainWindow {
   int32_t FontPitch = 0;
   // LoadSettings has read the settings file in this run: only then does the close write it.
   bool SettingsRead = false;
+  // The print preview's place as the settings file holds it, for a preview made later.
+  QString PrintPreviewPlace;
+  // The installation record waits for the window's first paint; the close writes it when the
+  // window never painted.
+  bool InstallationRecordPending = false;
+  void WriteInstallationRecord();
   // Width of PnlBrowser (never under its minimum) and height of PnlBrowserTop.
   void SetBrowserSizes(int browserWidth, int topHeight);
   // Double-click on CbbFolder opens the folder browser.
@@ -454,17 +462,19 @@ class TFrmLumivex : public QMainWindow {
 };
 
 // The main window and the companion forms (the progress window: creators/frm_progress.h; the
-// player: viewing/frm_fullscreen.h), created at program start in this order and alive
-// until the program ends.
+// player: viewing/frm_fullscreen.h), alive until the program ends. The print preview and the
+// information box are made at their first use: most runs never open them.
 extern TFrmLumivex* FrmLumivex;
-extern TFrmPrintPreview* FrmPrintPreview;
-extern TFrmInfo* FrmInfo;
+extern MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
+extern MadeOnUse<TFrmInfo> FrmInfo;
 
 // Set by the constructor when the first argument names an existing file or folder.
 extern bool CommandLineGiven;
 
 // Makers of the companion forms, wired to the main window (area_links.cpp; the information box's
-// in frm_info.cpp). The program entry calls them in order after the main window exists.
+// in frm_info.cpp). The program entry calls them after the main window exists; MakeOnUse gives
+// the print preview and the information box their makers for their first use.
+void MakeOnUse(TFrmLumivex* main);
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
 TFrmProgress* NewFrmProgress(TFrmLumivex* main);

@@ -347,14 +347,46 @@ TEST_F(FrmLumivexTest, ClosingDeletesTheMusicTakenOutOfAShow) {
 
 namespace {
 
-TEST_F(FrmLumivexTest, StartUpReadsTheSettingsAndWritesTheInstallationRecord) {
+TEST_F(FrmLumivexTest, StartUpReadsTheSettingsAndWritesTheInstallationRecordOnceTheWindowHasPainted) {
+  const QString record = root + "system/Korvana/Tavrolin/Installation.ini";
   Make().FormShow();
   EXPECT_EQ(window->CbbTime->currentText(), QString("6000"));
   EXPECT_TRUE(window->LanguageFollowsDefault);
   EXPECT_FALSE(window->PlayingAppended);
   EXPECT_TRUE(window->TimInit->isActive());
-  EXPECT_TRUE(QFileInfo::exists(root + "system/Korvana/Tavrolin/Installation.ini"));
   EXPECT_FALSE(window->Closed());
+  window->show();
+  EXPECT_TRUE(ui_test::WaitUntil([&] { return QFileInfo::exists(record); }));
+  window->hide();
+}
+
+TEST_F(FrmLumivexTest, AWindowClosedBeforeItsFirstPaintStillWritesTheInstallationRecord) {
+  Make().FormShow();
+  window->close();
+  EXPECT_TRUE(QFileInfo::exists(root + "system/Korvana/Tavrolin/Installation.ini"));
+}
+
+TEST_F(FrmLumivexTest, TheInformationBoxMadeAtItsFirstUseShowsTheChosenLanguage) {
+  Write(program + "Tavrolin_Languages.ini", "LanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
+  Write(program + "de.ini", "FrmMain.BtnOk=\"Gut\"\r\n");
+  Make();
+  MakeOnUse(window.get());
+  struct Forget {
+    ~Forget() {
+      FrmInfo.Forget();
+      FrmPrintPreview.Forget();
+    }
+  } forget;
+  window->BuildLanguageMenu("Deutsch");
+  EXPECT_EQ(FrmInfo.IfMade(), nullptr);
+  TFrmInfo* info = FrmInfo;
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->parent(), window.get());
+  info->show();
+  EXPECT_EQ(info->BtnOk->text(), QString("Gut"));
+  EXPECT_EQ(info->LblVersion->text(), QString("Version 2.090 (07.11.2016)"));
+  info->hide();
+  EXPECT_EQ(FrmInfo.get(), info);  // made once
 }
 
 TEST_F(FrmLumivexTest, APortableStartWritesNoInstallationRecord) {

@@ -106,10 +106,9 @@ int main(int argc, char** argv) {
     // The picture holder's own messages ("Could not open '...'") reach the user: a message box,
     // or standard error in an unattended run.
     main->TakePictureMessages();
-    FrmPrintPreview = NewFrmPrintPreview(main);
+    MakeOnUse(main);
     FrmFullscreen = NewFrmFullscreen(main);
     FrmProgress = NewFrmProgress(main);
-    FrmInfo = NewFrmInfo(main);
     main->ShowAtStart();
     if (unattended && !main->Closed() && !main->BatchMode) {
       // The command line turned out to ask for no creation: an unattended run still ends.

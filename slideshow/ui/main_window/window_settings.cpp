@@ -157,14 +157,9 @@ void TFrmLumivex::LoadSettings() {
   const QRect mainDefault = tavrolin::CentredPlace(scaled, ScreenSize(this));
   PlaceWindow(this, tavrolin::ParseWindowPlace(IniText(ini.read_string("WindowPos", "")), mainDefault));
 
-  // The print preview's place; its own resize handling waits while it is placed.
-  if (TFrmPrintPreview* preview = PrintPreviewWindow()) {
-    const QRect previewDefault = tavrolin::CentredPlace(preview->size(), ScreenSize(preview));
-    preview->RestoringPlace = true;
-    PlaceWindow(preview, tavrolin::ParseWindowPlace(IniText(ini.read_string("WindowPos_PrintPreview", "")),
-                                                    previewDefault));
-    preview->RestoringPlace = false;
-  }
+  // The print preview's place, kept for a preview made at its first use.
+  PrintPreviewPlace = IniText(ini.read_string("WindowPos_PrintPreview", ""));
+  if (TFrmPrintPreview* preview = PrintPreviewWindow()) PlacePrintPreview(preview);
 
   // The left panel and its folder part.
   const int browserWidth = ini.read_int("BrowserWidth", ScaleByDpi(220));
@@ -209,6 +204,14 @@ void TFrmLumivex::LoadSettings() {
   }
 }
 
+void TFrmLumivex::PlacePrintPreview(TFrmPrintPreview* preview) {
+  // Its own resize handling waits while it is placed.
+  const QRect previewDefault = tavrolin::CentredPlace(preview->size(), ScreenSize(preview));
+  preview->RestoringPlace = true;
+  PlaceWindow(preview, tavrolin::ParseWindowPlace(PrintPreviewPlace, previewDefault));
+  preview->RestoringPlace = false;
+}
+
 bool TFrmLumivex::SaveSettings() {
   slideshow::class_init ini(1);
   ini.set_root_name("InitFile");
@@ -216,7 +219,11 @@ bool TFrmLumivex::SaveSettings() {
   for (int i = 0; i < CbbFolder->count(); ++i)
     ini.write_string("RecentFolder", native_file_name::Encode(CbbFolder->itemText(i)).toStdString());
   ini.write_string("WindowPos", IniBytes(tavrolin::FormatWindowPlace(isMaximized(), PlaceOf(this))));
-  if (QWidget* preview = PrintPreviewWindow())
+  QWidget* preview = PrintPreviewWindow();
+  // A preview this run never opened is made now, so its place is written as when it was made at
+  // start.
+  if (preview == nullptr) preview = FrmPrintPreview.get();
+  if (preview)
     ini.write_string("WindowPos_PrintPreview",
                      IniBytes(tavrolin::FormatWindowPlace(preview->isMaximized(), PlaceOf(preview))));
   ini.write_int("BrowserWidth", PnlBrowser->width());

@@ -271,6 +271,44 @@ TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {
   EXPECT_LT(place, ini.indexOf("<BrowserWidth>"));
 }
 
+TEST_F(SettingsTest, APrintPreviewMadeAtItsFirstUseOpensAtItsSavedPlace) {
+  const QByteArray saved =
+      "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>\r\n"
+      "</InitFile>\r\n";
+  struct Forget {
+    ~Forget() { FrmPrintPreview.Forget(); }
+  } forget;
+  // What a run that made the preview with the window wrote at its close.
+  Write(UserSettingsFolder() + "Tavrolin.ini", saved);
+  Make();
+  NewFrmPrintPreview(window.get());
+  window->LoadSettings();
+  window->SaveSettings();
+  const QByteArray madeAtStart = Read(UserSettingsFolder() + "Tavrolin.ini");
+
+  // Made at its first use: nothing at start, the saved place when it is made.
+  Write(UserSettingsFolder() + "Tavrolin.ini", saved);
+  Make();
+  MakeOnUse(window.get());
+  window->LoadSettings();
+  EXPECT_EQ(FrmPrintPreview.IfMade(), nullptr);
+  TFrmPrintPreview* preview = FrmPrintPreview;
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->parent(), window.get());
+  EXPECT_EQ(preview->pos(), QPoint(30, 40));
+  EXPECT_EQ(preview->size(), QSize(500, 400));
+  EXPECT_FALSE(preview->RestoringPlace);
+  FrmPrintPreview.Forget();
+
+  // A run that never opened it writes the same place as before.
+  Write(UserSettingsFolder() + "Tavrolin.ini", saved);
+  Make();
+  MakeOnUse(window.get());
+  window->LoadSettings();
+  window->SaveSettings();
+  EXPECT_EQ(Read(UserSettingsFolder() + "Tavrolin.ini"), madeAtStart);
+}
+
 TEST_F(SettingsTest, DamagedSettingsFilesStartWithUsableValues) {
   const QByteArray head = "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n";
   const QByteArray cases[] = {

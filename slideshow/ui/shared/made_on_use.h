@@ -19,6 +19,16 @@ class MadeOnUse {
   operator T*() const { return get(); }
   // The part when it has been made; null before, without making it.
   T* IfMade() const { return made_; }
+  // A part made elsewhere (or none) stands in for the one the maker would make.
+  MadeOnUse& operator=(T* made) {
+    made_ = made;
+    return *this;
+  }
+  // Lets go of the maker and of the part (whose owner deletes it), as when it was never set.
+  void Forget() {
+    maker_ = nullptr;
+    made_ = nullptr;
+  }
 
  private:
   std::function<T*()> maker_;
