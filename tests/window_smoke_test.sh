@@ -39,7 +39,9 @@ start_program() {
   window=$(timeout 15 xdotool search --sync --name '^Untitled$' | head -n1)
   [ -n "$window" ] || fail "no window titled Untitled"
   xdotool windowfocus "$window"
-  sleep 0.3
+  # Keys typed before the focus has arrived would go elsewhere.
+  for _ in $(seq 300); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break; sleep 0.1; done
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window did not get the focus"
 }
 
 # expect_end WHAT: waits for the program to end by itself, with exit code 0.
@@ -54,16 +56,16 @@ expect_end() {
 
 start_program
 
-# a (key_wait), then polled: F1, Down, Ctrl+Left, Alt+T, á, Enter, Esc.
+# a (key_wait), then polled: F1, Down, Ctrl+Left, Alt+T, á, Enter, Esc. Each key is typed once
+# the program has written the one before.
+lines=1
 for key in a F1 Down ctrl+Left alt+t aacute Return Escape; do
   xdotool key "$key"
-  sleep 0.1
+  lines=$((lines + 1))
+  for _ in $(seq 300); do [ "$(wc -l <"$work/out")" -ge "$lines" ] && break; sleep 0.1; done
+  [ "$(wc -l <"$work/out")" -ge "$lines" ] || fail "the program did not read $key"
 done
 expected=$'ready\n61\n003b\n0050\n0073\n0014\na0\n0d\n1b'
-for _ in $(seq 100); do
-  [ "$(head -n9 "$work/out")" = "$expected" ] && break
-  sleep 0.1
-done
 [ "$(head -n9 "$work/out")" = "$expected" ] || fail "keys read differ from: $expected"
 
 # The error dialog takes C to go on; a C typed before it opened would only sit in the buffer.
