@@ -56,16 +56,18 @@ expect_end() {
 
 start_program
 
-# a (key_wait), then polled: F1, Down, Ctrl+Left, Alt+T, á, Enter, Esc. Each key is typed once
-# the program has written the one before.
-lines=1
+# a (key_wait), then polled: F1, Down, Ctrl+Left, Alt+T, á, Enter, Esc. The pause paces the
+# typing (xdotool types á through a keycode it maps only for that key); the check below waits
+# for what the program wrote.
 for key in a F1 Down ctrl+Left alt+t aacute Return Escape; do
   xdotool key "$key"
-  lines=$((lines + 1))
-  for _ in $(seq 300); do [ "$(wc -l <"$work/out")" -ge "$lines" ] && break; sleep 0.1; done
-  [ "$(wc -l <"$work/out")" -ge "$lines" ] || fail "the program did not read $key"
+  sleep 0.1
 done
 expected=$'ready\n61\n003b\n0050\n0073\n0014\na0\n0d\n1b'
+for _ in $(seq 300); do
+  [ "$(head -n9 "$work/out")" = "$expected" ] && break
+  sleep 0.1
+done
 [ "$(head -n9 "$work/out")" = "$expected" ] || fail "keys read differ from: $expected"
 
 # The error dialog takes C to go on; a C typed before it opened would only sit in the buffer.
