@@ -39,7 +39,9 @@ start_program() {
   window=$(timeout 15 xdotool search --sync --name '^Untitled$' | head -n1)
   [ -n "$window" ] || fail "no window titled Untitled"
   xdotool windowfocus "$window"
-  sleep 0.3
+  # Keys typed before the focus has arrived would go elsewhere.
+  for _ in $(seq 300); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break; sleep 0.1; done
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window did not get the focus"
 }
 
 # expect_end WHAT: waits for the program to end by itself, with exit code 0.
@@ -54,13 +56,15 @@ expect_end() {
 
 start_program
 
-# a (key_wait), then polled: F1, Down, Ctrl+Left, Alt+T, á, Enter, Esc.
+# a (key_wait), then polled: F1, Down, Ctrl+Left, Alt+T, á, Enter, Esc. The pause paces the
+# typing (xdotool types á through a keycode it maps only for that key); the check below waits
+# for what the program wrote.
 for key in a F1 Down ctrl+Left alt+t aacute Return Escape; do
   xdotool key "$key"
   sleep 0.1
 done
 expected=$'ready\n61\n003b\n0050\n0073\n0014\na0\n0d\n1b'
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ "$(head -n9 "$work/out")" = "$expected" ] && break
   sleep 0.1
 done

@@ -1,6 +1,7 @@
 // jpeg2swf and bmp2avi run as Tavrolin runs them (working folder = the frame files' folder), and
 // their output files parsed back.
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -410,13 +411,16 @@ TEST_F(Converters, Bmp2AviEndedBySigtermLeavesNoTemporaryFile) {
   p.start(QString(SUITE_DIR) + "/bmp2avi", {"-i", "clp", "-o", path("clip"), "-f", "1"});
   ASSERT_TRUE(p.waitForStarted());
   QStringList beside;
-  for (int i = 0; i < 5000 && beside.isEmpty(); ++i) {
+  QDeadlineTimer limit(30000);
+  while (beside.isEmpty() && !limit.hasExpired()) {
     ::usleep(1000);
     beside = OutputsBeside(dir_.path(), "clip.avi.");
   }
   ASSERT_EQ(beside.size(), 1);  // the temporary file
   // Its first two frames are in before the signal.
-  for (int i = 0; i < 5000 && QFileInfo(path(beside[0])).size() < 2 * 32 * 24 * 3; ++i) ::usleep(1000);
+  const auto holds_two_frames = [&] { return QFileInfo(path(beside[0])).size() >= 2 * 32 * 24 * 3; };
+  while (!holds_two_frames() && !limit.hasExpired()) ::usleep(1000);
+  ASSERT_TRUE(holds_two_frames());
   ::kill(pid_t(p.processId()), SIGTERM);
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);

@@ -42,8 +42,18 @@ class FolderTreeTest : public ::testing::Test {
     else qputenv("XDG_CONFIG_HOME", saved_config_);
   }
 
-  static bool WaitFor(const std::function<bool()>& condition, int ms = 3000) {
-    return ui_test::WaitUntil(condition, ms);
+  static bool WaitFor(const std::function<bool()>& condition) { return ui_test::WaitUntil(condition); }
+
+  // Makes a folder in another watched folder (b1, read and so watched here) and waits until the
+  // tree shows it. The watcher reads the kernel's notices in the order they came and hands its
+  // reports to the window in that order: once this one has arrived, whatever an earlier change
+  // would have made the tree do has been done.
+  void ChangeElsewhereAndWaitForIt(const QString& name) {
+    QTreeWidgetItem* b1 = tree_->FindPath(desktop_ + "/b1");
+    ASSERT_NE(b1, nullptr);
+    ASSERT_TRUE(tree_->WatchedFolders().contains(desktop_ + "/b1"));
+    ASSERT_TRUE(QDir().mkdir(desktop_ + "/b1/" + name));
+    ASSERT_TRUE(WaitFor([&] { return ChildCaptions(tree_->FindPath(desktop_ + "/b1")).contains(name); }));
   }
 
   static QStringList ChildCaptions(QTreeWidgetItem* node) {
@@ -135,12 +145,15 @@ TEST_F(FolderTreeTest, ANewSubFolderAppearsWithoutRefreshAndTheSelectionStays) {
   EXPECT_EQ(changes_, 0);  // the list keeps its folder
 
   // A file is no folder: nothing is read again.
+  ASSERT_NE(tree_->FindPath(desktop_ + "/b1/inner"), nullptr);  // b1 read, and watched
   QTreeWidgetItem* first = a1->child(0);
+  const int reads = tree_->ChangeReads();
   QFile file(desktop_ + "/a1/picture.jpg");
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  WaitFor([] { return false; }, 400);
+  ChangeElsewhereAndWaitForIt("later");
   EXPECT_EQ(a1->child(0), first);
+  EXPECT_EQ(tree_->ChangeReads() - reads, 1);  // the later folder's only
 }
 
 TEST_F(FolderTreeTest, FilesComingAndGoingReachNothingButAFolderMadeAmongThemDoes) {
@@ -148,6 +161,7 @@ TEST_F(FolderTreeTest, FilesComingAndGoingReachNothingButAFolderMadeAmongThemDoe
   ASSERT_NE(deep, nullptr);
   QTreeWidgetItem* a1 = deep->parent();
   ASSERT_TRUE(tree_->WatchedFolders().contains(desktop_ + "/a1"));
+  ASSERT_NE(tree_->FindPath(desktop_ + "/b1/inner"), nullptr);  // b1 read, and watched
   const int reads = tree_->ChangeReads();
   const int rereads = tree_->ReReads();
 
@@ -166,13 +180,14 @@ TEST_F(FolderTreeTest, FilesComingAndGoingReachNothingButAFolderMadeAmongThemDoe
     }
     over = true;
   });
-  WaitFor([&] { return over.load(); }, 30000);
+  WaitFor([&] { return over.load(); });
   other.join();
-  // The folder appears; the files made the tree look at nothing: the one look and the one
-  // re-read are the folder's.
+  // The folder appears; the files made the tree look at nothing: after a later change
+  // elsewhere has shown, the looks and re-reads are the folder's and that change's, one each.
   ASSERT_TRUE(WaitFor([&] { return ChildCaptions(a1) == QStringList{"amid", "deep"}; }));
-  EXPECT_EQ(tree_->ChangeReads() - reads, 1);
-  EXPECT_EQ(tree_->ReReads() - rereads, 1);
+  ChangeElsewhereAndWaitForIt("later");
+  EXPECT_EQ(tree_->ChangeReads() - reads, 2);
+  EXPECT_EQ(tree_->ReReads() - rereads, 2);
   EXPECT_EQ(tree_->GetDirectory(), desktop_ + "/a1/deep");
   EXPECT_EQ(changes_, 1);
   ASSERT_TRUE(QDir().rmdir(desktop_ + "/a1/amid"));

@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <memory>
 
 #include "slideshow/ui/viewing/show_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -30,9 +33,36 @@ class CreationRunner : public ShowWindowTest {
   }
 };
 
+// A picture that another program is still writing: a named pipe whose reader waits until it is
+// let go (its writer opens and closes it), so the work is held at that picture for as long as the
+// test needs. Let go at the end whatever happened.
+class HeldPicture {
+ public:
+  explicit HeldPicture(const QString& path) : path_(QFile::encodeName(path)) {
+    made_ = ::mkfifo(path_.constData(), 0600) == 0;
+  }
+  ~HeldPicture() { LetGo(); }
+  bool Made() const { return made_; }
+  // A reader waiting in its open goes on and finds the picture empty; without a reader this
+  // does nothing.
+  void LetGo() {
+    const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  }
+
+ private:
+  QByteArray path_;
+  bool made_ = false;
+};
+
 TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
   TFrmLumivex& main = MakeShown();
-  for (int i = 0; i < 40; ++i) AddItem(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
+  // The work cannot get past the first picture before the test lets it go: STOP comes while it
+  // runs, however fast its steps are.
+  HeldPicture held(root + "held.png");
+  ASSERT_TRUE(held.Made());
+  AddItem(root + "held.png", "1000");
+  for (int i = 1; i < 40; ++i) AddItem(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
   const QString out = root + "show.gif";
   {
     QFile earlier(out);
@@ -46,11 +76,15 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
   EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
   // A second creation is not started meanwhile.
   main.Creators->CreateGifAnimation(root + "second.gif");
-  // Steps arrive as events; then STOP.
-  ui_test::WaitUntil([] { return !FrmProgress->LblState->text().isEmpty(); }, 10000);
-  EXPECT_TRUE(FrmProgress->LblState->text().endsWith(" / 40")) << FrmProgress->LblState->text().toStdString();
+  // Steps arrive as events; then STOP, and the held picture is let go until the work has ended
+  // (it may come to the picture only after a first letting go).
+  ASSERT_TRUE(ui_test::WaitUntil([] { return !FrmProgress->LblState->text().isEmpty(); }));
+  EXPECT_EQ(FrmProgress->LblState->text(), "1 / 40");
   FrmProgress->BtnStop->click();
-  WaitForTheCreation();
+  ASSERT_TRUE(ui_test::WaitUntil([&held] {
+    held.LetGo();
+    return !creation::Running();
+  }));
   EXPECT_FALSE(creation::Running());
   EXPECT_FALSE(FrmProgress->isVisible());
   EXPECT_EQ(Read(out), "earlier gif");
@@ -61,18 +95,16 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
 // the first, which tells the window that all is over.
 TEST_F(CreationRunner, NoSecondCreationStartsWhileOneRuns) {
   TFrmLumivex& main = MakeShown();
-  std::atomic<bool> second_ran{false};
-  bool first_done = false, second_done = false;
-  // The first work gives a second one half a second to show itself.
+  bool first_done = false, second_ran = false, second_done = false;
+  creation::Run({&main, main.BatchMode, main.SavingText}, [](const creation::Progress&) {},
+                [&first_done] { first_done = true; });
+  // The first one's end comes as an event, so it is still running here. The second one's work
+  // and end hold a token: once the call has let both go, nothing is left that could run them.
+  auto token = std::make_shared<int>(0);
   creation::Run(
-      {&main, main.BatchMode, main.SavingText},
-      [&second_ran](const creation::Progress&) {
-        for (int i = 0; i < 500 && !second_ran; ++i) QThread::msleep(1);
-      },
-      [&first_done] { first_done = true; });
-  creation::Run(
-      {&main, main.BatchMode, main.SavingText}, [&second_ran](const creation::Progress&) { second_ran = true; },
-      [&second_done] { second_done = true; });
+      {&main, main.BatchMode, main.SavingText}, [&second_ran, token](const creation::Progress&) { second_ran = true; },
+      [&second_done, token] { second_done = true; });
+  EXPECT_EQ(token.use_count(), 1);
   WaitForTheCreation();
   EXPECT_TRUE(first_done);
   EXPECT_FALSE(second_ran);

@@ -148,7 +148,7 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
 TEST_F(AppendedSlideshow, TheProductItemSwitchesToTheMainWindow) {
   const QString show = WriteShow({Picture("a.png", 20, 10)}, "5000");
   TFrmLumivex& main = Load(show);
-  QTimer::singleShot(50, FrmFullscreen, [] { FrmFullscreen->MenTavrolinClick(); });
+  OnceShown([] { FrmFullscreen->MenTavrolinClick(); });
   CloseAfter(10000);
   main.PlayAppendedSlideshow();
   EXPECT_FALSE(main.Closed());
@@ -172,7 +172,7 @@ TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
                                   Picture("c.png", 30, 10)});
   TFrmLumivex& main = Load(show);
   // Delete removes the shown first item; the unhandled key closes the player and the program.
-  QTimer::singleShot(50, FrmFullscreen, [] { FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier); });
+  OnceShown([] { FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier); });
   CloseAfter(10000);
   main.PlayAppendedSlideshow();
   ASSERT_EQ(main.LisFiles->count(), 2);
@@ -231,7 +231,7 @@ TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
   TFrmLumivex& main = Load(root + "latin.exe");
   QImage shown;
   QString caption, menu;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     WaitForPictures();
     shown = FrmFullscreen->Picture;
     caption = main.ActivePicture ? main.ActivePicture->windowTitle() : QString();

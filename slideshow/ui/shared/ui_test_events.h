@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
+#include <QTimer>
 #include <functional>
 
 namespace ui_test {
@@ -20,6 +22,28 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
   for (QDeadlineTimer deadline(milliseconds); !condition() && !deadline.hasExpired();)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return condition();
+}
+
+// Runs `action` from the event loop once `ready` holds, looking again each time a few
+// milliseconds have passed: for steps taken inside a window's own modal loop, once that window is
+// up and waiting. Gives up after the limit, so a test whose window never came fails at its checks
+// instead of hanging.
+inline void WhenReady(QObject* context, std::function<bool()> ready, std::function<void()> action,
+                      int milliseconds = 30000) {
+  QPointer<QTimer> look = new QTimer(context);
+  look->setInterval(5);
+  QObject::connect(look, &QTimer::timeout, context,
+                   [look, ready = std::move(ready), action = std::move(action),
+                    deadline = QDeadlineTimer(milliseconds)] {
+                     const bool now = ready();
+                     if (!now && !deadline.hasExpired()) return;
+                     look->stop();
+                     // The action may run a loop of its own (a modal window); the timer is gone
+                     // only afterwards, and never looks again meanwhile.
+                     if (now) action();
+                     if (look) look->deleteLater();
+                   });
+  look->start();
 }
 
 }  // namespace ui_test

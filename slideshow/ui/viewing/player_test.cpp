@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QFileDialog>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
@@ -52,9 +51,18 @@ class Player : public ShowWindowTest {
   qint64 RunShow() {
     QElapsedTimer clock;
     clock.start();
-    CloseAfter(10000);
+    CloseAfter(30000);
     window->MenSlideshowClick();
     return clock.elapsed();
+  }
+
+  // Lets the event loop run until a timer started now has fired: every timer that was due
+  // before it (one started earlier with a shorter or equal time, a time of 0 included) has
+  // fired first, since due timers fire in the order of their times.
+  static void PassTimersDueNow() {
+    bool passed = false;
+    QTimer::singleShot(1, FrmFullscreen, [&passed] { passed = true; });
+    ASSERT_TRUE(ui_test::WaitUntil([&passed] { return passed; }));
   }
 };
 
@@ -157,7 +165,7 @@ TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
   EXPECT_FALSE(FrmFullscreen->isVisible());
   EXPECT_FALSE(FrmFullscreen->TimNext->isActive());
   EXPECT_GE(open, 190);
-  EXPECT_LT(open, 5000);
+  EXPECT_FALSE(closed_at_limit);  // the show ended it, not the test's limit
   EXPECT_FALSE(main.Closed());  // not an appended slideshow: the main window stays
 }
 
@@ -165,6 +173,13 @@ TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
 QColor ShownCorner() {
   const QPixmap shot = FrmFullscreen->screen()->grabWindow(FrmFullscreen->winId());
   return shot.isNull() ? QColor() : shot.toImage().pixelColor(2, 2);
+}
+
+// Lets the event loop run until the screen shows the colour at the player's corner (it is
+// painted once the loop comes round); answers the colour shown then.
+QColor CornerOnceShown(const QColor& colour) {
+  ui_test::WaitUntil([&colour] { return ShownCorner() == colour; });
+  return ShownCorner();
 }
 
 TEST_F(Player, EachPictureRepaintsTheWholeScreenInItsOwnBackground) {
@@ -175,14 +190,12 @@ TEST_F(Player, EachPictureRepaintsTheWholeScreenInItsOwnBackground) {
   main.ChkPlaySlideshowClick();
   QColor first, second;
   QRect covered;
-  QTimer::singleShot(200, FrmFullscreen, [&] {
-    first = ShownCorner();
+  OnceShown([&] {
+    first = CornerOnceShown(QColor(255, 0, 0));
     covered = FrmFullscreen->geometry();
     FrmFullscreen->MenNextClick();
-    QTimer::singleShot(200, FrmFullscreen, [&] {
-      second = ShownCorner();
-      FrmFullscreen->Close();
-    });
+    second = CornerOnceShown(QColor(0, 0, 255));
+    FrmFullscreen->Close();
   });
   RunShow();
   EXPECT_EQ(first, QColor(255, 0, 0));
@@ -193,7 +206,11 @@ TEST_F(Player, EachPictureRepaintsTheWholeScreenInItsOwnBackground) {
 
 TEST_F(Player, ADisplayTimeOfZeroStartsNoTimerAndTheShowStays) {
   TFrmLumivex& main = MakeWithPictures(4, "0");
-  QTimer::singleShot(300, FrmFullscreen, [&] {
+  OnceShown([&] {
+    // The first picture arrives and the player takes it; a timer of 0 started with the show
+    // would have moved it on before a timer started after that arrival fires.
+    EXPECT_TRUE(WaitForPictures());
+    PassTimersDueNow();
     EXPECT_TRUE(FrmFullscreen->isVisible());
     EXPECT_FALSE(FrmFullscreen->TimNext->isActive());
     EXPECT_EQ(Selected(), 0);
@@ -208,14 +225,16 @@ TEST_F(Player, ALoopingShowGoesFromTheLastPictureToTheFirst) {
   TFrmLumivex& main = MakeWithPictures(2, "60");
   main.ChkLoop->setChecked(true);
   main.ChkLoopClick();
+  // Each picture the show moves to, as the list's selection follows it.
   std::vector<int> seen;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
+  QObject::connect(main.LisFiles, &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
     const int now = Selected();
-    if (seen.empty() || seen.back() != now) seen.push_back(now);
-    if (seen.size() >= 4) FrmFullscreen->Close();
+    if (now < 0 || (!seen.empty() && seen.back() == now)) return;
+    seen.push_back(now);
+    // Closed once the step that moved it is over.
+    if (seen.size() == 4)
+      QMetaObject::invokeMethod(FrmFullscreen, [] { FrmFullscreen->Close(); }, Qt::QueuedConnection);
   });
-  watch.start(5);
   RunShow();
   ASSERT_GE(seen.size(), 4u);
   EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 4), (std::vector<int>{0, 1, 0, 1}));
@@ -227,7 +246,7 @@ TEST_F(Player, KeysMoveOrCloseThePlayer) {
   main.ChkPlaySlideshowClick();
   std::vector<bool> open_after;
   std::vector<int> selected_after;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     FrmFullscreen->FormKeyDown(Qt::Key_Right, Qt::NoModifier);
     open_after.push_back(FrmFullscreen->isVisible());
     selected_after.push_back(Selected());
@@ -255,7 +274,7 @@ TEST_F(Player, ButtonsInManualPlayMoveTheSelection) {
   main.ChkPopUpClick();
   EXPECT_FALSE(main.ChkTavrolin->isEnabled());
   std::vector<int> selected_after;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     FrmFullscreen->FormButtonDown(Qt::LeftButton);
     selected_after.push_back(Selected());
     FrmFullscreen->FormButtonDown(Qt::RightButton);
@@ -275,7 +294,7 @@ TEST_F(Player, ButtonsInManualPlayMoveTheSelection) {
 TEST_F(Player, F2SwitchesTheTimerAndTheMenuFollows) {
   MakeWithPictures(2);
   bool timer_before = false, timer_after = true, next_enabled = false;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     timer_before = FrmFullscreen->TimNext->isActive();
     EXPECT_TRUE(FrmFullscreen->MenSlideshow->isChecked());
     EXPECT_FALSE(FrmFullscreen->MenNext->isEnabled());
@@ -297,7 +316,7 @@ TEST_F(Player, ShownCaptionsCarryTheirShortcutsAndAllowMultipleIsRestored) {
   main.MenAllowMultiple->setChecked(true);
   bool multiple_while_open = true;
   QString next_caption, file_caption;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     multiple_while_open = main.MenAllowMultiple->isChecked();
     next_caption = FrmFullscreen->MenNext->text();
     file_caption = FrmFullscreen->MenFileName->text();
@@ -316,8 +335,8 @@ TEST_F(Player, PicturesLargerThanTheScreenAreFittedAndCentred) {
   main.ChkPlaySlideshow->setChecked(false);
   main.ChkPlaySlideshowClick();
   QRect placed;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
-    WaitForPictures();  // the player takes the picture when it arrives
+  OnceShown([&] {
+    EXPECT_TRUE(WaitForPictures());  // the player takes the picture when it arrives
     placed = FrmFullscreen->ImgMain->geometry();
     FrmFullscreen->Close();
   });
@@ -336,7 +355,7 @@ TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
   main.LisFiles->item(0)->setSelected(true);
   main.LisFilesDblClick();
   bool timer = true;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     timer = FrmFullscreen->TimNext->isActive();
     FrmFullscreen->Close();
   });
@@ -350,7 +369,7 @@ TEST_F(Player, DeleteRemovesTheShownItemAndClosesThePlayer) {
   main.ChkPlaySlideshow->setChecked(false);
   main.ChkPlaySlideshowClick();
   bool open = true;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier);
     open = FrmFullscreen->isVisible();
   });
@@ -363,7 +382,7 @@ TEST_F(Player, DeleteRemovesTheShownItemAndClosesThePlayer) {
 TEST_F(Player, AutomaticPlayWithThePopupClosesOnAPress) {
   MakeWithPictures(2);
   bool open_after_first = false;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     FrmFullscreen->PopMainPopup();  // the popup menu opened once
     FrmFullscreen->FormButtonDown(Qt::LeftButton);
     open_after_first = FrmFullscreen->isVisible();
@@ -381,7 +400,7 @@ TEST_F(Player, AHiddenPointerReturnsAtTheFirstPress) {
   main.ChkPlaySlideshow->setChecked(false);
   main.ChkPlaySlideshowClick();
   Qt::CursorShape before = Qt::ArrowCursor, after = Qt::BlankCursor;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     before = FrmFullscreen->cursor().shape();
     FrmFullscreen->FormButtonDown(Qt::LeftButton);
     after = FrmFullscreen->cursor().shape();
@@ -390,46 +409,6 @@ TEST_F(Player, AHiddenPointerReturnsAtTheFirstPress) {
   RunShow();
   EXPECT_EQ(before, Qt::BlankCursor);
   EXPECT_EQ(after, Qt::ArrowCursor);
-}
-
-TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
-  TFrmLumivex& main = MakeWithPictures(1);
-  main.FileListFilter = "Lumivex file list|*.lvfl";
-  const QString target = root + "show.SCR";
-  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
-  QTimer::singleShot(100, main.SvdSave, [&] {
-    // Typed into the dialog's name box, as a user does.
-    auto* name = main.SvdSave->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    name->setText(target);
-    static_cast<QDialog*>(main.SvdSave)->accept();
-  });
-  main.Creators->MenCreateEXEClick();
-  // The creation runs off the user interface thread; its end arrives as an event.
-  ui_test::WaitUntil([] { return !creation::Running(); });
-  EXPECT_FALSE(creation::Running());
-  EXPECT_TRUE(main.ChkLoop->isChecked());
-  EXPECT_TRUE(FrmFullscreen->LoopShow);
-  slideshow::class_table table;
-  ASSERT_EQ(slideshow::load_appended_slideshow(QFile::encodeName(target).toStdString(), table),
-            slideshow::AppendedState::present);
-  EXPECT_EQ(table.cell_text(1, 1), "1");
-  EXPECT_EQ(main.SvdSave->nameFilters(), QStringList{"Lumivex file list (*.lvfl)"});
-}
-
-TEST_F(Player, CreatingFromAnEmptyListAsksForNothing) {
-  TFrmLumivex& main = MakeShown();
-  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
-  bool asked = false;
-  QTimer::singleShot(100, main.SvdSave, [&] {
-    asked = main.SvdSave->isVisible();
-    main.SvdSave->reject();
-  });
-  main.Creators->MenCreateEXEClick();
-  QEventLoop wait;
-  QTimer::singleShot(200, &wait, &QEventLoop::quit);
-  wait.exec();
-  EXPECT_FALSE(asked);
 }
 
 // ---- Save as (Ctrl+S) -------------------------------------------------------------------------
@@ -469,9 +448,8 @@ class PlayerSave : public Player {
       }
     });
     answer.start();
-    QTimer::singleShot(50, FrmFullscreen, [this] {
-      // The key works once the player is the active window (its shortcuts are the window's).
-      ui_test::WaitUntil([] { return QApplication::activeWindow() == FrmFullscreen; });
+    // The key works once the player is the active window (its shortcuts are the window's).
+    OnceActive([this] {
       QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
       // The save's result arrives as an event; the player closes once it has been applied and
       // its messages have been answered.

@@ -105,7 +105,7 @@ TEST_F(ReducedShow, LargeJpegsAreReadForTheScreenAndShownFittedCentredInTheirCol
   AddItem(Jpeg("small.jpg", w / 2, h / 2));
   main.ChkEXIFRotation->setChecked(true);
   std::vector<Seen> seen;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceShown([&] {
     seen.push_back(Look());
     FrmFullscreen->MenNextClick();
     seen.push_back(Look());
@@ -163,11 +163,9 @@ TEST_F(ReducedShow, SavingFromThePlayerAndTheWindowAfterTheShowHaveTheWholePictu
   });
   answer.start();
   bool reduced = false;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceActive([&] {
     WaitForPictures();
     reduced = main.ActivePicture && main.ActivePicture->Reduced();
-    // The shortcut is the player's: it is pressed once the player is the active window.
-    ui_test::WaitUntil([] { return QApplication::activeWindow() == FrmFullscreen; });
     QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
     ui_test::WaitUntil([] { return !FrmFullscreen->Saving(); });
     FrmFullscreen->Close();
@@ -257,7 +255,7 @@ TEST_F(ReducedShow, PrintingFromThePlayerPrintsTheWholePicture) {
   PagePrinter printer(whole);
   FrmPrintPreview->SetPrinter(&printer);
   bool reduced = false, print_waited = false;
-  QTimer::singleShot(50, FrmFullscreen, [&] {
+  OnceActive([&] {
     WaitForPictures();
     reduced = main.ActivePicture && main.ActivePicture->Reduced();
     // The preview comes up at once; Print waits for the whole picture, read on a worker.
@@ -266,7 +264,6 @@ TEST_F(ReducedShow, PrintingFromThePlayerPrintsTheWholePicture) {
                      ui_test::WaitUntil([] { return FrmPrintPreview->BtnPrint->isEnabled(); });
       QTest::mouseClick(FrmPrintPreview->BtnPrint, Qt::LeftButton);
     });
-    ui_test::WaitUntil([] { return QApplication::activeWindow() == FrmFullscreen; });
     QTest::keyClick(FrmFullscreen, Qt::Key_P, Qt::ControlModifier);
     FrmFullscreen->Close();
   });

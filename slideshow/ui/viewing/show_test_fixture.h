@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <functional>
+
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/creators/frm_progress.h"
@@ -64,10 +66,29 @@ class ShowWindowTest : public MainWindowTest {
     });
   }
 
-  // Closes the player after ms milliseconds if it is still open, so a failing test ends.
+  // Runs steps inside the player's modal loop once the player is up (shown, its show handler
+  // done). The show runs modally, so steps for it are set up before it starts.
+  static void OnceShown(std::function<void()> steps) {
+    ui_test::WhenReady(FrmFullscreen, [] { return FrmFullscreen && FrmFullscreen->isVisible(); },
+                       std::move(steps));
+  }
+
+  // The same once the player is also the active window: its shortcut keys (Ctrl+S, Ctrl+P) reach
+  // it only then, and the window system makes it active some time after it is shown.
+  static void OnceActive(std::function<void()> steps) {
+    ui_test::WhenReady(FrmFullscreen,
+                       [] { return FrmFullscreen && FrmFullscreen->isVisible() && FrmFullscreen->isActiveWindow(); },
+                       std::move(steps));
+  }
+
+  // Closes the player after ms milliseconds if it is still open, so a failing test ends; a show
+  // closed here was not ended by the program (closed_at_limit).
   void CloseAfter(int ms) {
-    QTimer::singleShot(ms, FrmFullscreen, [] {
-      if (FrmFullscreen && FrmFullscreen->isVisible()) FrmFullscreen->Close();
+    QTimer::singleShot(ms, FrmFullscreen, [this] {
+      if (!FrmFullscreen || !FrmFullscreen->isVisible()) return;
+      closed_at_limit = true;
+      FrmFullscreen->Close();
     });
   }
+  bool closed_at_limit = false;
 };
