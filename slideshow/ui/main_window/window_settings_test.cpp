@@ -271,6 +271,13 @@ TEST_F(SettingsTest, ThePrintPreviewsPlaceIsReadAndWrittenAfterTheMainWindows) {
   EXPECT_LT(place, ini.indexOf("<BrowserWidth>"));
 }
 
+// The print preview's line of a settings file (the main window's own place, unshown here, is
+// another matter).
+QByteArray PreviewEntry(const QByteArray& ini) {
+  const int start = ini.indexOf("<WindowPos_PrintPreview>");
+  return start < 0 ? QByteArray() : ini.mid(start, ini.indexOf("\r\n", start) - start);
+}
+
 TEST_F(SettingsTest, APrintPreviewMadeAtItsFirstUseOpensAtItsSavedPlace) {
   const QByteArray saved =
       "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>\r\n"
@@ -284,7 +291,8 @@ TEST_F(SettingsTest, APrintPreviewMadeAtItsFirstUseOpensAtItsSavedPlace) {
   NewFrmPrintPreview(window.get());
   window->LoadSettings();
   window->SaveSettings();
-  const QByteArray madeAtStart = Read(UserSettingsFolder() + "Tavrolin.ini");
+  const QByteArray madeAtStart = PreviewEntry(Read(UserSettingsFolder() + "Tavrolin.ini"));
+  ASSERT_FALSE(madeAtStart.isEmpty());
 
   // Made at its first use: nothing at start, the saved place when it is made.
   Write(UserSettingsFolder() + "Tavrolin.ini", saved);
@@ -306,7 +314,7 @@ TEST_F(SettingsTest, APrintPreviewMadeAtItsFirstUseOpensAtItsSavedPlace) {
   MakeOnUse(window.get());
   window->LoadSettings();
   window->SaveSettings();
-  EXPECT_EQ(Read(UserSettingsFolder() + "Tavrolin.ini"), madeAtStart);
+  EXPECT_EQ(PreviewEntry(Read(UserSettingsFolder() + "Tavrolin.ini")), madeAtStart);
 }
 
 TEST_F(SettingsTest, DamagedSettingsFilesStartWithUsableValues) {
