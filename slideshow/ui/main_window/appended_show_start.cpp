@@ -44,7 +44,7 @@ void TFrmLumivex::LoadAppendedSlideshow() {
                            ? FromFileSystem(slideshow::running_executable_path())
                            : ShowExecutablePath;
   PlayingAppended = false;
-  Browser->SkipFolderChange = false;
+  Browser->SetSkipFolderChange(false);
   slideshow::SlideshowSpan span;
   const slideshow::AppendedState layout = slideshow::read_layout(FileSystemName(path), span);
   OwnSize = static_cast<int32_t>(QFileInfo(path).size());
@@ -90,22 +90,19 @@ void TFrmLumivex::LoadAppendedSlideshow() {
     MusicTempFile = music;
     LblMedia->setText(MusicTempFile);
   }
-  Browser->SkipFolderChange = true;
+  Browser->SetSkipFolderChange(true);
   PlayingAppended = true;
 }
 
 void TFrmLumivex::PlayAppendedSlideshow() {
   MenLanguage->menuAction()->setVisible(false);
   BtnClearClick();
-  for (int row = slideshow::kFirstPictureRow; row < Slideshow.row_count(); ++row) {
-    auto* item = new QListWidgetItem(appended_show::StoredNameText(Slideshow.cell_text(0, row)));
-    for (int column = colPath; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
-    SetListSubItem(item, colDisplayTime, QString::fromStdString(Slideshow.cell_text(2, row)));
-    SetListSubItem(item, colBackColor, QString::fromStdString(Slideshow.cell_text(3, row)));
-    item->setData(appended_show::kShowRowRole, row);
-    LisFiles->addItem(item);
-  }
-  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+  std::vector<TPictureList::ShowPicture> pictures;
+  for (int row = slideshow::kFirstPictureRow; row < Slideshow.row_count(); ++row)
+    pictures.push_back({appended_show::StoredNameText(Slideshow.cell_text(0, row)),
+                        QString::fromStdString(Slideshow.cell_text(2, row)),
+                        QString::fromStdString(Slideshow.cell_text(3, row)), row});
+  Browser->AppendShowPictures(pictures);
   MenSlideshowClick();
   // A show that never opened its player (a table without picture rows) would otherwise go on
   // with no window at all, and nothing for the user to end it with: the editor takes over, as

@@ -61,7 +61,7 @@ class AppendedSlideshow : public ShowWindowTest {
 TEST_F(AppendedSlideshow, AnExecutableWithoutSlideshowStartsAsUsual) {
   TFrmLumivex& main = Load(plain_);
   EXPECT_FALSE(main.PlayingAppended);
-  EXPECT_FALSE(main.Browser->SkipFolderChange);
+  EXPECT_FALSE(main.Browser->SkipFolderChange());
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
   EXPECT_FALSE(FrmProgress->isVisible());
 }
@@ -89,7 +89,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   main.LoadAppendedSlideshow();
   EXPECT_EQ(progress_shown.count, 0);
   EXPECT_TRUE(main.PlayingAppended);
-  EXPECT_TRUE(main.Browser->SkipFolderChange);
+  EXPECT_TRUE(main.Browser->SkipFolderChange());
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
   EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 300);

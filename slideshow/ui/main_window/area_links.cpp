@@ -13,7 +13,6 @@
 #include <QToolButton>
 
 #include "slideshow/ui/browser/picture_list.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -172,7 +171,7 @@ class MainPlayerHost : public TPlayerHost {
   QFileDialog* SaveDialog() const override { return main_.SvdSave; }
   QString ProgramFolder() const override { return main_.ProgramFolder; }
   QThreadPool& Pool() const override {
-    return main_.Browser && main_.Browser->ThumbPass ? main_.Browser->ThumbPass->Pool() : *QThreadPool::globalInstance();
+    return main_.Browser ? main_.Browser->PictureThreads() : *QThreadPool::globalInstance();
   }
   void ReportMessage(const QString& text, std::function<void()> dismissed) override {
     main_.ReportLater(text, false, std::move(dismissed));

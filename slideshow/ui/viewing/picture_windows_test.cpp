@@ -26,7 +26,7 @@ TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, root + "c.png");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "c.png");
-  EXPECT_EQ(main.Browser->CurrentIndex, 2);
+  EXPECT_EQ(main.Browser->CurrentIndex(), 2);
   EXPECT_EQ(main.PnlFile->text(), root + "c.png");
   EXPECT_EQ(main.LblOf->text(), " (3/3)");
 
@@ -49,7 +49,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   EXPECT_EQ(main.ActivePicture, shown);
   EXPECT_EQ(shown->PictureFile, root + "a.png");
   EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
-  EXPECT_EQ(main.Browser->CurrentIndex, 1);
+  EXPECT_EQ(main.Browser->CurrentIndex(), 1);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 2500);
   EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
 }

@@ -64,7 +64,7 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   EXPECT_EQ(Selected(), 0);
   main.MenNextClick(true);
   EXPECT_EQ(Selected(), 1);
-  EXPECT_EQ(main.Browser->CurrentIndex, 1);
+  EXPECT_EQ(main.Browser->CurrentIndex(), 1);
   main.MenLastClick(true);
   main.MenLastClick(true);
   EXPECT_EQ(Selected(), 2);  // wrapped to the last
