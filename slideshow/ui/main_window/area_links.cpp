@@ -143,9 +143,11 @@ class MainPlayerHost : public TPlayerHost {
   QString Translate(const QString& key, const QString& builtIn) const override {
     return main_.Translate(key, builtIn);
   }
-  QString ShortcutText(bool ctrl, bool shift, bool alt, bool fKey, bool del, const QString& key) const override {
-    return tavrolin::ShortcutText(ctrl, shift, alt, fKey, del, main_.ShortcutShift, main_.ShortcutCtrl,
-                                  main_.ShortcutAlt, main_.ShortcutF, main_.ShortcutDelete, key);
+  QString ShortcutText(const TShortcutKey& shortcut) const override {
+    const bool ctrl = shortcut.kind == TShortcutKey::Ctrl;
+    const bool fKey = shortcut.kind == TShortcutKey::FunctionKey;
+    return tavrolin::ShortcutText(ctrl, false, false, fKey, false, main_.ShortcutShift, main_.ShortcutCtrl,
+                                  main_.ShortcutAlt, main_.ShortcutF, main_.ShortcutDelete, shortcut.key);
   }
   QString PositionText() const override { return main_.LblOf->text(); }
   bool AllowMultiple() const override { return main_.MenAllowMultiple->isChecked(); }

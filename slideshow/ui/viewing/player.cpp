@@ -184,12 +184,12 @@ void TFrmFullscreen::FormShow() {
   MenSaveAs->setText(host_->Translate("FrmMain.MenSaveAs", "Save as..."));
   MenPrint->setText(host_->Translate("FrmMain.MenPrint", "Print"));
   MenClose->setText(host_->Translate("FrmMain.MenClose", "Close"));
-  MenClose->setText(MenClose->text() + host_->ShortcutText(false, false, false, false, false, "Esc"));
-  MenSlideshow->setText(MenSlideshow->text() + host_->ShortcutText(false, false, false, true, false, "2"));
-  MenNext->setText(MenNext->text() + host_->ShortcutText(false, false, false, true, false, "11"));
-  MenLast->setText(MenLast->text() + host_->ShortcutText(false, false, false, true, false, "12"));
-  MenPrint->setText(MenPrint->text() + host_->ShortcutText(true, false, false, false, false, "P"));
-  MenSaveAs->setText(MenSaveAs->text() + host_->ShortcutText(true, false, false, false, false, "S"));
+  MenClose->setText(MenClose->text() + host_->ShortcutText({TShortcutKey::Plain, "Esc"}));
+  MenSlideshow->setText(MenSlideshow->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "2"}));
+  MenNext->setText(MenNext->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "11"}));
+  MenLast->setText(MenLast->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "12"}));
+  MenPrint->setText(MenPrint->text() + host_->ShortcutText({TShortcutKey::Ctrl, "P"}));
+  MenSaveAs->setText(MenSaveAs->text() + host_->ShortcutText({TShortcutKey::Ctrl, "S"}));
   ShowCurrentPicture();
   FitImageToScreen();
   // Background music; a missing device or an unreadable file leaves the show silent.
