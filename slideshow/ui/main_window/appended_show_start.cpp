@@ -58,11 +58,8 @@ void TFrmLumivex::LoadAppendedSlideshow() {
 
   const slideshow::ShowSettings settings = slideshow::read_show_settings(Slideshow);
   if (FrmFullscreen) {
-    FrmFullscreen->WindowColor = static_cast<uint32_t>(settings.window_colour);
+    FrmFullscreen->SetWindowColor(static_cast<uint32_t>(settings.window_colour));
     FrmFullscreen->TimNext->setInterval(settings.timer_interval);
-    FrmFullscreen->PopupEnabled = settings.popup;
-    FrmFullscreen->LoopShow = settings.loop;
-    FrmFullscreen->MenTavrolin->setVisible(settings.show_product_item);
   }
   if (ChkLoopBackMusic->isChecked() != settings.loop_music) {
     ChkLoopBackMusic->setChecked(settings.loop_music);
@@ -72,11 +69,14 @@ void TFrmLumivex::LoadAppendedSlideshow() {
     ChkHidePointer->setChecked(settings.hide_pointer);
     ChkHidePointerClick();
   }
-  if (FrmFullscreen) {
-    // The music box's handler copies the loop box; the show's own value stands.
-    FrmFullscreen->LoopShow = settings.loop;
-    FrmFullscreen->PlayAutomatically = settings.play_automatically;
-  }
+  // The show's own options, handed over after the boxes' handlers: the music box's handler copies
+  // the loop box, and the show's loop value stands.
+  ChangePlayerOptions([&settings](TPlayerOptions& o) {
+    o.PopupEnabled = settings.popup;
+    o.LoopShow = settings.loop;
+    o.PlayAutomatically = settings.play_automatically;
+    o.ProductItem = settings.show_product_item;
+  });
 
   const std::string language = slideshow::show_language_text(Slideshow);
   if (!language.empty())

@@ -73,7 +73,7 @@ class MainCreatorsHost : public TCreatorsHost {
     in.loop_music = w.ChkLoopBackMusic->isChecked();
     in.show_product_item = w.ChkTavrolin->isChecked();
     in.music_text = w.LblMedia->text();
-    in.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor) : 0;
+    in.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor()) : 0;
     in.compress = w.ChkCompress->isChecked();
     in.compress_text = w.CbbCompress->currentText();
     in.limit_size = w.ChkSize->isChecked();

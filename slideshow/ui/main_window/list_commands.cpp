@@ -43,7 +43,7 @@ void TFrmLumivex::PnlColorClick(bool withSender) {
     if (CldColor->exec() != QDialog::Accepted) return;
     PnlColor->SetColorValue(TColorPanel::FromQColor(CldColor->selectedColor()));
   }
-  if (FrmFullscreen) FrmFullscreen->WindowColor = PnlColor->ColorValue();
+  if (FrmFullscreen) FrmFullscreen->SetWindowColor(PnlColor->ColorValue());
   const QString text = QString::number(PnlColor->ColorValue());
   Browser->SetAllBackColors(text);
 }

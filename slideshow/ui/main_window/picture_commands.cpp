@@ -81,7 +81,7 @@ void TFrmLumivex::LisFilesDblClick() {
     if (!item->isSelected()) continue;
     QString path = ListSubItem(item, colPath);
     if (FrmFullscreen) {
-      FrmFullscreen->WindowColor = ItemBackColor(item);
+      FrmFullscreen->SetWindowColor(ItemBackColor(item));
       FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
     }
     Browser->MarkShown(i);
@@ -155,7 +155,7 @@ void TFrmLumivex::MenSlideshowClick() {
   LisFilesDblClick();
   StartingShow = false;
   if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
-  if (FrmFullscreen->PlayAutomatically)
+  if (FrmFullscreen->Options().PlayAutomatically)
     FrmFullscreen->StartTimer();
   else
     FrmFullscreen->TimNext->stop();
@@ -191,20 +191,29 @@ void TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void TFrmLumivex::ChkPopUpClick() {
-  if (FrmFullscreen) FrmFullscreen->PopupEnabled = ChkPopUp->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.PopupEnabled = ChkPopUp->isChecked(); });
   ChkTavrolin->setEnabled(ChkPopUp->isChecked());
 }
 
 void TFrmLumivex::ChkLoopClick() {
-  if (FrmFullscreen) FrmFullscreen->LoopShow = ChkLoop->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.LoopShow = ChkLoop->isChecked(); });
 }
 
 void TFrmLumivex::ChkHidePointerClick() {
-  if (FrmFullscreen) FrmFullscreen->HidePointer = ChkHidePointer->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.HidePointer = ChkHidePointer->isChecked(); });
 }
 
 void TFrmLumivex::ChkPlaySlideshowClick() {
-  if (FrmFullscreen) FrmFullscreen->PlayAutomatically = ChkPlaySlideshow->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.PlayAutomatically = ChkPlaySlideshow->isChecked(); });
+}
+
+void TFrmLumivex::ChangePlayerOptions(const std::function<void(TPlayerOptions&)>& change) {
+  if (FrmFullscreen == nullptr) return;
+  // The player's own changes (its Slideshow item switches automatic play) stand: only the option
+  // named changes.
+  TPlayerOptions options = FrmFullscreen->Options();
+  change(options);
+  FrmFullscreen->SetOptions(options);
 }
 
 void TFrmLumivex::SwitchToEditor() {

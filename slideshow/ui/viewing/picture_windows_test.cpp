@@ -51,7 +51,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
   EXPECT_EQ(main.Browser->CurrentIndex(), 1);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 2500);
-  EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
+  EXPECT_EQ(FrmFullscreen->WindowColor(), 255u);
 }
 
 TEST_F(PictureWindows, WithoutAWindowAMissingFileLeavesANewEmptyOne) {
@@ -63,7 +63,7 @@ TEST_F(PictureWindows, WithoutAWindowAMissingFileLeavesANewEmptyOne) {
   EXPECT_EQ(main.ActivePicture->PictureFile, "");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "Unnamed");
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 6000);
-  EXPECT_EQ(FrmFullscreen->WindowColor, 0u);
+  EXPECT_EQ(FrmFullscreen->WindowColor(), 0u);
 }
 
 TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {

@@ -288,7 +288,7 @@ TEST_F(Player, F2SwitchesTheTimerAndTheMenuFollows) {
   EXPECT_TRUE(timer_before);
   EXPECT_FALSE(timer_after);
   EXPECT_TRUE(next_enabled);
-  EXPECT_FALSE(FrmFullscreen->PlayAutomatically);  // kept for the next show of this run
+  EXPECT_FALSE(FrmFullscreen->Options().PlayAutomatically);  // kept for the next show of this run
 }
 
 TEST_F(Player, ShownCaptionsCarryTheirShortcutsAndAllowMultipleIsRestored) {
@@ -409,7 +409,7 @@ TEST_F(Player, AScreenSaverNameMakesTheShowLoop) {
   ui_test::WaitUntil([] { return !creation::Running(); });
   EXPECT_FALSE(creation::Running());
   EXPECT_TRUE(main.ChkLoop->isChecked());
-  EXPECT_TRUE(FrmFullscreen->LoopShow);
+  EXPECT_TRUE(FrmFullscreen->Options().LoopShow);
   slideshow::class_table table;
   ASSERT_EQ(slideshow::load_appended_slideshow(QFile::encodeName(target).toStdString(), table),
             slideshow::AppendedState::present);
