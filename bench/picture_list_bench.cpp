@@ -64,7 +64,7 @@ ListRound list_round(const QString& folder, const QString& scratch, int count) {
   bench::EventLoopStall stall;
   QElapsedTimer timer;
   timer.start();
-  window.Browser->FldTree->SetDirectory(folder);
+  window.Browser->FolderTree()->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   stall.Start();
   TPictureList* list = window.Browser;

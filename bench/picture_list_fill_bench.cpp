@@ -74,7 +74,7 @@ FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   QElapsedTimer timer;
   timer.start();
   stall.Start();
-  window.Browser->FldTree->SetDirectory(folder);
+  window.Browser->FolderTree()->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   auto done = [&] {
     QListWidget* list = window.LisFiles;

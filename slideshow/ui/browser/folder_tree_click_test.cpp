@@ -63,7 +63,7 @@ class FolderTreeClickTest : public MainWindowTest {
     ui_test::DeliverPendingEvents();
   }
 
-  QTreeWidgetItem* Node(const QString& path) { return window->Browser->FldTree->FindPath(path); }
+  QTreeWidgetItem* Node(const QString& path) { return window->Browser->FolderTree()->FindPath(path); }
 
   // A folder named by its bytes (in an 8-bit code page); it goes, with what Place put into it,
   // when the test ends (the temporary folder's removal cannot encode such names).
@@ -108,7 +108,7 @@ class FolderTreeClickTest : public MainWindowTest {
 
   // Where the user clicks an item: the middle of its caption's rectangle, on the viewport.
   QPoint Spot(QTreeWidgetItem* node) {
-    TFolderTree* tree = window->Browser->FldTree;
+    TFolderTree* tree = window->Browser->FolderTree();
     tree->scrollToItem(node);
     ui_test::DeliverPendingEvents();
     const QRect rect = tree->visualItemRect(node);
@@ -126,7 +126,7 @@ class FolderTreeClickTest : public MainWindowTest {
 
 TEST_F(FolderTreeClickTest, AClickOnAnotherFolderMovesThePathBoxAndTheList) {
   Start(shots + "/one");
-  TFolderTree* tree = window->Browser->FldTree;
+  TFolderTree* tree = window->Browser->FolderTree();
   ASSERT_EQ(tree->GetDirectory(), shots + "/one");
   ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
 
@@ -171,9 +171,9 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   ASSERT_EQ(window->LisFiles->count(), 30);
   ASSERT_GT(window->Browser->ThumbPass->Outstanding(), 0);
 
-  QTest::mouseClick(window->Browser->FldTree->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
+  QTest::mouseClick(window->Browser->FolderTree()->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
   ui_test::DeliverPendingEvents();
-  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), shots + "/one");
+  EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), shots + "/one");
   EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
   ui_test::DeliverPendingEvents();
@@ -206,9 +206,9 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   QTreeWidgetItem* node = Node(latin);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), QString("d\uFFFDj\uFFFD"));
-  QTest::mouseClick(window->Browser->FldTree->viewport(), Qt::LeftButton, {}, Spot(node));
+  QTest::mouseClick(window->Browser->FolderTree()->viewport(), Qt::LeftButton, {}, Spot(node));
   ui_test::DeliverPendingEvents();
-  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), latin);
+  EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), latin);
   EXPECT_EQ(window->CbbFolder->currentText(), latin);  // the path box follows
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
   ui_test::DeliverPendingEvents();
@@ -252,7 +252,7 @@ TEST_F(FolderTreeClickTest, AFolderNamedInLatin1IsKeptInThePathBoxAndChosenAgain
   const QByteArray folder = CafeFolder();
   const QString latin = native_file_name::Decode(folder);
   Start(shots + "/one");
-  TFolderTree* tree = window->Browser->FldTree;
+  TFolderTree* tree = window->Browser->FolderTree();
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, Spot(Node(latin)));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(tree->GetDirectory(), latin);
@@ -314,7 +314,7 @@ TEST_F(FolderTreeClickTest, AfterOpeningAFileListAClickOnTheSelectedFolderShowsI
   const QString list = root + "list.lvfl";
   Write(list, (shots + "/two/c.png\r\n" + shots + "/top.png\r\n").toLocal8Bit());
   Start(shots + "/one");
-  TFolderTree* tree = window->Browser->FldTree;
+  TFolderTree* tree = window->Browser->FolderTree();
   ASSERT_EQ(tree->GetDirectory(), shots + "/one");
   ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
 

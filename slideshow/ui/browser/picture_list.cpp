@@ -24,6 +24,7 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/folder_tree.h"
+#include "slideshow/ui/browser/list_stepping.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
@@ -263,6 +264,14 @@ TPictureList::~TPictureList() = default;
 
 bool TPictureList::PointFileBoxAt(const QString& path) { return FlbBack && FlbBack->SetFileName(path); }
 
+QString TPictureList::SelectedFolder() const { return FldTree->GetDirectory(); }
+
+void TPictureList::ShowFolder(const QString& path) { FldTree->SetDirectory(path); }
+
+void TPictureList::SelectTopFolder() {
+  if (FldTree->topLevelItemCount() > 0) FldTree->setCurrentItem(FldTree->topLevelItem(0));
+}
+
 void TPictureList::RefreshFolder() {
   FldTree->UpdateFolder();
   FlbBack->Reread();
@@ -456,7 +465,45 @@ void TPictureList::ApplyReadyThumbnails() {
   for (const QString& message : messages) picture_messages::show(message);
 }
 
+QThreadPool& TPictureList::PictureThreads() const { return ThumbPass->Pool(); }
+
+void TPictureList::AbandonThumbnails() { ThumbPass->Restart(); }
+
 void TPictureList::ClearListSelection() { LisFiles->clearSelection(); }
+
+// ---- The picture shown -----------------------------------------------------------------------
+
+bool TPictureList::StepSelection(bool forward, bool fromStart) {
+  const int count = LisFiles->count();
+  if (count == 0) return false;
+  int lowest = -1;
+  for (int i = 0; i < count && lowest < 0; ++i)
+    if (LisFiles->item(i)->isSelected()) lowest = i;
+  if (lowest < 0) {
+    LisFiles->item(0)->setSelected(true);
+    return true;
+  }
+  const int target = list_stepping::move_index(lowest, count, forward, fromStart);
+  LisFiles->item(lowest)->setSelected(false);
+  LisFiles->item(target)->setSelected(true);
+  LisFiles->scrollToItem(LisFiles->item(target));
+  current_index_ = target;
+  return true;
+}
+
+// ---- The slideshow appended to the executable ---------------------------------------------------
+
+void TPictureList::AppendShowPictures(const std::vector<ShowPicture>& pictures) {
+  for (const ShowPicture& picture : pictures) {
+    auto* item = new QListWidgetItem(picture.name);
+    for (int column = colPath; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
+    SetListSubItem(item, colDisplayTime, picture.displayTime);
+    SetListSubItem(item, colBackColor, picture.backColor);
+    item->setData(kShowRowRole, picture.showRow);
+    LisFiles->addItem(item);
+  }
+  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+}
 
 void TPictureList::MoveListItem(int from, int to) {
   QListWidgetItem* a = LisFiles->item(from);
@@ -493,12 +540,12 @@ int TPictureList::CompareListItems(QListWidgetItem* item1, QListWidgetItem* item
 // ---- The folder the list follows -------------------------------------------------------------
 
 void TPictureList::FlbBackChange() {
-  if (SkipFolderChange) {
-    SkipFolderChange = false;
+  if (skip_folder_change_) {
+    skip_folder_change_ = false;
     ListShowsFolder = false;
     return;
   }
-  CurrentIndex = 0;
+  current_index_ = 0;
   // Thumbnails of files listed again unchanged (the same folder read again) are kept, made or
   // still being made: a rebuild decodes only what is new or changed. A fill still under way is
   // abandoned (its items have asked for no thumbnail yet).
@@ -526,11 +573,11 @@ void TPictureList::FlbBackChange() {
   // A picture chosen in the box (a picture given at start, before the window is on the screen)
   // is shown right after this: the list is made whole at once.
   FillList(paths, selectedFile, selectedFile.isEmpty(), [this, carried](int selectedRow) {
-    if (selectedRow >= 0) CurrentIndex = selectedRow;
+    if (selectedRow >= 0) current_index_ = selectedRow;
     ClearListSelection();
     if (LisFiles->count() > 0) {
-      if (CurrentIndex < 0 || CurrentIndex >= LisFiles->count()) CurrentIndex = 0;
-      LisFiles->item(CurrentIndex)->setSelected(true);
+      if (current_index_ < 0 || current_index_ >= LisFiles->count()) current_index_ = 0;
+      LisFiles->item(current_index_)->setSelected(true);
     }
     if (!ThumbnailsShown) {
       ThumbPass->Restart();
@@ -564,7 +611,7 @@ void TPictureList::FldTreeChange() {
   // The list holds this folder already as the box listed it (a folder given at start is listed
   // as the window is made, and the tree moves there later): listing it again would only clear
   // and refill it.
-  if (!SkipFolderChange && !listed_folder_.isEmpty() && QDir::cleanPath(listed_folder_) == QDir::cleanPath(dir))
+  if (!skip_folder_change_ && !listed_folder_.isEmpty() && QDir::cleanPath(listed_folder_) == QDir::cleanPath(dir))
     return;
   if (FlbBack->Directory() == dir) FlbBackChange();
   else FlbBack->SetFileName(dir);

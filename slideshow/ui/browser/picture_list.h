@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "slideshow/ui/shared/image_list.h"
 
@@ -25,6 +26,7 @@ class QFileDialog;
 class QListWidget;
 class QListWidgetItem;
 class QPalette;
+class QThreadPool;
 class QWidget;
 class TFileListBox;
 class TFolderTree;
@@ -67,7 +69,6 @@ class TPictureList : public QObject {
   ~TPictureList() override;
 
   QListWidget* LisFiles = nullptr;
-  TFolderTree* FldTree = nullptr;
   TFileListBox* FlbBack = nullptr;
   // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
   // ThumbCursor is the first row that may still wait for its cell.
@@ -75,18 +76,27 @@ class TPictureList : public QObject {
   int ThumbCursor = 0;
   TImageList ImlThumbs;
   bool ThumbnailsShown = false;
-  // The row of the picture shown last.
-  int32_t CurrentIndex = 0;
   // The row a drag of list items started from (-1: none).
   int32_t DragIndex = -1;
-  // The next change of the file-list box's folder leaves the list as it is (a file list or an
-  // appended slideshow has filled it).
-  bool SkipFolderChange = false;
   // The list shows the pictures of the box's folder (not a file list, nor a list emptied by
   // hand): only then does a click on the folder already selected in the tree change nothing.
   bool ListShowsFolder = false;
 
+  // ---- The folder tree -------------------------------------------------------------------------
+  // The tree's selected folder; empty when none is selected.
+  QString SelectedFolder() const;
+  // Selects the node of a folder in the tree; its change event then lists the folder.
+  void ShowFolder(const QString& path);
+  // Selects the tree's top node (the desktop).
+  void SelectTopFolder();
+  // The tree itself, for the tests and measurements.
+  TFolderTree* FolderTree() const { return FldTree; }
+
   // ---- The folder ------------------------------------------------------------------------------
+  // The next change of the file-list box's folder leaves the list as it is (a file list or an
+  // appended slideshow has filled it); that change clears the flag again.
+  bool SkipFolderChange() const { return skip_folder_change_; }
+  void SetSkipFolderChange(bool skip) { skip_folder_change_ = skip; }
   // Points the file-list box at a folder, or at a picture's folder with that picture selected;
   // its change event then rebuilds the list. False when no such file or folder exists.
   bool PointFileBoxAt(const QString& path);
@@ -115,6 +125,28 @@ class TPictureList : public QObject {
   void ClearListSelection();
   void MoveListItem(int from, int to);
   int CompareListItems(QListWidgetItem* item1, QListWidgetItem* item2, int order);
+
+  // ---- The picture shown -----------------------------------------------------------------------
+  // The row of the picture shown last, and the row whose picture is being shown now.
+  int32_t CurrentIndex() const { return current_index_; }
+  void MarkShown(int32_t row) { current_index_ = row; }
+  // Moves the selection from the lowest selected item to the next (forward) or previous one,
+  // round at the ends; fromStart goes to the first (forward) or last item instead. With nothing
+  // selected the first item is selected. False for an empty list (nothing to show).
+  bool StepSelection(bool forward, bool fromStart);
+
+  // ---- The slideshow appended to the executable -------------------------------------------------
+  // A picture of the show as the list holds it: its stored name, its display time and colour
+  // texts, and its row in the show's table (kept in the item under kShowRowRole).
+  struct ShowPicture {
+    QString name;
+    QString displayTime;
+    QString backColor;
+    int showRow = 0;
+  };
+  // Appends the show's pictures (they have no file: the path and file columns stay empty) and
+  // selects the first item.
+  void AppendShowPictures(const std::vector<ShowPicture>& pictures);
 
   // ---- The list's commands ---------------------------------------------------------------------
   void Clear();
@@ -154,9 +186,16 @@ class TPictureList : public QObject {
   // The icon view's cell: a thumbnail with room for a two-line caption.
   QSize ThumbnailGridSize() const;
   QIcon ThumbnailPlaceholder();
+  // The threads that make the thumbnails: full pictures share them, ahead of the thumbnails.
+  QThreadPool& PictureThreads() const;
+  // The thumbnails still to come are abandoned, not made (the program ends).
+  void AbandonThumbnails();
 
  private:
   std::unique_ptr<TBrowserHost> host_;
+  TFolderTree* FldTree = nullptr;
+  int32_t current_index_ = 0;
+  bool skip_folder_change_ = false;
   // The folder whose pictures the list holds as the box listed them (its fill may still run),
   // untouched since; empty once anything else has changed the list's rows.
   QString listed_folder_;

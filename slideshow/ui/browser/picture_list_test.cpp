@@ -359,7 +359,7 @@ TEST_F(PictureListTest, DroppedNamesStopAtAFolder) {
   EXPECT_EQ(Names(), QStringList{"a.png"});
   // The folder is opened and the list follows it; the names after it are not added.
   window->HandleDroppedFiles({a, dir.path() + "/other", b});
-  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), dir.path() + "/other");
+  EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), dir.path() + "/other");
   EXPECT_EQ(Names(), QStringList{"o.png"});
 }
 
@@ -371,14 +371,14 @@ TEST_F(PictureListTest, TheFolderBoxRebuildsTheListWithItsFileSelected) {
   ASSERT_TRUE(window->Browser->PointFileBoxAt(b));
   EXPECT_EQ(Names(), (QStringList{"A.png", "b.png", "c.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_EQ(window->Browser->CurrentIndex, 1);
+  EXPECT_EQ(window->Browser->CurrentIndex(), 1);
   EXPECT_FALSE(window->Browser->PointFileBoxAt(dir.path() + "/none.png"));
 
   // A file list given at start keeps the list through the next folder change.
-  window->Browser->SkipFolderChange = true;
+  window->Browser->SetSkipFolderChange(true);
   ASSERT_TRUE(window->Browser->PointFileBoxAt(dir.path() + "/pics"));
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_FALSE(window->Browser->SkipFolderChange);
+  EXPECT_FALSE(window->Browser->SkipFolderChange());
 
   // The reduced mask lists fewer files and rebuilds.
   Write("pics/z.tga", "x");
@@ -399,32 +399,32 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
     for (int i = 0; i < count; ++i)
       Photo(QString("%1/%2/p%3.jpg").arg(shots, name).arg(i, 2, 10, QChar('0')), i);
   }
-  window->Browser->FldTree->ShowDesktop();
+  window->Browser->FolderTree()->ShowDesktop();
   window->BtnThumbsClick();
   window->Browser->ThumbPass->CountDecodes(true);
 
   // While each folder change runs, folders come and go beside the shown one and the tree is
   // told at once, as a busy temporary folder would.
   int churn = 0;
-  const auto change = window->Browser->FldTree->OnChange;
-  window->Browser->FldTree->OnChange = [&] {
+  const auto change = window->Browser->FolderTree()->OnChange;
+  window->Browser->FolderTree()->OnChange = [&] {
     change();
     const QString made = shots + QString("/made%1").arg(churn++);
     QDir().mkpath(made);
-    window->Browser->FldTree->FolderChanged(shots);
+    window->Browser->FolderTree()->FolderChanged(shots);
     if (churn > 1) QDir(shots + QString("/made%1").arg(churn - 2)).removeRecursively();
-    window->Browser->FldTree->FolderChanged(shots);
+    window->Browser->FolderTree()->FolderChanged(shots);
   };
   // The node the tree answers is still alive after the change it made.
-  QTreeWidgetItem* node = window->Browser->FldTree->SetDirectory(shots + "/one");
+  QTreeWidgetItem* node = window->Browser->FolderTree()->SetDirectory(shots + "/one");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "one");
   ASSERT_EQ(list_->count(), 24);
   // A few cells arrive, then the folder changes twice in the middle of the pass.
   ui_test::WaitUntil([this] { return window->Browser->ImlThumbs.Images.size() >= 3; }, 10000);
-  window->Browser->FldTree->SetDirectory(shots + "/two");
+  window->Browser->FolderTree()->SetDirectory(shots + "/two");
   ui_test::DeliverPendingEvents();
-  node = window->Browser->FldTree->SetDirectory(shots + "/three");
+  node = window->Browser->FolderTree()->SetDirectory(shots + "/three");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0), "three");
   WaitForThumbnails();
@@ -435,8 +435,8 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   for (int i = 0; i < 12; ++i) expected << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{0});
-  EXPECT_EQ(window->Browser->FldTree->GetDirectory(), shots + "/three");
-  EXPECT_EQ(window->Browser->FldTree->selectedItems().size(), 1);
+  EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), shots + "/three");
+  EXPECT_EQ(window->Browser->FolderTree()->selectedItems().size(), 1);
   ASSERT_EQ(window->Browser->ImlThumbs.Images.size(), 12);
   for (int i = 0; i < list_->count(); ++i) {
     EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), "480 * 640") << i;
@@ -489,8 +489,8 @@ TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
   for (int i = 0; i < 40; ++i) Photo(QString("%1/m%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')), i);
   window->Browser->ThumbPass->CountDecodes(true);
   window->BtnThumbsClick();
-  window->Browser->FldTree->ShowDesktop();
-  window->Browser->FldTree->SetDirectory(folder);
+  window->Browser->FolderTree()->ShowDesktop();
+  window->Browser->FolderTree()->SetDirectory(folder);
   // Closed as soon as the workers have begun: most of the pass is still queued.
   ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ThumbPass->DecodeCounts().isEmpty(); }));
   window->close();
@@ -556,7 +556,7 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   }
   window->resize(800, 600);
   window->show();
-  window->Browser->FldTree->ShowDesktop();
+  window->Browser->FolderTree()->ShowDesktop();
   // The items go in through the list's model a step's worth at a time, not one by one, and the
   // selection is set once they are all in.
   int inserts = 0, selections = 0;
@@ -567,7 +567,7 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
     EXPECT_EQ(list_->count(), kCount) << "a selection while the list fills";
   });
   // A folder opened in the tree: the window answers while the list fills.
-  window->Browser->FldTree->SetDirectory(folder);
+  window->Browser->FolderTree()->SetDirectory(folder);
   EXPECT_TRUE(window->Browser->ListFilling());
   EXPECT_LT(list_->count(), kCount);
   int turns = 0;
@@ -589,13 +589,13 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   QObject::disconnect(selected);
 
   // Another folder chosen in the middle of a fill: only that folder is listed.
-  window->Browser->FldTree->SetDirectory(dir.path() + "/home");
-  window->Browser->FldTree->SetDirectory(folder);
+  window->Browser->FolderTree()->SetDirectory(dir.path() + "/home");
+  window->Browser->FolderTree()->SetDirectory(folder);
   ui_test::DeliverPendingEvents();
   ASSERT_TRUE(window->Browser->ListFilling());
   QFile::remove(small.fileName());
   Picture("one.png");
-  window->Browser->FldTree->SetDirectory(dir.path() + "/pics");
+  window->Browser->FolderTree()->SetDirectory(dir.path() + "/pics");
   ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(Names(), QStringList{"one.png"});
@@ -606,7 +606,7 @@ TEST_F(PictureListTest, TenThousandPicturesFillInStepsAndEndWithOneSelection) {
   EXPECT_FALSE(window->Browser->ListFilling());
   EXPECT_EQ(list_->count(), kCount);
   EXPECT_EQ(Selected(), std::vector<int>{5000});
-  EXPECT_EQ(window->Browser->CurrentIndex, 5000);
+  EXPECT_EQ(window->Browser->CurrentIndex(), 5000);
 
   // A file list of every picture backwards, every tenth missing: its order, the first selected.
   QByteArray lines;
@@ -660,7 +660,7 @@ TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
   QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, third.center());
   EXPECT_EQ(Selected(), std::vector<int>{2});
   ASSERT_TRUE(ui_test::WaitUntil([this, folder] {
-    return window->StartFolder.isEmpty() && window->Browser->FldTree->GetDirectory() == folder &&
+    return window->StartFolder.isEmpty() && window->Browser->FolderTree()->GetDirectory() == folder &&
            !window->Browser->ListFilling();
   }));
   ui_test::DeliverPendingEvents();
@@ -673,9 +673,9 @@ TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
   EXPECT_EQ(window->CbbFolder->itemText(0), folder);
 
   // Another folder and back: that is listed anew.
-  window->Browser->FldTree->SetDirectory(dir.path() + "/home");
+  window->Browser->FolderTree()->SetDirectory(dir.path() + "/home");
   ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
-  window->Browser->FldTree->SetDirectory(folder);
+  window->Browser->FolderTree()->SetDirectory(folder);
   ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ListFilling(); }));
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{0});

@@ -69,7 +69,7 @@ class CreationMessages : public MainWindowTest {
 
   // A click on the folder in the tree, as a user's.
   void ClickFolder(const QString& folder) {
-    TFolderTree* tree = window->Browser->FldTree;
+    TFolderTree* tree = window->Browser->FolderTree();
     QTreeWidgetItem* node = tree->FindPath(folder);
     ASSERT_NE(node, nullptr);
     tree->scrollToItem(node);

@@ -35,7 +35,7 @@ TEST_F(CreatorCommands, AScreenSaverNameMakesTheShowLoop) {
   // The creation runs off the user interface thread; its end arrives as an event.
   ASSERT_TRUE(ui_test::WaitUntil([] { return !creation::Running(); }));
   EXPECT_TRUE(main.ChkLoop->isChecked());
-  EXPECT_TRUE(FrmFullscreen->LoopShow);
+  EXPECT_TRUE(FrmFullscreen->Options().LoopShow);
   slideshow::class_table table;
   ASSERT_EQ(slideshow::load_appended_slideshow(QFile::encodeName(target).toStdString(), table),
             slideshow::AppendedState::present);

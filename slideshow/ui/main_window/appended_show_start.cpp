@@ -40,7 +40,7 @@ void TFrmLumivex::LoadAppendedSlideshow() {
           ? native_file_name::Decode(QByteArray::fromStdString(slideshow::running_executable_path()))
           : ShowExecutablePath;
   PlayingAppended = false;
-  Browser->SkipFolderChange = false;
+  Browser->SetSkipFolderChange(false);
   slideshow::SlideshowSpan span;
   const slideshow::AppendedState layout = slideshow::read_layout(native_file_name::Bytes(path), span);
   // OwnSize is kept as the show's reader finds it; the creations do not read it back, their
@@ -57,11 +57,8 @@ void TFrmLumivex::LoadAppendedSlideshow() {
 
   const slideshow::ShowSettings settings = slideshow::read_show_settings(Slideshow);
   if (FrmFullscreen) {
-    FrmFullscreen->WindowColor = static_cast<uint32_t>(settings.window_colour);
+    FrmFullscreen->SetWindowColor(static_cast<uint32_t>(settings.window_colour));
     FrmFullscreen->TimNext->setInterval(settings.timer_interval);
-    FrmFullscreen->PopupEnabled = settings.popup;
-    FrmFullscreen->LoopShow = settings.loop;
-    FrmFullscreen->MenTavrolin->setVisible(settings.show_product_item);
   }
   if (ChkLoopBackMusic->isChecked() != settings.loop_music) {
     ChkLoopBackMusic->setChecked(settings.loop_music);
@@ -71,11 +68,14 @@ void TFrmLumivex::LoadAppendedSlideshow() {
     ChkHidePointer->setChecked(settings.hide_pointer);
     ChkHidePointerClick();
   }
-  if (FrmFullscreen) {
-    // The music box's handler copies the loop box; the show's own value stands.
-    FrmFullscreen->LoopShow = settings.loop;
-    FrmFullscreen->PlayAutomatically = settings.play_automatically;
-  }
+  // The show's own options, handed over after the boxes' handlers: the music box's handler copies
+  // the loop box, and the show's loop value stands.
+  ChangePlayerOptions([&settings](TPlayerOptions& o) {
+    o.PopupEnabled = settings.popup;
+    o.LoopShow = settings.loop;
+    o.PlayAutomatically = settings.play_automatically;
+    o.ProductItem = settings.show_product_item;
+  });
 
   const std::string language = slideshow::show_language_text(Slideshow);
   if (!language.empty())
@@ -89,22 +89,19 @@ void TFrmLumivex::LoadAppendedSlideshow() {
     MusicTempFile = music;
     LblMedia->setText(MusicTempFile);
   }
-  Browser->SkipFolderChange = true;
+  Browser->SetSkipFolderChange(true);
   PlayingAppended = true;
 }
 
 void TFrmLumivex::PlayAppendedSlideshow() {
   MenLanguage->menuAction()->setVisible(false);
   BtnClearClick();
-  for (int row = slideshow::kFirstPictureRow; row < Slideshow.row_count(); ++row) {
-    auto* item = new QListWidgetItem(appended_show::StoredNameText(Slideshow.cell_text(0, row)));
-    for (int column = colPath; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
-    SetListSubItem(item, colDisplayTime, QString::fromStdString(Slideshow.cell_text(2, row)));
-    SetListSubItem(item, colBackColor, QString::fromStdString(Slideshow.cell_text(3, row)));
-    item->setData(appended_show::kShowRowRole, row);
-    LisFiles->addItem(item);
-  }
-  if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+  std::vector<TPictureList::ShowPicture> pictures;
+  for (int row = slideshow::kFirstPictureRow; row < Slideshow.row_count(); ++row)
+    pictures.push_back({appended_show::StoredNameText(Slideshow.cell_text(0, row)),
+                        QString::fromStdString(Slideshow.cell_text(2, row)),
+                        QString::fromStdString(Slideshow.cell_text(3, row)), row});
+  Browser->AppendShowPictures(pictures);
   MenSlideshowClick();
   // A show that never opened its player (a table without picture rows) would otherwise go on
   // with no window at all, and nothing for the user to end it with: the editor takes over, as

@@ -61,7 +61,7 @@ class AppendedSlideshow : public ShowWindowTest {
 TEST_F(AppendedSlideshow, AnExecutableWithoutSlideshowStartsAsUsual) {
   TFrmLumivex& main = Load(plain_);
   EXPECT_FALSE(main.PlayingAppended);
-  EXPECT_FALSE(main.Browser->SkipFolderChange);
+  EXPECT_FALSE(main.Browser->SkipFolderChange());
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
   EXPECT_FALSE(FrmProgress->isVisible());
 }
@@ -89,17 +89,17 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   main.LoadAppendedSlideshow();
   EXPECT_EQ(progress_shown.count, 0);
   EXPECT_TRUE(main.PlayingAppended);
-  EXPECT_TRUE(main.Browser->SkipFolderChange);
+  EXPECT_TRUE(main.Browser->SkipFolderChange());
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
-  EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
+  EXPECT_EQ(FrmFullscreen->WindowColor(), 255u);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 300);
-  EXPECT_FALSE(FrmFullscreen->PopupEnabled);
-  EXPECT_TRUE(FrmFullscreen->LoopShow);  // whatever the music box's handler copied
+  EXPECT_FALSE(FrmFullscreen->Options().PopupEnabled);
+  EXPECT_TRUE(FrmFullscreen->Options().LoopShow);  // whatever the music box's handler copied
   EXPECT_FALSE(FrmFullscreen->MenTavrolin->isVisible());
   EXPECT_FALSE(main.ChkLoopBackMusic->isChecked());
   EXPECT_TRUE(main.ChkHidePointer->isChecked());
-  EXPECT_TRUE(FrmFullscreen->HidePointer);
-  EXPECT_FALSE(FrmFullscreen->PlayAutomatically);
+  EXPECT_TRUE(FrmFullscreen->Options().HidePointer);
+  EXPECT_FALSE(FrmFullscreen->Options().PlayAutomatically);
   EXPECT_EQ(main.MenFile->title(), "Archivo");
   EXPECT_EQ(main.LoadingText, "Cargando");
   EXPECT_FALSE(FrmProgress->isVisible());

@@ -13,7 +13,6 @@
 #include <QToolButton>
 
 #include "slideshow/ui/browser/picture_list.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -74,7 +73,7 @@ class MainCreatorsHost : public TCreatorsHost {
     in.loop_music = w.ChkLoopBackMusic->isChecked();
     in.show_product_item = w.ChkTavrolin->isChecked();
     in.music_text = w.LblMedia->text();
-    in.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor) : 0;
+    in.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor()) : 0;
     in.compress = w.ChkCompress->isChecked();
     in.compress_text = w.CbbCompress->currentText();
     in.limit_size = w.ChkSize->isChecked();
@@ -135,9 +134,11 @@ class MainPlayerHost : public TPlayerHost {
   QString Translate(const QString& key, const QString& builtIn) const override {
     return main_.Translate(key, builtIn);
   }
-  QString ShortcutText(bool ctrl, bool shift, bool alt, bool fKey, bool del, const QString& key) const override {
-    return tavrolin::ShortcutText(ctrl, shift, alt, fKey, del, main_.ShortcutShift, main_.ShortcutCtrl,
-                                  main_.ShortcutAlt, main_.ShortcutF, main_.ShortcutDelete, key);
+  QString ShortcutText(const TShortcutKey& shortcut) const override {
+    const bool ctrl = shortcut.kind == TShortcutKey::Ctrl;
+    const bool fKey = shortcut.kind == TShortcutKey::FunctionKey;
+    return tavrolin::ShortcutText(ctrl, false, false, fKey, false, main_.ShortcutShift, main_.ShortcutCtrl,
+                                  main_.ShortcutAlt, main_.ShortcutF, main_.ShortcutDelete, shortcut.key);
   }
   QString PositionText() const override { return main_.LblOf->text(); }
   bool AllowMultiple() const override { return main_.MenAllowMultiple->isChecked(); }
@@ -163,7 +164,7 @@ class MainPlayerHost : public TPlayerHost {
   QFileDialog* SaveDialog() const override { return main_.SvdSave; }
   QString ProgramFolder() const override { return main_.ProgramFolder; }
   QThreadPool& Pool() const override {
-    return main_.Browser && main_.Browser->ThumbPass ? main_.Browser->ThumbPass->Pool() : *QThreadPool::globalInstance();
+    return main_.Browser ? main_.Browser->PictureThreads() : *QThreadPool::globalInstance();
   }
   void ReportMessage(const QString& text, std::function<void()> dismissed) override {
     main_.ReportLater(text, false, std::move(dismissed));

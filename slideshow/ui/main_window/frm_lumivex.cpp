@@ -688,7 +688,7 @@ void TFrmLumivex::FormShow() {
   // The folder-change guard as the command line left it: the appended slideshow's reader uses
   // the flag for itself, and a file list from the command line must outlive the first folder
   // change.
-  const bool saved = Browser->SkipFolderChange;
+  const bool saved = Browser->SkipFolderChange();
   ApplyFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
   LoadAppendedSlideshow();
   // The start timer moves the folder tree; then either the settings (and the record of the
@@ -704,7 +704,7 @@ void TFrmLumivex::FormShow() {
   } else {
     PlayAppendedSlideshow();
   }
-  Browser->SkipFolderChange = saved;
+  Browser->SetSkipFolderChange(saved);
 }
 
 void TFrmLumivex::WriteInstallationRecord() {
@@ -744,7 +744,7 @@ void TFrmLumivex::ExamineCommandLine() {
       // here on: a file list that cannot be read ends it with a message on standard error.
       const bool create = value(6) && tavrolin::IsCreatorOutput(*value(6));
       if (create) BatchMode = true;
-      Browser->SkipFolderChange = true;
+      Browser->SetSkipFolderChange(true);
       Browser->LoadFileList(arg);
       if (create && BatchFailed) {
         close();
@@ -817,7 +817,7 @@ void TFrmLumivex::ExamineCommandLine() {
 
 void TFrmLumivex::FormClose() {
   // The program ends with the window: the rest of a thumbnail pass is abandoned, not made.
-  if (Browser->ThumbPass) Browser->ThumbPass->Restart();
+  Browser->AbandonThumbnails();
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was. A write that fails (a full disk) keeps

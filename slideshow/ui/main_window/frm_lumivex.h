@@ -59,6 +59,7 @@ class QToolButton;
 
 class TPictureList;      // browser/picture_list.h (folder tree, file-list box, picture list)
 class TFrmPicChild;      // picture window
+struct TPlayerOptions;   // viewing/frm_fullscreen.h
 class TFrmPrintPreview;  // print preview
 class TFrmFullscreen;    // full-screen player
 class TFrmProgress;      // progress window
@@ -388,6 +389,8 @@ class TFrmLumivex : public QMainWindow {
   void ChkLoopClick();
   void ChkHidePointerClick();
   void ChkPlaySlideshowClick();
+  // Changes the player's options as change says, keeping the rest as the player holds them.
+  void ChangePlayerOptions(const std::function<void(TPlayerOptions&)>& change);
 
   // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
   void LisFilesDblClick();

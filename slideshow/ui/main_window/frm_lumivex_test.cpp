@@ -406,8 +406,8 @@ TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
   EXPECT_TRUE(window->StartFolder.isEmpty());
   EXPECT_FALSE(window->TimInit->isActive());
   // The tree has moved there.
-  ASSERT_NE(window->Browser->FldTree, nullptr);
-  EXPECT_EQ(QDir::cleanPath(window->Browser->FldTree->GetDirectory()), QDir::cleanPath(root + "pics"));
+  ASSERT_NE(window->Browser->FolderTree(), nullptr);
+  EXPECT_EQ(QDir::cleanPath(window->Browser->FolderTree()->GetDirectory()), QDir::cleanPath(root + "pics"));
 }
 
 TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) {
@@ -415,7 +415,7 @@ TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) 
   Make({root + "list.lvfl", "2500", "255", "640", "0", "30"}).FormShow();
   EXPECT_FALSE(window->Closed());
   EXPECT_FALSE(window->BatchMode);
-  EXPECT_TRUE(window->Browser->SkipFolderChange);
+  EXPECT_TRUE(window->Browser->SkipFolderChange());
   EXPECT_EQ(window->CbbTime->currentText(), QString("2500"));
   EXPECT_EQ(window->EdtWidth->text(), QString("640"));
   EXPECT_EQ(window->EdtHeight->text(), QString("768"));  // "0" leaves it as it was

@@ -14,7 +14,6 @@
 #include <QToolButton>
 
 #include "slideshow/core/native_file_name.h"
-#include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
@@ -44,7 +43,7 @@ void TFrmLumivex::PnlColorClick(bool withSender) {
     if (CldColor->exec() != QDialog::Accepted) return;
     PnlColor->SetColorValue(TColorPanel::FromQColor(CldColor->selectedColor()));
   }
-  if (FrmFullscreen) FrmFullscreen->WindowColor = PnlColor->ColorValue();
+  if (FrmFullscreen) FrmFullscreen->SetWindowColor(PnlColor->ColorValue());
   const QString text = QString::number(PnlColor->ColorValue());
   Browser->SetAllBackColors(text);
 }
@@ -175,7 +174,7 @@ void TFrmLumivex::HandleDroppedFiles(const QStringList& paths) {
         break;
       case rules::DropAction::OpenFolder:
         // The list follows the tree's change event; nothing is shown.
-        Browser->FldTree->SetDirectory(step.name);
+        Browser->ShowFolder(step.name);
         return;
       case rules::DropAction::AddPicture:
         Browser->AddFileToList(step.name, true);

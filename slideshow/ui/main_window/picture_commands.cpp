@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/picture_list.h"
@@ -33,12 +32,6 @@ namespace {
 // Whether a path is a private copy taken out of the appended slideshow.
 bool IsTakenOut(TFrmLumivex& main, const QString& path) {
   return main.PlayingAppended && path.startsWith(appended_show::TakenOutFolder());
-}
-
-int LowestSelected(const QListWidget* list) {
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) return i;
-  return -1;
 }
 
 }  // namespace
@@ -77,7 +70,7 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QS
     if (const QScreen* screen = FrmFullscreen->ShowScreen())
       request.screen = screen->geometry().size() * screen->devicePixelRatio();
   // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
-  window->LoadPicture(request, Browser->ThumbPass ? Browser->ThumbPass->Pool() : *QThreadPool::globalInstance());
+  window->LoadPicture(request, Browser->PictureThreads());
   UpdateStatus(window);
   return 1;
 }
@@ -88,10 +81,10 @@ void TFrmLumivex::LisFilesDblClick() {
     if (!item->isSelected()) continue;
     QString path = ListSubItem(item, colPath);
     if (FrmFullscreen) {
-      FrmFullscreen->WindowColor = ItemBackColor(item);
+      FrmFullscreen->SetWindowColor(ItemBackColor(item));
       FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
     }
-    Browser->CurrentIndex = i;
+    Browser->MarkShown(i);
     QString taken_out;
     if (path.isEmpty() && PlayingAppended) {
       taken_out = appended_show::TakeOutPicture(Slideshow, item->data(appended_show::kShowRowRole), i);
@@ -113,7 +106,7 @@ void TFrmLumivex::UpdateStatus(TFrmPicChild* window) {
   if (window == nullptr) window = ActivePicture;
   if (window == nullptr) return;
   PnlFile->setText(window->PictureFile);
-  LblOf->setText(" (" + QString::number(Browser->CurrentIndex + 1) + "/" +
+  LblOf->setText(" (" + QString::number(Browser->CurrentIndex() + 1) + "/" +
                  QString::number(LisFiles->count()) + ")");
   LblOf->adjustSize();
   FormResize();
@@ -145,19 +138,7 @@ void TFrmLumivex::MenNextClick(bool withSender) { StepPicture(true, withSender);
 void TFrmLumivex::MenLastClick(bool withSender) { StepPicture(false, withSender); }
 
 void TFrmLumivex::StepPicture(bool forward, bool withSender) {
-  const int count = LisFiles->count();
-  if (count == 0) return;
-  const int lowest = LowestSelected(LisFiles);
-  const int target = player_rules::move_index(lowest, count, forward, !withSender);
-  if (lowest >= 0) {
-    LisFiles->item(lowest)->setSelected(false);
-    LisFiles->item(target)->setSelected(true);
-    LisFiles->scrollToItem(LisFiles->item(target));
-    Browser->CurrentIndex = target;
-  } else {
-    LisFiles->item(0)->setSelected(true);
-  }
-  LisFilesDblClick();
+  if (Browser->StepSelection(forward, !withSender)) LisFilesDblClick();
 }
 
 void TFrmLumivex::MenFullscreenClick() {
@@ -174,7 +155,7 @@ void TFrmLumivex::MenSlideshowClick() {
   LisFilesDblClick();
   StartingShow = false;
   if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
-  if (FrmFullscreen->PlayAutomatically)
+  if (FrmFullscreen->Options().PlayAutomatically)
     FrmFullscreen->StartTimer();
   else
     FrmFullscreen->TimNext->stop();
@@ -210,20 +191,29 @@ void TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void TFrmLumivex::ChkPopUpClick() {
-  if (FrmFullscreen) FrmFullscreen->PopupEnabled = ChkPopUp->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.PopupEnabled = ChkPopUp->isChecked(); });
   ChkTavrolin->setEnabled(ChkPopUp->isChecked());
 }
 
 void TFrmLumivex::ChkLoopClick() {
-  if (FrmFullscreen) FrmFullscreen->LoopShow = ChkLoop->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.LoopShow = ChkLoop->isChecked(); });
 }
 
 void TFrmLumivex::ChkHidePointerClick() {
-  if (FrmFullscreen) FrmFullscreen->HidePointer = ChkHidePointer->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.HidePointer = ChkHidePointer->isChecked(); });
 }
 
 void TFrmLumivex::ChkPlaySlideshowClick() {
-  if (FrmFullscreen) FrmFullscreen->PlayAutomatically = ChkPlaySlideshow->isChecked();
+  ChangePlayerOptions([this](TPlayerOptions& o) { o.PlayAutomatically = ChkPlaySlideshow->isChecked(); });
+}
+
+void TFrmLumivex::ChangePlayerOptions(const std::function<void(TPlayerOptions&)>& change) {
+  if (FrmFullscreen == nullptr) return;
+  // The player's own changes (its Slideshow item switches automatic play) stand: only the option
+  // named changes.
+  TPlayerOptions options = FrmFullscreen->Options();
+  change(options);
+  FrmFullscreen->SetOptions(options);
 }
 
 void TFrmLumivex::SwitchToEditor() {

@@ -22,7 +22,6 @@
 #include <QToolButton>
 
 #include "slideshow/core/native_file_name.h"
-#include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/print/frm_print_preview.h"
@@ -261,19 +260,18 @@ void TFrmLumivex::AddRecentFolder(const QString& folder, bool atFront) {
 
 void TFrmLumivex::CbbFolderChange() {
   const QString text = CbbFolder->currentText();
-  if (text.size() > 2 && native_file_name::Stat(text).isFolder && Browser->FldTree)
-    Browser->FldTree->SetDirectory(text);
+  if (text.size() > 2 && native_file_name::Stat(text).isFolder) Browser->ShowFolder(text);
 }
 
 void TFrmLumivex::CbbFolderDblClick() {
-  QString current = Browser->FldTree ? Browser->FldTree->GetDirectory() : QString();
+  QString current = Browser->SelectedFolder();
   if (!current.isEmpty() && !QFileInfo(current).isDir()) current.clear();
   FocusListOnPointer = false;
   QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), current, QFileDialog::ShowDirsOnly);
   FocusListOnPointer = true;
   if (chosen.isEmpty()) return;
   if (chosen.size() > 3 && !chosen.endsWith('/')) chosen += '/';
-  if (Browser->FldTree) Browser->FldTree->SetDirectory(chosen);
+  Browser->ShowFolder(chosen);
   Browser->FldTreeChange();
 }
 
@@ -284,10 +282,10 @@ void TFrmLumivex::KeepOnScreen() {
 
 void TFrmLumivex::TimInitTimer() {
   if (!StartFolder.isEmpty()) {
-    if (Browser->FldTree) Browser->FldTree->SetDirectory(StartFolder);
+    Browser->ShowFolder(StartFolder);
     StartFolder.clear();
-  } else if (Browser->FldTree && Browser->FldTree->topLevelItemCount() > 0) {
-    Browser->FldTree->setCurrentItem(Browser->FldTree->topLevelItem(0));
+  } else {
+    Browser->SelectTopFolder();
   }
   TimInit->stop();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 #include <cstdint>
 
 class QListWidgetItem;
@@ -17,6 +18,10 @@ enum ListColumn : int {
   colDisplayTime = 6,
   colBackColor = 7,
 };
+// Item data role holding the slideshow table row of an item taken from an appended slideshow:
+// the row stays right when items before it leave the list.
+constexpr int kShowRowRole = Qt::UserRole + 100;
+
 QString ListSubItem(const QListWidgetItem* item, int column);
 void SetListSubItem(QListWidgetItem* item, int column, const QString& text);
 // DisplayTime as a number (6000 when not a whole number) and BackColor (0 when not one), of an

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "slideshow/core/table.h"
+#include "slideshow/ui/shared/picture_list_item.h"
 
 namespace appended_show {
 
-// Item data role holding the slideshow table row of an item taken from an appended slideshow:
-// the row stays right when items before it leave the list.
-constexpr int kShowRowRole = Qt::UserRole + 100;
+// The list items' role holding an item's row in the show's table (the browser fills it).
+constexpr int kShowRowRole = ::kShowRowRole;
 
 // A private folder of this run (mode 0700) for pictures and music taken out of the appended
 // slideshow (ends with "/"); made on first use, removed with its content at the end of the run.

@@ -20,6 +20,20 @@ class QScreen;
 class QTimer;
 class TPlayerHost;
 
+// How a show plays: the main window's slideshow options, or an appended show's settings.
+struct TPlayerOptions {
+  // A right click opens the player's menu.
+  bool PopupEnabled = true;
+  // The show moves on by its timer; off, the user moves it (the player's Slideshow item switches
+  // it during a show, and the next show of the run starts so).
+  bool PlayAutomatically = true;
+  // After the last picture the show starts again instead of ending.
+  bool LoopShow = false;
+  bool HidePointer = false;
+  // The menu item that hands the program over to the editor.
+  bool ProductItem = false;
+};
+
 class TFrmFullscreen : public QDialog {
  public:
   // owner: the main window; host: what the player reads and moves in it.
@@ -46,15 +60,17 @@ class TFrmFullscreen : public QDialog {
 
   bool SavedAllowMultiple = false;
   bool PopupShown = false;
-  bool PopupEnabled = true;
-  bool PlayAutomatically = true;
-  bool LoopShow = false;
-  bool HidePointer = false;
   bool OpenEditorOnClose = false;
-  // The window's colour (the background around the picture) as a colour value 0x00BBGGRR.
-  uint32_t WindowColor = 0;
   // The picture shown, a copy of the active picture window's.
   QImage Picture;
+
+  // The options the next show plays with (and a running one from its next step).
+  const TPlayerOptions& Options() const { return options_; }
+  void SetOptions(const TPlayerOptions& options);
+  // The window's colour (the background around the picture) as a colour value 0x00BBGGRR: the
+  // shown picture's, or the one given to every picture.
+  uint32_t WindowColor() const { return window_color_; }
+  void SetWindowColor(uint32_t color) { window_color_ = color; }
 
   // Shows the player modally; returns when it closes.
   void Run();
@@ -110,6 +126,8 @@ class TFrmFullscreen : public QDialog {
   // The save's result, on the user-interface thread: its messages shown, the show resumed.
   void SaveEnded(const player_save::Result& result, bool resume);
   std::unique_ptr<TPlayerHost> host_;
+  TPlayerOptions options_;
+  uint32_t window_color_ = 0;
   bool open_ = false;
   bool in_show_ = false;
   bool saving_ = false;

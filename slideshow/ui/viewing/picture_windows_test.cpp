@@ -26,7 +26,7 @@ TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, root + "c.png");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "c.png");
-  EXPECT_EQ(main.Browser->CurrentIndex, 2);
+  EXPECT_EQ(main.Browser->CurrentIndex(), 2);
   EXPECT_EQ(main.PnlFile->text(), root + "c.png");
   EXPECT_EQ(main.LblOf->text(), " (3/3)");
 
@@ -49,9 +49,9 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   EXPECT_EQ(main.ActivePicture, shown);
   EXPECT_EQ(shown->PictureFile, root + "a.png");
   EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
-  EXPECT_EQ(main.Browser->CurrentIndex, 1);
+  EXPECT_EQ(main.Browser->CurrentIndex(), 1);
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 2500);
-  EXPECT_EQ(FrmFullscreen->WindowColor, 255u);
+  EXPECT_EQ(FrmFullscreen->WindowColor(), 255u);
 }
 
 TEST_F(PictureWindows, WithoutAWindowAMissingFileLeavesANewEmptyOne) {
@@ -63,7 +63,7 @@ TEST_F(PictureWindows, WithoutAWindowAMissingFileLeavesANewEmptyOne) {
   EXPECT_EQ(main.ActivePicture->PictureFile, "");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "Unnamed");
   EXPECT_EQ(FrmFullscreen->TimNext->interval(), 6000);
-  EXPECT_EQ(FrmFullscreen->WindowColor, 0u);
+  EXPECT_EQ(FrmFullscreen->WindowColor(), 0u);
 }
 
 TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {

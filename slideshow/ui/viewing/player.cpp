@@ -110,6 +110,11 @@ void TFrmFullscreen::Run() {
   exec();
 }
 
+void TFrmFullscreen::SetOptions(const TPlayerOptions& options) {
+  options_ = options;
+  MenTavrolin->setVisible(options_.ProductItem);
+}
+
 void TFrmFullscreen::StartTimer() {
   if (TimNext->interval() > 0)
     TimNext->start();
@@ -152,8 +157,8 @@ void TFrmFullscreen::showEvent(QShowEvent* event) {
 
 void TFrmFullscreen::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(int(WindowColor & 0xFF), int((WindowColor >> 8) & 0xFF),
-                                  int((WindowColor >> 16) & 0xFF)));
+  painter.fillRect(rect(), QColor(int(window_color_ & 0xFF), int((window_color_ >> 8) & 0xFF),
+                                  int((window_color_ >> 16) & 0xFF)));
 }
 
 void TFrmFullscreen::ApplyPointer(bool hidden) {
@@ -174,7 +179,7 @@ void TFrmFullscreen::FormShow() {
   setFont(TakeMainFont(font(), host_->Window()->font()));
   SavedAllowMultiple = host_->AllowMultiple();
   host_->SetAllowMultiple(false);
-  ApplyPointer(HidePointer);
+  ApplyPointer(options_.HidePointer);
   MenSlideshow->setChecked(TimNext->isActive());
   MenNext->setEnabled(!TimNext->isActive());
   MenLast->setEnabled(!TimNext->isActive());
@@ -184,12 +189,12 @@ void TFrmFullscreen::FormShow() {
   MenSaveAs->setText(host_->Translate("FrmMain.MenSaveAs", "Save as..."));
   MenPrint->setText(host_->Translate("FrmMain.MenPrint", "Print"));
   MenClose->setText(host_->Translate("FrmMain.MenClose", "Close"));
-  MenClose->setText(MenClose->text() + host_->ShortcutText(false, false, false, false, false, "Esc"));
-  MenSlideshow->setText(MenSlideshow->text() + host_->ShortcutText(false, false, false, true, false, "2"));
-  MenNext->setText(MenNext->text() + host_->ShortcutText(false, false, false, true, false, "11"));
-  MenLast->setText(MenLast->text() + host_->ShortcutText(false, false, false, true, false, "12"));
-  MenPrint->setText(MenPrint->text() + host_->ShortcutText(true, false, false, false, false, "P"));
-  MenSaveAs->setText(MenSaveAs->text() + host_->ShortcutText(true, false, false, false, false, "S"));
+  MenClose->setText(MenClose->text() + host_->ShortcutText({TShortcutKey::Plain, "Esc"}));
+  MenSlideshow->setText(MenSlideshow->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "2"}));
+  MenNext->setText(MenNext->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "11"}));
+  MenLast->setText(MenLast->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "12"}));
+  MenPrint->setText(MenPrint->text() + host_->ShortcutText({TShortcutKey::Ctrl, "P"}));
+  MenSaveAs->setText(MenSaveAs->text() + host_->ShortcutText({TShortcutKey::Ctrl, "S"}));
   ShowCurrentPicture();
   FitImageToScreen();
   // Background music; a missing device or an unreadable file leaves the show silent.
@@ -240,7 +245,7 @@ void TFrmFullscreen::TimNextTimer() {
   const int count = host_->PictureCount();
   const int before = host_->FirstSelected();
   MenNextClick();
-  if (before >= 0 && player_rules::show_ran_past_end(before, count) && !LoopShow) {
+  if (before >= 0 && player_rules::show_ran_past_end(before, count) && !options_.LoopShow) {
     Close();
     return;
   }
@@ -248,8 +253,8 @@ void TFrmFullscreen::TimNextTimer() {
 }
 
 void TFrmFullscreen::FormButtonDown(Qt::MouseButton button) {
-  if (HidePointer) ApplyPointer(false);
-  switch (player_rules::button_action(button, PopupEnabled, PlayAutomatically, PopupShown)) {
+  if (options_.HidePointer) ApplyPointer(false);
+  switch (player_rules::button_action(button, options_.PopupEnabled, options_.PlayAutomatically, PopupShown)) {
     case player_rules::ButtonAction::close:
       Close();
       break;
@@ -301,7 +306,7 @@ void TFrmFullscreen::mousePressEvent(QMouseEvent* event) { FormButtonDown(event-
 void TFrmFullscreen::wheelEvent(QWheelEvent* event) { FormWheel(event->angleDelta().y()); }
 
 void TFrmFullscreen::contextMenuEvent(QContextMenuEvent* event) {
-  if (!PopupEnabled) return;
+  if (!options_.PopupEnabled) return;
   PopMainPopup();
   PopMain->exec(event->globalPos());
 }
@@ -317,7 +322,7 @@ void TFrmFullscreen::MenSlideshowClick() {
     StartTimer();
   else
     TimNext->stop();
-  PlayAutomatically = TimNext->isActive();
+  options_.PlayAutomatically = TimNext->isActive();
 }
 
 void TFrmFullscreen::MenNextClick() {

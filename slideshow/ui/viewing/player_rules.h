@@ -56,12 +56,6 @@ enum class ButtonAction { none, close, next, previous };
 ButtonAction button_action(Qt::MouseButton button, bool popup_enabled, bool play_automatically,
                            bool& popup_shown);
 
-// The index the selection moves to from the lowest selected index (-1 when nothing is selected)
-// in a list of count items. forward: next, else previous. Without a sender (from_start) the move
-// goes to the first item (forward) or the last (backward). Nothing selected gives item 0 either
-// way. -1 for an empty list.
-int move_index(int lowest_selected, int count, bool forward, bool from_start);
-
 // After the timer moved the selection: the show has run past its last picture when an item was
 // selected before the move and it was the last one.
 bool show_ran_past_end(int lowest_selected_before, int count);

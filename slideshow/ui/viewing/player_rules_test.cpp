@@ -151,21 +151,7 @@ TEST(ButtonAction, AutomaticPlayWithPopupClosesOnTheSecondPressAfterThePopup) {
   EXPECT_EQ(button_action(Qt::LeftButton, true, true, shown), ButtonAction::close);
 }
 
-TEST(MoveIndex, WrapsAndJumpsToTheEndsWithoutSender) {
-  struct Case {
-    int lowest, count;
-    bool forward, from_start;
-    int expected;
-  };
-  const Case cases[] = {
-      {0, 3, true, false, 1},   {2, 3, true, false, 0},  {1, 3, true, true, 0},
-      {0, 3, false, false, 2},  {2, 3, false, false, 1}, {1, 3, false, true, 2},
-      {-1, 3, true, false, 0},  {-1, 3, false, true, 0}, {0, 0, true, false, -1},
-      {0, 1, true, false, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(move_index(c.lowest, c.count, c.forward, c.from_start), c.expected)
-        << c.lowest << "/" << c.count << " forward " << c.forward << " from start " << c.from_start;
+TEST(ShowRanPastEnd, OnlyWhenTheLastItemWasSelectedBeforeTheMove) {
   EXPECT_TRUE(show_ran_past_end(2, 3));
   EXPECT_FALSE(show_ran_past_end(1, 3));
   EXPECT_FALSE(show_ran_past_end(-1, 3));

@@ -72,7 +72,7 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   EXPECT_EQ(Selected(), 0);
   main.MenNextClick(true);
   EXPECT_EQ(Selected(), 1);
-  EXPECT_EQ(main.Browser->CurrentIndex, 1);
+  EXPECT_EQ(main.Browser->CurrentIndex(), 1);
   main.MenLastClick(true);
   main.MenLastClick(true);
   EXPECT_EQ(Selected(), 2);  // wrapped to the last
@@ -307,7 +307,7 @@ TEST_F(Player, F2SwitchesTheTimerAndTheMenuFollows) {
   EXPECT_TRUE(timer_before);
   EXPECT_FALSE(timer_after);
   EXPECT_TRUE(next_enabled);
-  EXPECT_FALSE(FrmFullscreen->PlayAutomatically);  // kept for the next show of this run
+  EXPECT_FALSE(FrmFullscreen->Options().PlayAutomatically);  // kept for the next show of this run
 }
 
 TEST_F(Player, ShownCaptionsCarryTheirShortcutsAndAllowMultipleIsRestored) {

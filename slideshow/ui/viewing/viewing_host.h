@@ -38,6 +38,14 @@ class TPictureWindowHost {
   virtual void PointerOverPicture() = 0;
 };
 
+// A shortcut of the player's menu as its caption names it: a key alone ("Esc"), a function key
+// ("2" for F2) or Ctrl with a key. The main window words it in the language in use.
+struct TShortcutKey {
+  enum Kind { Plain, FunctionKey, Ctrl };
+  Kind kind = Plain;
+  QString key;
+};
+
 class TPlayerHost {
  public:
   virtual ~TPlayerHost() = default;
@@ -46,7 +54,7 @@ class TPlayerHost {
   virtual TFrmPicChild* ActivePicture() const = 0;
   // The caption for key in the language in use, and a shortcut text in its key names.
   virtual QString Translate(const QString& key, const QString& builtIn) const = 0;
-  virtual QString ShortcutText(bool ctrl, bool shift, bool alt, bool fKey, bool del, const QString& key) const = 0;
+  virtual QString ShortcutText(const TShortcutKey& shortcut) const = 0;
   // The place of the shown picture in the list (" (3/10)").
   virtual QString PositionText() const = 0;
   // Window > Allow multiple: off while the player runs.
