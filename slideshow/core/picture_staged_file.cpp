@@ -1,5 +1,6 @@
 #include "slideshow/core/picture_staged_file.h"
 
+#include "slideshow/core/file_extension.h"
 #include "slideshow/core/native_file_name.h"
 
 #include <QFileInfo>
@@ -36,8 +37,7 @@ picture_staged_file::picture_staged_file(const QString& target) {
   // the picture writers choose the format.
   const QFileInfo info(target);
   if (info.fileName().isEmpty()) return;
-  const QString suffix = info.suffix();
-  const QByteArray tail = suffix.isEmpty() ? QByteArray() : "." + native_file_name::Encode(suffix);
+  const QByteArray tail = native_file_name::Encode(file_extension::Of(target));
   const QByteArray name = native_file_name::Encode(target);
   // The picture library and the metadata writer write the temporary by its name.
   if (file_.open(std::string(name.constData(), size_t(name.size())),

@@ -3,6 +3,8 @@
 // items onto each other.
 #include "slideshow/ui/browser/picture_list.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -294,7 +296,7 @@ void SetItemFacts(QListWidgetItem* item, const QString& path, const native_file_
                   const QString& hintFormat) {
   QString sizeText = QStringLiteral("0");
   QString dateText, infoText;
-  QString type = rules::ExtensionOf(path);
+  QString type = file_extension::Of(path);
   if (facts.isFile) {
     sizeText = rules::SizeText(facts.size);
     dateText = rules::DateText(facts.modified);

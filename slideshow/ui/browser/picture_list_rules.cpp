@@ -1,5 +1,7 @@
 #include "slideshow/ui/browser/picture_list_rules.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <charconv>
 #include <limits>
 
@@ -48,12 +50,6 @@ QString FillHint(const QString& format, const QString& name, const QString& type
 QString FileNameOf(const QString& path) {
   int slash = path.lastIndexOf(u'/');
   return slash < 0 ? path : path.mid(slash + 1);
-}
-
-QString ExtensionOf(const QString& path) {
-  QString name = FileNameOf(path);
-  int dot = name.lastIndexOf(u'.');
-  return dot < 0 ? QString() : name.mid(dot);
 }
 
 QString MeasurementsText(int height, int width) {
@@ -221,7 +217,7 @@ std::vector<DropStep> PlanDrop(const QStringList& names,
                                const std::function<bool(const QString&)>& isFolder) {
   std::vector<DropStep> plan;
   for (const QString& name : names) {
-    if (ExtensionOf(name).toUpper() == QStringLiteral(".LVFL")) {
+    if (file_extension::LowerOf(name) == QStringLiteral(".lvfl")) {
       plan.push_back({DropAction::LoadFileList, name});
     } else if (isFolder(name)) {
       plan.push_back({DropAction::OpenFolder, name});

@@ -28,10 +28,6 @@ QString DateText(const QDateTime& lastWrite);
 QString FillHint(const QString& format, const QString& name, const QString& type,
                  const QString& size, const QString& date);
 
-// The extension of a file name with its dot, from the last "." of the name part; empty when
-// there is none.
-QString ExtensionOf(const QString& path);
-
 // The file-name part of a path.
 QString FileNameOf(const QString& path);
 

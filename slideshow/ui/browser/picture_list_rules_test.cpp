@@ -37,13 +37,7 @@ TEST(PictureListRules, HintFillsItsFourPlacesInOrderAndIsNoPrintfFormat) {
   EXPECT_EQ(rules::FillHint("%s%", "%s", "b", "c", "d"), "%s%");
 }
 
-TEST(PictureListRules, ExtensionComesFromTheLastDotOfTheName) {
-  struct Case {
-    const char* path;
-    const char* ext;
-  } cases[] = {{"/p/a.JPG", ".JPG"}, {"/p/a.b.png", ".png"}, {"/p.d/name", ""},
-               {"/p/name.", "."},    {"a.gif", ".gif"},      {"/p/.hidden", ".hidden"}};
-  for (const Case& c : cases) EXPECT_EQ(rules::ExtensionOf(c.path), QString(c.ext)) << c.path;
+TEST(PictureListRules, NamesAndMeasurements) {
   EXPECT_EQ(rules::FileNameOf("/p/q/a.jpg"), "a.jpg");
   EXPECT_EQ(rules::MeasurementsText(768, 1024), "768 * 1024");
 }

@@ -1,5 +1,7 @@
 #include "slideshow/ui/creators/animation_creation.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -196,7 +198,7 @@ QStringList AviArguments(const QString& output, bool compress, int compression, 
   QStringList args{"-i", "clp", "-o", base, "-k", "10"};
   if (compress) args << "-q" << QString::number(10 * compression);
   args << "-f" << RateText(rate);
-  if (!music.isEmpty() && QFileInfo(music).suffix().toUpper() == "WAV")
+  if (!music.isEmpty() && file_extension::LowerOf(music) == ".wav")
     args << "-w" << QFileInfo(music).absoluteFilePath();
   return args;
 }

@@ -2,6 +2,8 @@
 // executable_creation / animation_creation / game_creation through the creation runner.
 #include "slideshow/ui/creators/creators.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -131,7 +133,7 @@ void TCreators::MenCreateEXEClick() {
   }
   if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
     const QString name = dialog->selectedFiles().first();
-    if (show_creation::lower_extension(name) == ".scr") host_->UseLoop();
+    if (file_extension::LowerOf(name) == ".scr") host_->UseLoop();
     CreateExecutable(name);
   }
   disconnect(chosen_filter);

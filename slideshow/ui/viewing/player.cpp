@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "slideshow/core/file_extension.h"
 #include "slideshow/ui/shared/dialog_lend.h"
 #include "slideshow/ui/shared/main_font.h"
 #include "slideshow/ui/viewing/background_music.h"
@@ -339,9 +340,7 @@ void TFrmFullscreen::MenSaveAsClick() {
   if (window == nullptr || saving_) return;
   bool running = TimNext->isActive();
   TimNext->stop();
-  const QString name = QFileInfo(window->PictureFile).fileName();
-  const int dot = name.lastIndexOf('.');
-  const QString ext = dot < 0 ? QString() : name.mid(dot);
+  const QString ext = file_extension::Of(window->PictureFile);
   QFileDialog* dialog = host_->SaveDialog();
   if (!ext.isEmpty() && dialog) {
     // The main window's dialog comes up in front of the player, its question whether to replace
