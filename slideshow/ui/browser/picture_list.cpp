@@ -4,6 +4,7 @@
 #include "slideshow/ui/browser/picture_list.h"
 
 #include "slideshow/core/file_extension.h"
+#include "slideshow/ui/shared/dialog_filters.h"
 
 #include <QDir>
 #include <QDrag>
@@ -182,14 +183,9 @@ QHash<QString, CarriedThumbnail> CarriedThumbnails(QListWidget* list, const TIma
 // ---- Dialogs ---------------------------------------------------------------------------------
 
 QStringList RunFilteredDialog(QFileDialog* dialog, const QString& filter, const QString& suffix, bool useSuffix) {
-  QStringList previous = dialog->nameFilters();
-  QString previousSuffix = dialog->defaultSuffix();
-  dialog->setNameFilters(rules::DialogFilters(filter));
-  if (useSuffix) dialog->setDefaultSuffix(suffix);
+  const tavrolin::TFilterForOneUse use(dialog, filter, useSuffix ? suffix : QString());
   QStringList chosen;
   if (dialog->exec() == QDialog::Accepted) chosen = dialog->selectedFiles();
-  dialog->setNameFilters(previous);
-  if (useSuffix) dialog->setDefaultSuffix(previousSuffix);
   return chosen;
 }
 

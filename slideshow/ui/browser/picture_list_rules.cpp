@@ -229,16 +229,6 @@ std::vector<DropStep> PlanDrop(const QStringList& names,
   return plan;
 }
 
-QStringList DialogFilters(const QString& filter) {
-  QStringList parts = filter.split(u'|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
-    out << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
-  }
-  return out;
-}
-
 QString JoinFolderEntry(const QString& folder, const QString& entry) {
   if (folder.endsWith(u'/')) return folder + entry;
   return folder + u'/' + entry;

@@ -83,10 +83,6 @@ struct DropStep {
 std::vector<DropStep> PlanDrop(const QStringList& names,
                                const std::function<bool(const QString&)>& isFolder);
 
-// A dialog filter written as "description|patterns|description|patterns" (patterns separated by
-// ";") as Qt's file dialogs take it: one "description (patterns)" entry per pair.
-QStringList DialogFilters(const QString& filter);
-
 // A folder and a name in it joined with one separator, also when the folder ends with one (the
 // root "/").
 QString JoinFolderEntry(const QString& folder, const QString& entry);

@@ -167,11 +167,7 @@ TEST(PictureListRules, DroppedNamesStopAtTheFirstFolder) {
   EXPECT_TRUE(rules::PlanDrop({}, isFolder).empty());
 }
 
-TEST(PictureListRules, FiltersAndJoinedPaths) {
-  EXPECT_EQ(rules::DialogFilters("Lumivex file list|*.lvfl"), QStringList{"Lumivex file list (*.lvfl)"});
-  EXPECT_EQ(rules::DialogFilters("Sound files (MP3,WAV)|*.mp3;*.wav|All|*.*"),
-            (QStringList{"Sound files (MP3,WAV) (*.mp3 *.wav)", "All (*.*)"}));
-  EXPECT_TRUE(rules::DialogFilters("").isEmpty());
+TEST(PictureListRules, JoinedPaths) {
   // The root folder gives one separator, like every other folder.
   EXPECT_EQ(rules::JoinFolderEntry("/", "a.jpg"), "/a.jpg");
   EXPECT_EQ(rules::JoinFolderEntry("/photos", "a.jpg"), "/photos/a.jpg");

@@ -58,6 +58,7 @@
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/settings/languages.h"
+#include "slideshow/ui/shared/dialog_filters.h"
 #include "slideshow/ui/settings/settings_files.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
