@@ -8,6 +8,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -488,6 +489,22 @@ TEST_F(PictureFiles, SaveReplacesAnExistingFileAndKeepsItsMode) {
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
   EXPECT_EQ(QFile::permissions(path("over.png")) & mode_bits,
             QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+}
+
+// A save killed before its rename leaves its temporary (no writer holds it any more): the next
+// save of the same picture removes it. A new picture gets 0666 less the umask, as any new file.
+TEST_F(PictureFiles, SaveRemovesAKilledSavesTemporaryAndGivesANewFileTheUmasksMode) {
+  ASSERT_TRUE(write_file(path("shot.jpg.~Ab3dE9.jpg"), "cut"));
+  class_picture holder(devil_installed() ? folder_with_system_devil() : folder_without_devil());
+  ASSERT_TRUE(holder.take_graphic(gradient()));
+  const mode_t old_mask = ::umask(002);
+  const int result = holder.save(path("shot.jpg"));
+  ::umask(old_mask);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shot.jpg"});
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path("shot.jpg")).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, mode_t(0664));
 }
 
 TEST_F(PictureFiles, SaveIntoAMissingFolderFails) {

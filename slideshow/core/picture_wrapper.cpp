@@ -1,5 +1,7 @@
 #include "slideshow/core/picture_wrapper.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +31,7 @@ QImage opaque(const QImage& graphic, QColor background) {
   return flat;
 }
 
-QString extension(const QString& file_name) {
-  return QFileInfo(file_name).suffix().toLower();
-}
+QString extension(const QString& file_name) { return file_extension::LowerOf(file_name).mid(1); }
 
 bool open_reader(const QString& file_name, QFile& file, QImageReader& reader) {
   if (!native_file_name::OpenForReading(file, file_name)) return false;

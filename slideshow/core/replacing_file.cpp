@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "slideshow/core/folder_lock.h"
@@ -59,7 +61,21 @@ int RemoveLeftOversLocked(const std::string& folder, const std::string& name, st
   return removed;
 }
 
+// The process's umask, read without changing it: setting it to read it back would, for that moment,
+// give files other threads create the wrong mode.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
+
+mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
 int RemoveLeftOverTemporaries(const std::string& target, std::string_view suffix) {
   const std::string folder = FolderOf(target);
@@ -141,7 +157,7 @@ bool ReplacingFile::commit(int mode) {
   struct stat old {};
   const mode_t wanted = mode >= 0                              ? static_cast<mode_t>(mode)
                         : ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                             : 0644;
+                                                             : NewFileMode();
   bool ok = true;
   if (handed_over_) {
     // The writer may have put another file at the name: the file that is renamed is the one

@@ -38,8 +38,8 @@ class ReplacingFile {
   // Hands the name to code that writes the file itself, in place (opening it by its name); the
   // descriptor stays open, so the file stays locked as this writer's.
   bool close_for_writer();
-  // Syncs, gives the file mode (a negative mode: the earlier target's mode, or 0644 when there
-  // is none), and renames it over the target.
+  // Syncs, gives the file mode (a negative mode: the earlier target's mode, or NewFileMode()
+  // when there is none), and renames it over the target.
   bool commit(int mode = -1);
   // Removes the temporary file.
   void abandon();
@@ -54,6 +54,9 @@ class ReplacingFile {
   std::string target_;
   std::string temp_;
 };
+
+// The mode a program's new file gets: 0666 less the process's umask.
+mode_t NewFileMode();
 
 // The temporaries of target with suffix ("target.~XXXXXX" + suffix) in its folder that no living
 // writer holds are removed; the number removed. The folder is locked meanwhile.

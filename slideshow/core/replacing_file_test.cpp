@@ -1,8 +1,9 @@
 // Left-over temporaries: the ones no living writer holds go when the next writer of the same
-// target opens; a living writer's, and every other name, stay.
+// target opens; a living writer's, and every other name, stay. The mode a committed file gets.
 #include "slideshow/core/replacing_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,45 @@ TEST_F(ReplacingFileTest, OpeningRemovesOnlyTheTargetsTemporariesThatNoWriterHol
   EXPECT_EQ(slideshow::RemoveLeftOverTemporaries(target, ".swf"), 1);  // the one with the suffix
   expected.erase("show.gif.~Ab3dE9.swf");
   EXPECT_EQ(Names(), expected);
+}
+
+// A file replacing an existing one keeps that file's mode; a new one gets 0666 less the umask
+// (whatever the umask, not a fixed 0644); a mode the caller asks for (an executable's) wins.
+TEST_F(ReplacingFileTest, ACommittedFileGetsTheEarlierModeTheUmasksOrTheOneAskedFor) {
+  struct Case {
+    const char* name;
+    mode_t umask;
+    int earlier;  // the existing target's mode, -1: no target
+    int asked;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"new under 022", 022, -1, -1, 0644},
+      {"new under 002", 002, -1, -1, 0664},
+      {"new under 077", 077, -1, -1, 0600},
+      {"replacing keeps its mode", 022, 0640, -1, 0640},
+      {"replacing keeps a mode wider than the umask's", 077, 0664, -1, 0664},
+      {"asked for on a new file", 022, -1, 0755, 0755},
+      {"asked for over an existing file", 022, 0644, 0755, 0755},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = (dir_ / "out.bin").string();
+    fs::remove(target);
+    if (c.earlier >= 0) {
+      Touch("out.bin");
+      ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.earlier)), 0);
+    }
+    const mode_t old_mask = ::umask(c.umask);
+    EXPECT_EQ(slideshow::NewFileMode(), 0666 & ~c.umask);
+    slideshow::ReplacingFile file;
+    const bool written = file.open(target) && file.write("new") && file.commit(c.asked);
+    ::umask(old_mask);
+    ASSERT_TRUE(written);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.expected);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // items onto each other.
 #include "slideshow/ui/browser/picture_list.h"
 
+#include "slideshow/core/file_extension.h"
+#include "slideshow/ui/shared/dialog_filters.h"
+
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -181,14 +184,9 @@ QHash<QString, CarriedThumbnail> CarriedThumbnails(QListWidget* list, const TIma
 // ---- Dialogs ---------------------------------------------------------------------------------
 
 QStringList RunFilteredDialog(QFileDialog* dialog, const QString& filter, const QString& suffix, bool useSuffix) {
-  QStringList previous = dialog->nameFilters();
-  QString previousSuffix = dialog->defaultSuffix();
-  dialog->setNameFilters(rules::DialogFilters(filter));
-  if (useSuffix) dialog->setDefaultSuffix(suffix);
+  const tavrolin::TFilterForOneUse use(dialog, filter, useSuffix ? suffix : QString());
   QStringList chosen;
   if (dialog->exec() == QDialog::Accepted) chosen = dialog->selectedFiles();
-  dialog->setNameFilters(previous);
-  if (useSuffix) dialog->setDefaultSuffix(previousSuffix);
   return chosen;
 }
 
@@ -303,7 +301,7 @@ void SetItemFacts(QListWidgetItem* item, const QString& path, const native_file_
                   const QString& hintFormat) {
   QString sizeText = QStringLiteral("0");
   QString dateText, infoText;
-  QString type = rules::ExtensionOf(path);
+  QString type = file_extension::Of(path);
   if (facts.isFile) {
     sizeText = rules::SizeText(facts.size);
     dateText = rules::DateText(facts.modified);

@@ -1,5 +1,7 @@
 #include "slideshow/ui/browser/picture_list_rules.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <charconv>
 #include <limits>
 
@@ -50,12 +52,6 @@ QString FillHint(const QString& format, const QString& name, const QString& type
 QString FileNameOf(const QString& path) {
   int slash = path.lastIndexOf(u'/');
   return slash < 0 ? path : path.mid(slash + 1);
-}
-
-QString ExtensionOf(const QString& path) {
-  QString name = FileNameOf(path);
-  int dot = name.lastIndexOf(u'.');
-  return dot < 0 ? QString() : name.mid(dot);
 }
 
 QString MeasurementsText(int height, int width) {
@@ -195,7 +191,7 @@ std::vector<DropStep> PlanDrop(const QStringList& names,
                                const std::function<bool(const QString&)>& isFolder) {
   std::vector<DropStep> plan;
   for (const QString& name : names) {
-    if (ExtensionOf(name).toUpper() == QStringLiteral(".LVFL")) {
+    if (file_extension::LowerOf(name) == QStringLiteral(".lvfl")) {
       plan.push_back({DropAction::LoadFileList, name});
     } else if (isFolder(name)) {
       plan.push_back({DropAction::OpenFolder, name});
@@ -205,16 +201,6 @@ std::vector<DropStep> PlanDrop(const QStringList& names,
     }
   }
   return plan;
-}
-
-QStringList DialogFilters(const QString& filter) {
-  QStringList parts = filter.split(u'|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
-    out << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
-  }
-  return out;
 }
 
 QString JoinFolderEntry(const QString& folder, const QString& entry) {

@@ -28,10 +28,6 @@ QString DateText(const QDateTime& lastWrite);
 QString FillHint(const QString& format, const QString& name, const QString& type,
                  const QString& size, const QString& date);
 
-// The extension of a file name with its dot, from the last "." of the name part; empty when
-// there is none.
-QString ExtensionOf(const QString& path);
-
 // The file-name part of a path.
 QString FileNameOf(const QString& path);
 
@@ -81,10 +77,6 @@ struct DropStep {
 // ends the plan (later names are ignored).
 std::vector<DropStep> PlanDrop(const QStringList& names,
                                const std::function<bool(const QString&)>& isFolder);
-
-// A dialog filter written as "description|patterns|description|patterns" (patterns separated by
-// ";") as Qt's file dialogs take it: one "description (patterns)" entry per pair.
-QStringList DialogFilters(const QString& filter);
 
 // A folder and a name in it joined with one separator, also when the folder ends with one (the
 // root "/").

@@ -37,13 +37,7 @@ TEST(PictureListRules, HintFillsItsFourPlacesInOrderAndIsNoPrintfFormat) {
   EXPECT_EQ(rules::FillHint("%s%", "%s", "b", "c", "d"), "%s%");
 }
 
-TEST(PictureListRules, ExtensionComesFromTheLastDotOfTheName) {
-  struct Case {
-    const char* path;
-    const char* ext;
-  } cases[] = {{"/p/a.JPG", ".JPG"}, {"/p/a.b.png", ".png"}, {"/p.d/name", ""},
-               {"/p/name.", "."},    {"a.gif", ".gif"},      {"/p/.hidden", ".hidden"}};
-  for (const Case& c : cases) EXPECT_EQ(rules::ExtensionOf(c.path), QString(c.ext)) << c.path;
+TEST(PictureListRules, NamesAndMeasurements) {
   EXPECT_EQ(rules::FileNameOf("/p/q/a.jpg"), "a.jpg");
   EXPECT_EQ(rules::MeasurementsText(768, 1024), "768 * 1024");
 }
@@ -168,11 +162,7 @@ TEST(PictureListRules, DroppedNamesStopAtTheFirstFolder) {
   EXPECT_TRUE(rules::PlanDrop({}, isFolder).empty());
 }
 
-TEST(PictureListRules, FiltersAndJoinedPaths) {
-  EXPECT_EQ(rules::DialogFilters("Lumivex file list|*.lvfl"), QStringList{"Lumivex file list (*.lvfl)"});
-  EXPECT_EQ(rules::DialogFilters("Sound files (MP3,WAV)|*.mp3;*.wav|All|*.*"),
-            (QStringList{"Sound files (MP3,WAV) (*.mp3 *.wav)", "All (*.*)"}));
-  EXPECT_TRUE(rules::DialogFilters("").isEmpty());
+TEST(PictureListRules, JoinedPaths) {
   // The root folder gives one separator, like every other folder.
   EXPECT_EQ(rules::JoinFolderEntry("/", "a.jpg"), "/a.jpg");
   EXPECT_EQ(rules::JoinFolderEntry("/photos", "a.jpg"), "/photos/a.jpg");

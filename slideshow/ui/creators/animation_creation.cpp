@@ -1,5 +1,7 @@
 #include "slideshow/ui/creators/animation_creation.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +78,7 @@ class ConverterStage {
   QString made(const char* suffix) const { return folder_->filePath(QString("out") + suffix); }
 
   // Syncs what the converter made, keeps the earlier output aside, and renames the new file
-  // over the output; the earlier output's permission bits, or 0644 for a new one.
+  // over the output; the earlier output's permission bits, or a new file's usual ones.
   bool PutInPlace(const QString& file) {
     const std::string target = FileSystemName(output_), made_name = FileSystemName(file);
     struct stat old {};
@@ -85,7 +87,7 @@ class ConverterStage {
     if (had_old && !S_ISREG(old.st_mode)) return false;
     const int fd = ::open(made_name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, had_old ? (old.st_mode & 07777) : 0644) == 0 && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, had_old ? (old.st_mode & 07777) : slideshow::NewFileMode()) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok) return false;
     if (had_old) {
@@ -196,7 +198,7 @@ QStringList AviArguments(const QString& output, bool compress, int compression, 
   QStringList args{"-i", "clp", "-o", base, "-k", "10"};
   if (compress) args << "-q" << QString::number(10 * compression);
   args << "-f" << RateText(rate);
-  if (!music.isEmpty() && QFileInfo(music).suffix().toUpper() == "WAV")
+  if (!music.isEmpty() && file_extension::LowerOf(music) == ".wav")
     args << "-w" << QFileInfo(music).absoluteFilePath();
   return args;
 }

@@ -2,6 +2,9 @@
 // show_creation / animation_creation / game_creation through the creation runner.
 #include "slideshow/ui/creators/creators.h"
 
+#include "slideshow/core/file_extension.h"
+#include "slideshow/ui/shared/dialog_filters.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -21,22 +24,11 @@
 
 namespace {
 
-// "desc|pattern|desc|pattern" as the file dialog's filters.
-QStringList DialogFilters(const QString& filter) {
-  const QStringList parts = filter.split('|');
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  return filters;
-}
-
 // Runs the save dialog with one file type; the name it already holds takes that extension. The
 // dialog goes back to the file-list filter afterwards, confirmed or not. Empty when cancelled.
 QString AskOutput(QFileDialog* dialog, const QString& fileListFilter, const QString& filter,
                   const QString& extension) {
-  const QString suffix = dialog->defaultSuffix();
-  dialog->setNameFilters(tavrolin::DialogNameFilters(filter));
-  dialog->setDefaultSuffix(extension);
+  const tavrolin::TFilterForOneUse use(dialog, filter, extension, fileListFilter);
   const QStringList selected = dialog->selectedFiles();
   if (!selected.isEmpty() && !selected.first().isEmpty() && !QFileInfo(selected.first()).isDir()) {
     const QFileInfo file(selected.first());
@@ -45,8 +37,6 @@ QString AskOutput(QFileDialog* dialog, const QString& fileListFilter, const QStr
   QString chosen;
   if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
     chosen = dialog->selectedFiles().first();
-  dialog->setDefaultSuffix(suffix);
-  dialog->setNameFilters(tavrolin::DialogNameFilters(fileListFilter));
   return chosen;
 }
 
@@ -116,11 +106,10 @@ TCreators::TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host,
 void TCreators::MenCreateEXEClick() {
   if (host_->PictureCount() == 0 || creation::Running()) return;
   QFileDialog* dialog = save_dialog_();
-  const QStringList filters = DialogFilters("(*.EXE)|*.exe|(*.SCR)|*.scr");
-  dialog->setNameFilters(filters);
+  // Back to the file-list filter afterwards, confirmed or not.
+  const tavrolin::TFilterForOneUse use(dialog, "(*.EXE)|*.exe|(*.SCR)|*.scr", "exe", host_->FileListFilter());
+  const QStringList filters = use.Filters();
   dialog->selectNameFilter(filters.first());
-  const QString suffix = dialog->defaultSuffix();
-  dialog->setDefaultSuffix("exe");
   const auto chosen_filter = connect(dialog, &QFileDialog::filterSelected, this,
                                      [dialog, filters](const QString& filter) {
                                        dialog->setDefaultSuffix(filter == filters.last() ? "scr" : "exe");
@@ -132,12 +121,10 @@ void TCreators::MenCreateEXEClick() {
   }
   if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
     const QString name = dialog->selectedFiles().first();
-    if (show_creation::lower_extension(name) == ".scr") host_->UseLoop();
+    if (file_extension::LowerOf(name) == ".scr") host_->UseLoop();
     CreateExecutable(name);
   }
   disconnect(chosen_filter);
-  dialog->setDefaultSuffix(suffix);
-  dialog->setNameFilters(DialogFilters(host_->FileListFilter()));
 }
 
 void TCreators::CreateExecutable(const QString& outputPath) {

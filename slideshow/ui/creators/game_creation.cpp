@@ -1,5 +1,7 @@
 #include "slideshow/ui/creators/game_creation.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +74,7 @@ Result CreateGame(const QString& output, const QString& template_file, int count
     }
     const QString& path = job.paths[i];
     QString data_file = path;
-    if (QFileInfo(path).suffix().toLower() != "jpg" || job.compress || job.limit_size) {
+    if (file_extension::LowerOf(path) != ".jpg" || job.compress || job.limit_size) {
       if (!copies) copies = work_folder::Make(job.temp_folder, "game-");
       if (!copies) {
         result = failed;

@@ -1,5 +1,7 @@
 #include "slideshow/ui/creators/show_creation.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,8 +27,7 @@ QString file_name_of(const QString& path) { return QFileInfo(path).fileName(); }
 // The file name of path with its extension replaced by ".jpg" (appended when it has none).
 QString converted_name(const QString& path) {
   const QString name = file_name_of(path);
-  const int dot = name.lastIndexOf('.');
-  return (dot < 0 ? name : name.left(dot)) + ".jpg";
+  return name.chopped(file_extension::Of(name).size()) + ".jpg";
 }
 
 // A folder of this creation's own for the converted copies. Each copy keeps the name it is
@@ -70,12 +71,6 @@ int number_or(const QString& text, int fallback) {
 
 int quality_for(const QString& compress_text) { return 100 - number_or(compress_text, 0); }
 
-QString lower_extension(const QString& path) {
-  const QString name = file_name_of(path);
-  const int dot = name.lastIndexOf('.');
-  return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
 bool stored_unchanged(const QString& extension, const PictureOptions& options, bool turn) {
   if (extension == ".gif") return true;
   static const QStringList kept = {".jpeg", ".jpg", ".ico", ".bmp", ".wmf"};
@@ -114,7 +109,7 @@ Result create_executable(const ShowCreation& creation, const QString& out,
       result.outcome = Outcome::stopped;
       return result;
     }
-    const QString ext = lower_extension(item.path);
+    const QString ext = file_extension::LowerOf(item.path);
     bool turn = false;
     if ((ext == ".jpeg" || ext == ".jpg") && creation.picture.exif_rotation) {
       class_picture test(creation.library_folder);

@@ -64,8 +64,6 @@ int quality_for(const QString& compress_text);
 // Whether a picture with this extension (lower case, with its dot) goes in unchanged. turn is
 // whether its EXIF orientation asks for a turn (only ever set for JPEG files).
 bool stored_unchanged(const QString& extension, const PictureOptions& options, bool turn);
-// The lower-case extension with its dot ("" without one) of a path's file name.
-QString lower_extension(const QString& path);
 
 // Writes the slideshow executable out, replacing an earlier file only when the new one is whole.
 // A list of which no picture could be stored fails (a show with nothing to show); STOP leaves

@@ -95,8 +95,6 @@ TEST(CreationNumbers, TextBoxesFallBackWhenNotANumber) {
   EXPECT_EQ(quality_for("20"), 80);
   EXPECT_EQ(quality_for("5"), 95);
   EXPECT_EQ(quality_for("much"), 100);
-  EXPECT_EQ(lower_extension("/a/b.c/Photo.JPG"), ".jpg");
-  EXPECT_EQ(lower_extension("/a/b.c/photo"), "");
 }
 
 TEST(CreationNumbers, WhichPicturesAreStoredAsTheyAre) {

@@ -1,28 +1,23 @@
 #include "slideshow/ui/main_window/command_line.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace tavrolin {
 
-QString LowerSuffix(const QString& path) {
-  const int slash = path.lastIndexOf('/');
-  const int dot = path.lastIndexOf('.');
-  if (dot < 0 || dot < slash) return QString();
-  return path.mid(dot).toLower();
-}
-
 bool IsInstanceSwitch(const QString& argument) { return argument.compare("/s", Qt::CaseInsensitive) == 0; }
 
 bool IsCreatorOutput(const QString& path) {
-  const QString ext = LowerSuffix(path);
+  const QString ext = file_extension::LowerOf(path);
   return ext == ".avi" || ext == ".gif" || ext == ".swf" || ext == ".exe" || ext == ".scr";
 }
 
 int ListWithOutputIndex(const QStringList& arguments) {
   for (int i = 0; i < arguments.size(); ++i) {
     const QString& arg = arguments[i];
-    if (LowerSuffix(arg) == ".lvfl") return i + 6 < arguments.size() ? i : -1;
+    if (file_extension::LowerOf(arg) == ".lvfl") return i + 6 < arguments.size() ? i : -1;
     if (IsInstanceSwitch(arg)) continue;
     if (QFileInfo(arg).isDir()) return -1;
   }
@@ -47,7 +42,7 @@ QStringList PrepareArguments(const QStringList& arguments, const QString& start_
     }
     const QString path = arg.isEmpty() ? arg : QDir::cleanPath(start.absoluteFilePath(arg));
     prepared << path;
-    if (LowerSuffix(path) == ".lvfl") values_left = 5;
+    if (file_extension::LowerOf(path) == ".lvfl") values_left = 5;
   }
   return prepared;
 }

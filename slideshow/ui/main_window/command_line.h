@@ -8,9 +8,6 @@
 
 namespace tavrolin {
 
-// The extension of a path's file name in lower case, dot included ("" when it has none).
-QString LowerSuffix(const QString& path);
-
 // "/s" in any case: the single-instance switch, never a file.
 bool IsInstanceSwitch(const QString& argument);
 

@@ -8,8 +8,6 @@
 namespace {
 
 TEST(CommandLine, SuffixesSwitchesAndOutputs) {
-  EXPECT_EQ(tavrolin::LowerSuffix("/a.b/show.GIF"), QString(".gif"));
-  EXPECT_EQ(tavrolin::LowerSuffix("/a.b/show"), QString());
   EXPECT_TRUE(tavrolin::IsInstanceSwitch("/S"));
   EXPECT_FALSE(tavrolin::IsInstanceSwitch("/show"));
   for (const char* out : {"a.avi", "a.GIF", "a.swf", "a.Exe", "a.scr"}) EXPECT_TRUE(tavrolin::IsCreatorOutput(out)) << out;

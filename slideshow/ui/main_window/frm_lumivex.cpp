@@ -2,6 +2,8 @@
 // creation, close, drops, scaling to the screen's resolution, Refresh and Allow multiple.
 #include "slideshow/ui/main_window/frm_lumivex.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +58,7 @@
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/settings/languages.h"
+#include "slideshow/ui/shared/dialog_filters.h"
 #include "slideshow/ui/settings/settings_files.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
@@ -78,8 +81,6 @@ void SetDialogFilter(QFileDialog* dialog, const QString& filter) {
   dialog->setProperty("Filter", filter);
   dialog->setNameFilters(tavrolin::DialogNameFilters(filter));
 }
-
-using tavrolin::LowerSuffix;
 
 // Runs `fit` when a widget's font has changed.
 class FitOnFontChange : public QObject {
@@ -217,7 +218,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
     const QString first = start.Arguments.first();
     if (QFileInfo::exists(first)) {
-      if (LowerSuffix(first) != ".lvfl") Browser->PointFileBoxAt(first);
+      if (file_extension::LowerOf(first) != ".lvfl") Browser->PointFileBoxAt(first);
       CommandLineGiven = true;
     }
   }
@@ -738,7 +739,7 @@ void TFrmLumivex::ExamineCommandLine() {
   const QStringList& args = g_arguments;
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
-    if (LowerSuffix(arg) == ".lvfl") {
+    if (file_extension::LowerOf(arg) == ".lvfl") {
       auto value = [&args, i](int k) -> const QString* { return i + k < args.size() ? &args[i + k] : nullptr; };
       // An output of a kind the program makes turns the run into an unattended creation from
       // here on: a file list that cannot be read ends it with a message on standard error.
@@ -783,7 +784,7 @@ void TFrmLumivex::ExamineCommandLine() {
       }
       if (create) {
         const QString output = QFileInfo(*value(6)).absoluteFilePath();
-        const QString ext = LowerSuffix(output);
+        const QString ext = file_extension::LowerOf(output);
         if (ext == ".avi")
           Creators->CreateAviClip(output);
         else if (ext == ".gif")

@@ -18,6 +18,7 @@
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/shared/color_panel.h"
+#include "slideshow/ui/shared/dialog_filters.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 
@@ -118,7 +119,7 @@ void TFrmLumivex::PopArrangeNameAscClick(QAction* item) {
 void TFrmLumivex::PopOpenClick() { LisFilesDblClick(); }
 
 void TFrmLumivex::BtnAddClick() {
-  if (EditorAfterShow) OpdFile->setNameFilters(rules::DialogFilters(ReducedFilter));
+  if (EditorAfterShow) OpdFile->setNameFilters(tavrolin::DialogNameFilters(ReducedFilter));
   if (OpdFile->exec() != QDialog::Accepted) return;
   for (const QString& file : OpdFile->selectedFiles()) Browser->AddFileToList(file, true);
 }

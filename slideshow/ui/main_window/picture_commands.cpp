@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "slideshow/core/file_extension.h"
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/picture_list.h"
@@ -50,11 +51,7 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QS
   window->PictureFile = path;
   window->PictureName = storedName.isEmpty() ? QFileInfo(path).fileName() : storedName;
   window->setWindowTitle(storedName.isEmpty() ? native_file_name::Displayed(window->PictureName) : storedName);
-  const QString ext = [&] {
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.lastIndexOf('.');
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-  }();
+  const QString ext = file_extension::LowerOf(path);
   picture_loading::Request request;
   request.path = path;
   request.name = storedName;

@@ -12,11 +12,6 @@ namespace tavrolin {
 // (files written on Linux), anything else as Windows-1252 (files written on Windows).
 QString DecodeLanguageText(const std::string& bytes);
 
-// A dialog filter "Description|*.A;*.B|Description|*.C" as Qt name filters
-// ("Description (*.A *.a *.B *.b)"). Patterns are also offered in lower case, since file names
-// on Linux keep their case.
-QStringList DialogNameFilters(const QString& filter);
-
 // The word between the last "_" before the first "." of a language file's name and that ".":
 // "Tavrolin_Svenska.ini" gives "Svenska"; a name without both gives "".
 QString HelpWordOf(const QString& languageFile);

@@ -30,22 +30,6 @@ QString DecodeLanguageText(const std::string& bytes) {
   return text;
 }
 
-QStringList DialogNameFilters(const QString& filter) {
-  QStringList result;
-  const QStringList parts = filter.split('|');
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns;
-    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-      const QString t = p.trimmed();
-      if (t.isEmpty()) continue;
-      if (!patterns.contains(t)) patterns << t;
-      if (!patterns.contains(t.toLower())) patterns << t.toLower();
-    }
-    result << parts[i] + " (" + patterns.join(' ') + ")";
-  }
-  return result;
-}
-
 QString HelpWordOf(const QString& languageFile) {
   if (languageFile.isEmpty()) return QString();
   const QString n = QFileInfo(languageFile).fileName();

@@ -23,14 +23,6 @@ TEST(LanguageText, HelpWordIsTheTextBetweenTheLastUnderscoreAndTheFirstDot) {
   for (const Case& c : cases) EXPECT_EQ(tavrolin::HelpWordOf(c.file), QString(c.word)) << c.file;
 }
 
-TEST(LanguageText, DialogFiltersBecomeQtNameFiltersWithLowerCasePatterns) {
-  EXPECT_EQ(tavrolin::DialogNameFilters("Lumivex file list|*.lvfl"), QStringList{"Lumivex file list (*.lvfl)"});
-  EXPECT_EQ(tavrolin::DialogNameFilters("Pictures|*.BMP;*.GIF"),
-            QStringList{"Pictures (*.BMP *.bmp *.GIF *.gif)"});
-  EXPECT_EQ(tavrolin::DialogNameFilters("A|*.A|B|*.b"), (QStringList{"A (*.A *.a)", "B (*.b)"}));
-  EXPECT_TRUE(tavrolin::DialogNameFilters("").isEmpty());
-}
-
 TEST(LanguageText, Utf8TextStaysAndOtherBytesAreWindows1252) {
   EXPECT_EQ(tavrolin::DecodeLanguageText("\xC3\x96" "ffnen"), QString::fromUtf8("\xC3\x96" "ffnen"));
   EXPECT_EQ(tavrolin::DecodeLanguageText("\xD6" "ffnen"), QString::fromUtf8("\xC3\x96" "ffnen"));

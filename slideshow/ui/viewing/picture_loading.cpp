@@ -1,5 +1,7 @@
 #include "slideshow/ui/viewing/picture_loading.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
@@ -42,8 +44,8 @@ QImage ReadOwnFormat(const Request& request) {
 // size it is shown at there, so a show holds no more of a picture than the screen shows; a null
 // image when the picture is not reduced (it is then read as any other).
 QImage ReadReduced(const Request& request, QSize& full_size) {
-  const QString suffix = QFileInfo(request.path).suffix().toLower();
-  if (!request.screen.isValid() || request.icon || (suffix != "jpg" && suffix != "jpeg")) return QImage();
+  const QString ext = file_extension::LowerOf(request.path);
+  if (!request.screen.isValid() || request.icon || (ext != ".jpg" && ext != ".jpeg")) return QImage();
   const picture_jpeg::header header = picture_jpeg::read_header(request.path);
   if (header.result != picture_jpeg::outcome::decoded) return QImage();
   int width = int(header.width), height = int(header.height);

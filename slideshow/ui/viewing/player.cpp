@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "slideshow/core/file_extension.h"
+#include "slideshow/ui/shared/dialog_filters.h"
 #include "slideshow/ui/shared/dialog_lend.h"
 #include "slideshow/ui/shared/main_font.h"
 #include "slideshow/ui/viewing/background_music.h"
@@ -344,18 +346,13 @@ void TFrmFullscreen::MenSaveAsClick() {
   if (window == nullptr || saving_) return;
   bool running = TimNext->isActive();
   TimNext->stop();
-  const QString name = QFileInfo(window->PictureFile).fileName();
-  const int dot = name.lastIndexOf('.');
-  const QString ext = dot < 0 ? QString() : name.mid(dot);
+  const QString ext = file_extension::Of(window->PictureFile);
   QFileDialog* dialog = host_->SaveDialog();
   if (!ext.isEmpty() && dialog) {
     // The main window's dialog comes up in front of the player, its question whether to replace
     // a file with it.
     const TDialogLend lent(dialog, this);
-    const QStringList filters = dialog->nameFilters();
-    const QString suffix = dialog->defaultSuffix();
-    dialog->setNameFilter("(*" + ext + ") (*" + ext + ")");
-    dialog->setDefaultSuffix(ext.mid(1));
+    const tavrolin::TFilterForOneUse use(dialog, "(*" + ext + ")|*" + ext, ext.mid(1));
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
       // Written on a worker thread; the show stays paused until the save has ended.
       player_save::Request request{window->PictureFile, dialog->selectedFiles().constFirst(),
@@ -375,8 +372,6 @@ void TFrmFullscreen::MenSaveAsClick() {
           1);
       running = false;  // the show goes on when the save has ended
     }
-    dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(suffix);
   }
   if (running) StartTimer();
 }

@@ -1,5 +1,7 @@
 #include "slideshow/ui/viewing/player_save.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ Result Save(const Request& given) {
   Request request = given;
   request.target = WrittenFile(given.target);
   Result result;
-  if (QFileInfo(request.shown_file).suffix().toLower() == "gif" &&
+  if (file_extension::LowerOf(request.shown_file) == ".gif" &&
       native_file_name::Stat(request.shown_file).isFile) {
     if (SameFile(request.shown_file, request.target)) {
       result.saved = true;
