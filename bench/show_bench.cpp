@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -125,19 +126,28 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
   }
   // The first picture drawn at the screen's centre, where the black window shows the picture.
   auto first = [&](const char* show) {
-    bench::Appearance best;
-    for (int i = 0; i < 5; ++i) {
-      fs::remove_all(work / "tmp");
-      fs::create_directories(work / "tmp");
-      std::vector<std::string> shown_env = environment(work);
-      shown_env[0] = "QT_QPA_PLATFORM=xcb";
-      const bench::Appearance a = bench::watch_appearance(x, {(work / show).string()}, shown_env, 512, 384);
-      if (a.ok && (!best.ok || a.painted < best.painted)) best = a;
-    }
-    return best;
+    fs::remove_all(work / "tmp");
+    fs::create_directories(work / "tmp");
+    std::vector<std::string> shown_env = environment(work);
+    shown_env[0] = "QT_QPA_PLATFORM=xcb";
+    return bench::watch_appearance(x, {(work / show).string()}, shown_env, 512, 384);
   };
-  const bench::Appearance first_one = first("one12.exe");
-  const bench::Appearance first_many = first("many12.exe");
+  // The two shows in turn, nine pairs: the time the larger show adds is the median of the pairs'
+  // differences, which a busy moment of the machine moves far less than a difference of bests.
+  std::vector<double> ones, manys, added;
+  bench::Appearance first_one, first_many;
+  for (int i = 0; i < 9; ++i) {
+    first_one = first("one12.exe");
+    first_many = first("many12.exe");
+    if (!first_one.ok || !first_many.ok) break;
+    ones.push_back(first_one.painted);
+    manys.push_back(first_many.painted);
+    added.push_back(first_many.painted - first_one.painted);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
   const bench::Run cat = bench::best_of(3, [&] { return bench::run({"cat", (work / "many12.exe").string()}); });
   if (!first_one.ok || !first_many.ok) {
     std::fprintf(stderr, "show_bench: a 12-megapixel show never drew its first picture\n");
@@ -150,11 +160,10 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
               played_one.peak_mb - played_plain.peak_mb);
   std::printf("  %2d-picture show (%3.0f MB):      peak %5.0f MB  (+%.0f MB over the 800 x 600 show; goal <= 25 MB)\n",
               count, size, played_many.peak_mb, played_many.peak_mb - played_plain.peak_mb);
-  std::printf("  first picture on the screen: one-picture show %.3f s, %d-picture show %.3f s\n", first_one.painted,
-              count, first_many.painted);
-  std::printf("    added by the larger show: %.3f s  |  cat of it: %.3f s  (%.2f x; goal <= 1.2 x)\n",
-              first_many.painted - first_one.painted, cat.seconds,
-              (first_many.painted - first_one.painted) / cat.seconds);
+  std::printf("  first picture on the screen, median of %zu: one-picture show %.3f s, %d-picture show %.3f s\n",
+              added.size(), median(ones), count, median(manys));
+  std::printf("    added by the larger show (median of the pairs): %.3f s  |  cat of it: %.3f s  (%.2f x; goal <= 1.2 x)\n",
+              median(added), cat.seconds, median(added) / cat.seconds);
   return true;
 }
 
