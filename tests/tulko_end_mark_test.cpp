@@ -22,23 +22,14 @@
 
 namespace {
 
+using tulko_test::Crlf;
+using tulko_test::NumberedLines;
+
 using Lines = std::vector<std::string>;
 using tulko_test::Columns;
 using tulko_test::Index;
 using tulko_test::Settings;
 using tulko_test::ToChooser;
-
-std::string Crlf(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::string NumberedLines(const std::string& label, int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += label + " " + std::to_string(i) + "\r\n";
-  return text;
-}
 
 // `text` with `mark` put in before the first `before`.
 std::string MarkedBefore(std::string text, const std::string& before,

@@ -36,6 +36,9 @@
 
 namespace {
 
+using tulko_test::Crlf;
+using tulko_test::NumberedLines;
+
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using tulko_test::Columns;
@@ -69,19 +72,6 @@ headless::Result RunTulko(headless::ProgramFolder& folder, const Lines& keys,
 }
 
 constexpr int kKilledAtLimit = 128 + SIGXFSZ;
-
-std::string Crlf(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-// `count` numbered lines.
-std::string NumberedLines(const std::string& label, int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += label + " " + std::to_string(i) + "\r\n";
-  return text;
-}
 
 int Occurrences(const std::string& text, const std::string& part) {
   int found = 0;

@@ -12,6 +12,20 @@
 
 namespace tulko_test {
 
+// A text file's bytes: each line ended by CR LF, as tulko writes its files.
+inline std::string Crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// `count` numbered lines ("label 1" ...), each ended by CR LF.
+inline std::string NumberedLines(const std::string& label, int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += label + " " + std::to_string(i) + "\r\n";
+  return text;
+}
+
 inline std::string Settings(const std::string& colour, const std::string& language,
                             const std::string& data_folder = "DATA\\") {
   return colour + "\r\n" + language + "\r\n" + data_folder + "\r\nNone\r\nLinux\r\n";

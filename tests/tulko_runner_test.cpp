@@ -11,13 +11,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using tulko_test::Crlf;
 
-std::string Crlf(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using Lines = std::vector<std::string>;
 
 // 22 text lines, a question, one line, a question with an anticipated answer, one last line:
 // TEXT.TMP holds 26 lines.
