@@ -69,7 +69,6 @@
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
-TFrmLumivex* FrmLumivex = nullptr;
 MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
 MadeOnUse<TFrmInfo> FrmInfo;
 bool CommandLineGiven = false;
@@ -130,7 +129,6 @@ const QStringList kTimeItems = {"500",  "1000",  "2000",  "2500",  "5000",  "600
 // ---- Construction ---------------------------------------------------------------------------
 
 TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(owner) {
-  FrmLumivex = this;
   g_arguments = start.Arguments;
   setObjectName("FrmMain");
   setWindowTitle("Tavrolin");
@@ -240,7 +238,6 @@ TFrmLumivex::~TFrmLumivex() {
   for (const QPointer<QWidget>& child : children) delete child.data();
   // The printer is no widget: the print preview that used it has gone above.
   delete PrdPrint.IfMade();
-  if (FrmLumivex == this) FrmLumivex = nullptr;
   if (takes_picture_messages_) picture_messages::set_sink({});
 }
 

@@ -464,10 +464,9 @@ class TFrmLumivex : public QMainWindow {
   bool takes_picture_messages_ = false;
 };
 
-// The main window and the companion forms (the progress window: creators/frm_progress.h; the
+// The companion forms of the main window (the progress window: creators/frm_progress.h; the
 // player: viewing/frm_fullscreen.h), alive until the program ends. The print preview and the
 // information box are made at their first use: most runs never open them.
-extern TFrmLumivex* FrmLumivex;
 extern MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
 extern MadeOnUse<TFrmInfo> FrmInfo;
 
