@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
 
@@ -48,11 +49,11 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> pictures;
   {
-    std::vector<char> bytes(kPicture);
+    std::string bytes(kPicture, '\0');
     for (size_t i = 0; i < count; ++i) {
       for (size_t k = 0; k < kPicture; ++k) bytes[k] = static_cast<char>(k * 31 + i);
       pictures.push_back(folder + "/table_text_memory." + std::to_string(i) + ".jpg");
-      std::ofstream(pictures.back(), std::ios::binary).write(bytes.data(), std::streamsize(kPicture));
+      bench::write_file(pictures.back(), bytes);
     }
   }
   const auto remove_all = [&](const std::string& out) {

@@ -21,6 +21,7 @@
 #include "slideshow/core/picture.h"
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/gif_animation.h"
+#include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/creators/work_folder.h"
 #include "slideshow/ui/shared/whole_file.h"
 
@@ -126,8 +127,8 @@ enum class Loop { finished, stopped, failed };
 Loop ForEachPicture(const AnimationJob& job, const Progress& progress,
                     const std::function<bool(const Item&, class_picture&)>& take) {
   const int count = int(job.items.size());
-  const int box_width = WholeNumberOr(job.width_text, 800);
-  const int box_height = WholeNumberOr(job.height_text, 600);
+  const int box_width = show_creation::number_or(job.width_text, 800);
+  const int box_height = show_creation::number_or(job.height_text, 600);
   for (int i = 0; i < count; ++i) {
     if (!progress.Step(QString("%1 / %2").arg(i + 1).arg(count))) return Loop::stopped;
     class_picture holder(job.library_folder);
@@ -164,12 +165,6 @@ bool FrameRate(const QString& time_text, double& rate) {
 }
 
 }  // namespace
-
-int WholeNumberOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int value = QLocale::c().toInt(text, &ok);
-  return ok ? value : fallback;
-}
 
 QString ColorToHtml(uint32_t colour) {
   const QString hex = QString("%1").arg(colour, 8, 16, QChar('0')).toUpper();
@@ -208,8 +203,8 @@ QStringList UpdaterArguments(const QString& swf_file) { return {"-a", swf_file};
 // The size box of the SWF page: the size fields when the size is limited, else 800 × 600; a
 // field that is no positive whole number takes its default.
 QSize SwfStage(const AnimationJob& job) {
-  const int w = job.limit_size ? WholeNumberOr(job.width_text, 800) : 800;
-  const int h = job.limit_size ? WholeNumberOr(job.height_text, 600) : 600;
+  const int w = job.limit_size ? show_creation::number_or(job.width_text, 800) : 800;
+  const int h = job.limit_size ? show_creation::number_or(job.height_text, 600) : 600;
   return QSize(w > 0 ? w : 800, h > 0 ? h : 600);
 }
 
@@ -324,7 +319,7 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
   if (loop == Loop::finished) {
     result = Failed(output);
     progress.Note(job.converter_hint);
-    const int compression = WholeNumberOr(job.compress_text, 0);
+    const int compression = show_creation::number_or(job.compress_text, 0);
     ConverterStage stage(output);
     const QString made = stage.ready() ? stage.made(".swf") : QString();
     const QString page_file = QFileInfo(output).path() + "/" + QFileInfo(output).completeBaseName() + ".htm";
@@ -359,7 +354,7 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
   int copies = 1;
   if (rate < 1) {
     rate = 1;
-    copies = std::max(1, WholeNumberOr(job.time_text, 1000) / 1000);
+    copies = std::max(1, show_creation::number_or(job.time_text, 1000) / 1000);
   }
   const std::unique_ptr<work_folder::WorkFolder> frames = FrameFolder(job.settings_folder);
   if (!frames) return Failed(output);
@@ -387,7 +382,7 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
   if (loop == Loop::finished) {
     result = Failed(output);
     progress.Note(job.converter_hint);
-    const int compression = WholeNumberOr(job.compress_text, 0);
+    const int compression = show_creation::number_or(job.compress_text, 0);
     ConverterStage stage(output);
     const QString made = stage.ready() ? stage.made(".avi") : QString();
     if (numbered > 0 && stage.ready() &&

@@ -54,8 +54,6 @@ struct Result {
   int frames = 0;   // pictures that went in
 };
 
-// Whole decimal number, or the default.
-int WholeNumberOr(const QString& text, int fallback);
 // "#RRGGBB" for a colour value 0x00BBGGRR.
 QString ColorToHtml(uint32_t colour);
 // The general decimal form with up to 15 significant digits and "." ("0.166666666666667").

@@ -1,4 +1,5 @@
 #include "slideshow/ui/creators/animation_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -55,10 +56,10 @@ TEST(AnimationTexts, RatesAndNumbers) {
   EXPECT_EQ(RateText(1000.0 / 6000), "0.166666666666667");
   EXPECT_EQ(RateText(1.0), "1");
   EXPECT_EQ(RateText(2.0), "2");
-  EXPECT_EQ(WholeNumberOr("20", 0), 20);
-  EXPECT_EQ(WholeNumberOr("abc", 7), 7);
-  EXPECT_EQ(WholeNumberOr("2.5", 7), 7);
-  EXPECT_EQ(WholeNumberOr("", 800), 800);
+  EXPECT_EQ(show_creation::number_or("20", 0), 20);
+  EXPECT_EQ(show_creation::number_or("abc", 7), 7);
+  EXPECT_EQ(show_creation::number_or("2.5", 7), 7);
+  EXPECT_EQ(show_creation::number_or("", 800), 800);
 }
 
 TEST(AnimationTexts, ConverterCommandLines) {

@@ -13,7 +13,7 @@
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/replacing_file.h"
-#include "slideshow/ui/creators/animation_creation.h"
+#include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/creators/work_folder.h"
 
 namespace game_creation {
@@ -32,10 +32,10 @@ Copy ConvertedCopy(const QString& path, const QString& copy, const GameJob& job)
   class_picture holder(job.library_folder);
   // A picture that cannot be read is left out.
   if (!holder.load(path)) return Copy::unreadable;
-  if (job.compress) holder.set_quality(100 - animation_creation::WholeNumberOr(job.compress_text, 0));
+  if (job.compress) holder.set_quality(show_creation::quality_for(job.compress_text));
   if (job.limit_size) {
-    const int box_width = animation_creation::WholeNumberOr(job.width_text, 800);
-    const int box_height = animation_creation::WholeNumberOr(job.height_text, 600);
+    const int box_width = show_creation::number_or(job.width_text, 800);
+    const int box_height = show_creation::number_or(job.height_text, 600);
     if (uint32_t(std::max(box_height, 0)) < holder.height || uint32_t(std::max(box_width, 0)) < holder.width)
       holder.resize_picture(box_width, box_height, job.keep_aspect_ratio);
   }
