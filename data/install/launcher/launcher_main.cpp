@@ -100,7 +100,10 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
   const std::string scratch = path + ".new";
   if (FILE* f = std::fopen(scratch.c_str(), "wb")) {
     for (const std::string& line : lines) std::fprintf(f, "%s\n", line.c_str());
-    if (std::fclose(f) == 0) std::rename(scratch.c_str(), path.c_str());
+    // Only a list written whole replaces the old one; a cut one (a full disk) goes.
+    const bool whole = !std::ferror(f);
+    if (std::fclose(f) != 0 || !whole || std::rename(scratch.c_str(), path.c_str()) != 0)
+      std::remove(scratch.c_str());
   }
 }
 
