@@ -58,7 +58,7 @@ void TFrmLumivex::LoadAppendedSlideshow() {
   const slideshow::ShowSettings settings = slideshow::read_show_settings(Slideshow);
   if (FrmFullscreen) {
     FrmFullscreen->SetWindowColor(static_cast<uint32_t>(settings.window_colour));
-    FrmFullscreen->TimNext->setInterval(settings.timer_interval);
+    FrmFullscreen->SetDisplayTime(settings.timer_interval);
   }
   if (ChkLoopBackMusic->isChecked() != settings.loop_music) {
     ChkLoopBackMusic->setChecked(settings.loop_music);

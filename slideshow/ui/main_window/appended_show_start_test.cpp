@@ -92,7 +92,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   EXPECT_TRUE(main.Browser->SkipFolderChange());
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
   EXPECT_EQ(FrmFullscreen->WindowColor(), 255u);
-  EXPECT_EQ(FrmFullscreen->TimNext->interval(), 300);
+  EXPECT_EQ(FrmFullscreen->DisplayTime(), 300);
   EXPECT_FALSE(FrmFullscreen->Options().PopupEnabled);
   EXPECT_TRUE(FrmFullscreen->Options().LoopShow);  // whatever the music box's handler copied
   EXPECT_FALSE(FrmFullscreen->MenTavrolin->isVisible());
@@ -148,7 +148,7 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
 TEST_F(AppendedSlideshow, TheProductItemSwitchesToTheMainWindow) {
   const QString show = WriteShow({Picture("a.png", 20, 10)}, "5000");
   TFrmLumivex& main = Load(show);
-  OnceShown([] { FrmFullscreen->MenTavrolinClick(); });
+  OnceShown([this] { FrmFullscreen->MenTavrolinClick(); });
   CloseAfter(10000);
   main.PlayAppendedSlideshow();
   EXPECT_FALSE(main.Closed());
@@ -172,7 +172,7 @@ TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
                                   Picture("c.png", 30, 10)});
   TFrmLumivex& main = Load(show);
   // Delete removes the shown first item; the unhandled key closes the player and the program.
-  OnceShown([] { FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier); });
+  OnceShown([this] { FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier); });
   CloseAfter(10000);
   main.PlayAppendedSlideshow();
   ASSERT_EQ(main.LisFiles->count(), 2);

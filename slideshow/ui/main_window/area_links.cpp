@@ -73,7 +73,7 @@ class MainCreatorsHost : public TCreatorsHost {
     in.loop_music = w.ChkLoopBackMusic->isChecked();
     in.show_product_item = w.ChkTavrolin->isChecked();
     in.music_text = w.LblMedia->text();
-    in.window_colour = FrmFullscreen ? static_cast<int32_t>(FrmFullscreen->WindowColor()) : 0;
+    in.window_colour = w.FrmFullscreen ? static_cast<int32_t>(w.FrmFullscreen->WindowColor()) : 0;
     in.compress = w.ChkCompress->isChecked();
     in.compress_text = w.CbbCompress->currentText();
     in.limit_size = w.ChkSize->isChecked();
@@ -120,17 +120,35 @@ class MainPictureWindowHost : public TPictureWindowHost {
   }
   void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
   void PointerOverPicture() override { main_.FocusFileList(); }
+  TFrmFullscreen* Player() const override { return main_.FrmFullscreen; }
 
  private:
   TFrmLumivex& main_;
 };
 
-// The player moves through the picture list and shows the active picture window's picture.
-class MainPlayerHost : public TPlayerHost {
+// The player moves through the picture list and shows the active picture window's picture. One
+// adapter answers all of the player's hosts; a child of the main window, it lives as long as the
+// player.
+class MainPlayerHost : public QObject,
+                       public TPlayerRun,
+                       public TPlayerTexts,
+                       public TPlayerList,
+                       public TPlayerMusic,
+                       public TPlayerSaving {
  public:
-  explicit MainPlayerHost(TFrmLumivex& main) : main_(main) {}
+  explicit MainPlayerHost(TFrmLumivex& main) : QObject(&main), main_(main) {}
+  TPlayerHosts Hosts() { return {this, this, this, this, this}; }
+
+  // The run.
   QWidget* Window() const override { return &main_; }
-  TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
+  bool AllowMultiple() const override { return main_.MenAllowMultiple->isChecked(); }
+  void SetAllowMultiple(bool on) override { main_.MenAllowMultiple->setChecked(on); }
+  bool PlayingAppended() const override { return main_.PlayingAppended; }
+  void CloseWindow() override { main_.close(); }
+  void SwitchToEditor() override { main_.SwitchToEditor(); }
+  void Print() override { main_.MenPrintClick(); }
+
+  // The texts.
   QString Translate(const QString& key, const QString& builtIn) const override {
     return main_.Translate(key, builtIn);
   }
@@ -141,14 +159,9 @@ class MainPlayerHost : public TPlayerHost {
                                   main_.ShortcutAlt, main_.ShortcutF, main_.ShortcutDelete, shortcut.key);
   }
   QString PositionText() const override { return main_.LblOf->text(); }
-  bool AllowMultiple() const override { return main_.MenAllowMultiple->isChecked(); }
-  void SetAllowMultiple(bool on) override { main_.MenAllowMultiple->setChecked(on); }
-  QString MusicFile() const override { return main_.LblMedia ? main_.LblMedia->text() : QString(); }
-  bool LoopMusic() const override { return main_.ChkLoopBackMusic->isChecked(); }
-  TBackgroundMusic* Music() const override { return main_.MdpMedia; }
-  bool PlayingAppended() const override { return main_.PlayingAppended; }
-  void CloseWindow() override { main_.close(); }
-  void SwitchToEditor() override { main_.SwitchToEditor(); }
+
+  // The list.
+  TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
   int PictureCount() const override { return main_.LisFiles->count(); }
   int FirstSelected() const override {
     for (int i = 0; i < main_.LisFiles->count(); ++i)
@@ -161,6 +174,13 @@ class MainPlayerHost : public TPlayerHost {
     main_.LisFilesKeyDown(key, shift);
     return main_.KeyHandled;
   }
+
+  // The music.
+  QString MusicFile() const override { return main_.LblMedia ? main_.LblMedia->text() : QString(); }
+  bool LoopMusic() const override { return main_.ChkLoopBackMusic->isChecked(); }
+  TBackgroundMusic* Music() const override { return main_.MdpMedia; }
+
+  // Saving.
   QFileDialog* SaveDialog() const override { return main_.SvdSave; }
   QString ProgramFolder() const override { return main_.ProgramFolder; }
   QThreadPool& Pool() const override {
@@ -169,7 +189,6 @@ class MainPlayerHost : public TPlayerHost {
   void ReportMessage(const QString& text, std::function<void()> dismissed) override {
     main_.ReportLater(text, false, std::move(dismissed));
   }
-  void Print() override { main_.MenPrintClick(); }
 
  private:
   TFrmLumivex& main_;
@@ -217,7 +236,7 @@ std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main) {
 }
 
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
-  return new TFrmFullscreen(main, std::make_unique<MainPlayerHost>(*main));
+  return new TFrmFullscreen(main, (new MainPlayerHost(*main))->Hosts());
 }
 
 TCreators* NewCreators(TFrmLumivex* main) {

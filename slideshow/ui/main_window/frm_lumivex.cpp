@@ -227,6 +227,9 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   // The toolbar's images at the screen's scale.
   ScaleToolbarImages();
 
+  // The player comes last: the window's destruction deletes it after the controls that reach it.
+  FrmFullscreen = NewFrmFullscreen(this);
+
   FormCreate();
 }
 

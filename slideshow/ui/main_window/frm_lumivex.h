@@ -414,6 +414,9 @@ class TFrmLumivex : public QMainWindow {
   TCreators* Creators = nullptr;
   // What the picture windows read and move in the main window.
   std::unique_ptr<TPictureWindowHost> PictureHost;
+  // The full-screen player (viewing/frm_fullscreen.h), made with the window and alive as long as
+  // it; the picture windows reach it through their host.
+  TFrmFullscreen* FrmFullscreen = nullptr;
 
   // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, window_settings.cpp) --
   // The main window was closed (start-up may close it: unattended creation, a played show).
@@ -464,8 +467,8 @@ class TFrmLumivex : public QMainWindow {
   bool takes_picture_messages_ = false;
 };
 
-// The companion forms of the main window (the progress window: creators/frm_progress.h; the
-// player: viewing/frm_fullscreen.h), alive until the program ends. The print preview and the
+// The companion forms of the main window (the progress window: creators/frm_progress.h), alive
+// until the program ends. The print preview and the
 // information box are made at their first use: most runs never open them.
 extern MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
 extern MadeOnUse<TFrmInfo> FrmInfo;
@@ -478,10 +481,10 @@ extern bool CommandLineGiven;
 // the print preview and the information box their makers for their first use.
 void MakeOnUse(TFrmLumivex* main);
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
-TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
 TFrmProgress* NewFrmProgress(TFrmLumivex* main);
 TFrmInfo* NewFrmInfo(TFrmLumivex* main);
 // The areas the main window makes for itself, wired to it (area_links.cpp).
 TCreators* NewCreators(TFrmLumivex* main);
 std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main);
 TPictureList* NewPictureList(TFrmLumivex* main);
+TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);

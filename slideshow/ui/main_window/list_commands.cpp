@@ -34,7 +34,7 @@ const QString kSoundFilter = QStringLiteral("Sound files (MP3,WAV)|*.mp3;*.wav")
 
 void TFrmLumivex::CbbTimeChange() {
   const QString text = CbbTime->currentText();
-  if (FrmFullscreen && FrmFullscreen->TimNext) FrmFullscreen->TimNext->setInterval(rules::TimerInterval(text));
+  if (FrmFullscreen) FrmFullscreen->SetDisplayTime(rules::TimerInterval(text));
   Browser->SetAllDisplayTimes(text);
 }
 

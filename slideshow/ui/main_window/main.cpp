@@ -23,7 +23,6 @@
 #include "slideshow/ui/main_window/termination_signal.h"
 #include "slideshow/ui/shared/ui_thread_check.h"
 #include "slideshow/ui/viewing/background_music.h"
-#include "slideshow/ui/viewing/frm_fullscreen.h"
 
 namespace {
 
@@ -107,7 +106,6 @@ int main(int argc, char** argv) {
     // or standard error in an unattended run.
     main->TakePictureMessages();
     MakeOnUse(main);
-    FrmFullscreen = NewFrmFullscreen(main);
     FrmProgress = NewFrmProgress(main);
     main->ShowAtStart();
     if (unattended && !main->Closed() && !main->BatchMode) {

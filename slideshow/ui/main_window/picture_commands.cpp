@@ -140,7 +140,7 @@ void TFrmLumivex::StepPicture(bool forward, bool withSender) {
 
 void TFrmLumivex::MenFullscreenClick() {
   if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
-  FrmFullscreen->TimNext->stop();
+  FrmFullscreen->StopTimer();
   FrmFullscreen->Run();
 }
 
@@ -155,7 +155,7 @@ void TFrmLumivex::MenSlideshowClick() {
   if (FrmFullscreen->Options().PlayAutomatically)
     FrmFullscreen->StartTimer();
   else
-    FrmFullscreen->TimNext->stop();
+    FrmFullscreen->StopTimer();
   FrmFullscreen->Run();
 }
 

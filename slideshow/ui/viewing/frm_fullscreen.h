@@ -9,16 +9,15 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 #include "slideshow/ui/viewing/player_save.h"
+#include "slideshow/ui/viewing/viewing_host.h"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QScreen;
 class QTimer;
-class TPlayerHost;
 
 // How a show plays: the main window's slideshow options, or an appended show's settings.
 struct TPlayerOptions {
@@ -36,12 +35,11 @@ struct TPlayerOptions {
 
 class TFrmFullscreen : public QDialog {
  public:
-  // owner: the main window; host: what the player reads and moves in it.
-  TFrmFullscreen(QWidget* owner, std::unique_ptr<TPlayerHost> host);
+  // owner: the main window; hosts: what the player reads and moves in it.
+  TFrmFullscreen(QWidget* owner, const TPlayerHosts& hosts);
   ~TFrmFullscreen() override;
 
   QLabel* ImgMain = nullptr;
-  QTimer* TimNext = nullptr;
   QMenu* PopMain = nullptr;
   QAction* MenFileName = nullptr;
   QAction* MenSlideshow = nullptr;
@@ -79,6 +77,11 @@ class TFrmFullscreen : public QDialog {
   void StartTimer();
   // The display time of the picture now shown: a running timer takes it, and stops for 0 or less.
   void SetDisplayTime(int milliseconds);
+  int DisplayTime() const;
+  // The show stays on its picture until the user moves it (the timer is off).
+  void StopTimer();
+  // Whether the show moves on by its timer.
+  bool TimerRunning() const;
   // Closes the player (runs FormClose once).
   void Close();
 
@@ -125,7 +128,9 @@ class TFrmFullscreen : public QDialog {
   void ApplyPointer(bool hidden);
   // The save's result, on the user-interface thread: its messages shown, the show resumed.
   void SaveEnded(const player_save::Result& result, bool resume);
-  std::unique_ptr<TPlayerHost> host_;
+  const TPlayerHosts hosts_;
+  // Moves the show to the next picture every display time while it plays by itself.
+  QTimer* TimNext = nullptr;
   TPlayerOptions options_;
   uint32_t window_color_ = 0;
   bool open_ = false;
@@ -133,6 +138,3 @@ class TFrmFullscreen : public QDialog {
   bool saving_ = false;
   QSet<QString> reported_;
 };
-
-// The player, made at program start after the main window and alive until the end.
-extern TFrmFullscreen* FrmFullscreen;

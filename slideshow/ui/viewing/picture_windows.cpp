@@ -191,9 +191,10 @@ void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result&
   const QSize own = ImgMain->Picture().size();
   if (client.width() < own.width() || client.height() < own.height()) ToggleFit();
   host_->UpdateStatus(this);
-  if (FrmFullscreen && FrmFullscreen->isVisible() && host_->ActivePicture() == this) {
-    FrmFullscreen->ShowCurrentPicture();
-    FrmFullscreen->FitImageToScreen();
+  TFrmFullscreen* player = host_->Player();
+  if (player && player->isVisible() && host_->ActivePicture() == this) {
+    player->ShowCurrentPicture();
+    player->FitImageToScreen();
   }
   report();
 }

@@ -50,7 +50,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   EXPECT_EQ(shown->PictureFile, root + "a.png");
   EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
   EXPECT_EQ(main.Browser->CurrentIndex(), 1);
-  EXPECT_EQ(FrmFullscreen->TimNext->interval(), 2500);
+  EXPECT_EQ(FrmFullscreen->DisplayTime(), 2500);
   EXPECT_EQ(FrmFullscreen->WindowColor(), 255u);
 }
 
@@ -62,7 +62,7 @@ TEST_F(PictureWindows, WithoutAWindowAMissingFileLeavesANewEmptyOne) {
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, "");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "Unnamed");
-  EXPECT_EQ(FrmFullscreen->TimNext->interval(), 6000);
+  EXPECT_EQ(FrmFullscreen->DisplayTime(), 6000);
   EXPECT_EQ(FrmFullscreen->WindowColor(), 0u);
 }
 

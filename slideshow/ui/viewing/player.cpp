@@ -32,10 +32,8 @@
 #include "slideshow/ui/viewing/player_rules.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
-TFrmFullscreen* FrmFullscreen = nullptr;
-
-TFrmFullscreen::TFrmFullscreen(QWidget* owner, std::unique_ptr<TPlayerHost> host)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), host_(std::move(host)) {
+TFrmFullscreen::TFrmFullscreen(QWidget* owner, const TPlayerHosts& hosts)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), hosts_(hosts) {
   setObjectName("FrmFullscreen");
   setModal(true);
   ImgMain = new QLabel(this);
@@ -99,7 +97,7 @@ QSize TFrmFullscreen::ScreenSize() const {
 }
 
 QScreen* TFrmFullscreen::ShowScreen() const {
-  QWidget* main = host_->Window();
+  QWidget* main = hosts_.run->Window();
   return main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
 }
 
@@ -128,6 +126,12 @@ void TFrmFullscreen::SetDisplayTime(int milliseconds) {
   TimNext->setInterval(milliseconds);
   if (milliseconds <= 0) TimNext->stop();
 }
+
+int TFrmFullscreen::DisplayTime() const { return TimNext->interval(); }
+
+void TFrmFullscreen::StopTimer() { TimNext->stop(); }
+
+bool TFrmFullscreen::TimerRunning() const { return TimNext->isActive(); }
 
 void TFrmFullscreen::Close() {
   if (in_show_) {
@@ -178,59 +182,59 @@ bool TFrmFullscreen::FirstReportOfShow(const QString& text) {
 void TFrmFullscreen::FormShow() {
   OpenEditorOnClose = false;
   reported_.clear();
-  setFont(TakeMainFont(font(), host_->Window()->font()));
-  SavedAllowMultiple = host_->AllowMultiple();
-  host_->SetAllowMultiple(false);
+  setFont(TakeMainFont(font(), hosts_.run->Window()->font()));
+  SavedAllowMultiple = hosts_.run->AllowMultiple();
+  hosts_.run->SetAllowMultiple(false);
   ApplyPointer(options_.HidePointer);
   MenSlideshow->setChecked(TimNext->isActive());
   MenNext->setEnabled(!TimNext->isActive());
   MenLast->setEnabled(!TimNext->isActive());
-  MenSlideshow->setText(host_->Translate("FrmMain.MenSlideshow", "Slideshow"));
-  MenNext->setText(host_->Translate("FrmMain.MenNext", "Next picture"));
-  MenLast->setText(host_->Translate("FrmMain.MenLast", "Last picture"));
-  MenSaveAs->setText(host_->Translate("FrmMain.MenSaveAs", "Save as..."));
-  MenPrint->setText(host_->Translate("FrmMain.MenPrint", "Print"));
-  MenClose->setText(host_->Translate("FrmMain.MenClose", "Close"));
-  MenClose->setText(MenClose->text() + host_->ShortcutText({TShortcutKey::Plain, "Esc"}));
-  MenSlideshow->setText(MenSlideshow->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "2"}));
-  MenNext->setText(MenNext->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "11"}));
-  MenLast->setText(MenLast->text() + host_->ShortcutText({TShortcutKey::FunctionKey, "12"}));
-  MenPrint->setText(MenPrint->text() + host_->ShortcutText({TShortcutKey::Ctrl, "P"}));
-  MenSaveAs->setText(MenSaveAs->text() + host_->ShortcutText({TShortcutKey::Ctrl, "S"}));
+  MenSlideshow->setText(hosts_.texts->Translate("FrmMain.MenSlideshow", "Slideshow"));
+  MenNext->setText(hosts_.texts->Translate("FrmMain.MenNext", "Next picture"));
+  MenLast->setText(hosts_.texts->Translate("FrmMain.MenLast", "Last picture"));
+  MenSaveAs->setText(hosts_.texts->Translate("FrmMain.MenSaveAs", "Save as..."));
+  MenPrint->setText(hosts_.texts->Translate("FrmMain.MenPrint", "Print"));
+  MenClose->setText(hosts_.texts->Translate("FrmMain.MenClose", "Close"));
+  MenClose->setText(MenClose->text() + hosts_.texts->ShortcutText({TShortcutKey::Plain, "Esc"}));
+  MenSlideshow->setText(MenSlideshow->text() + hosts_.texts->ShortcutText({TShortcutKey::FunctionKey, "2"}));
+  MenNext->setText(MenNext->text() + hosts_.texts->ShortcutText({TShortcutKey::FunctionKey, "11"}));
+  MenLast->setText(MenLast->text() + hosts_.texts->ShortcutText({TShortcutKey::FunctionKey, "12"}));
+  MenPrint->setText(MenPrint->text() + hosts_.texts->ShortcutText({TShortcutKey::Ctrl, "P"}));
+  MenSaveAs->setText(MenSaveAs->text() + hosts_.texts->ShortcutText({TShortcutKey::Ctrl, "S"}));
   ShowCurrentPicture();
   FitImageToScreen();
   // Background music; a missing device or an unreadable file leaves the show silent.
-  const QString music = host_->MusicFile();
-  if (TBackgroundMusic* player = host_->Music()) player->Play(music);
+  const QString music = hosts_.music->MusicFile();
+  if (TBackgroundMusic* player = hosts_.music->Music()) player->Play(music);
 }
 
 void TFrmFullscreen::FormClose() {
   TimNext->stop();
-  host_->SetAllowMultiple(SavedAllowMultiple);
-  if (TBackgroundMusic* player = host_->Music()) player->Stop();
+  hosts_.run->SetAllowMultiple(SavedAllowMultiple);
+  if (TBackgroundMusic* player = hosts_.music->Music()) player->Stop();
   // A picture read reduced for the screen is read whole again for the window, unless the run
   // ends here.
-  TFrmPicChild* window = host_->ActivePicture();
-  if (window && window->Reduced() && (!host_->PlayingAppended() || OpenEditorOnClose))
-    window->LoadPicture(window->WholePictureRequest(), host_->Pool());
-  if (host_->PlayingAppended()) {
+  TFrmPicChild* window = hosts_.list->ActivePicture();
+  if (window && window->Reduced() && (!hosts_.run->PlayingAppended() || OpenEditorOnClose))
+    window->LoadPicture(window->WholePictureRequest(), hosts_.saving->Pool());
+  if (hosts_.run->PlayingAppended()) {
     if (OpenEditorOnClose) {
       SwitchToEditor();
     } else {
-      host_->CloseWindow();
+      hosts_.run->CloseWindow();
     }
   }
 }
 
 void TFrmFullscreen::ShowCurrentPicture() {
-  TFrmPicChild* window = host_->ActivePicture();
+  TFrmPicChild* window = hosts_.list->ActivePicture();
   if (window == nullptr) {
     Close();
     return;
   }
   Picture = window->ImgMain->Picture();
   ImgMain->setPixmap(Picture.isNull() ? QPixmap() : QPixmap::fromImage(Picture));
-  MenFileName->setText(window->PictureName + host_->PositionText());
+  MenFileName->setText(window->PictureName + hosts_.texts->PositionText());
   // The new picture may have its own background colour: the whole window is painted again,
   // not only the parts the picture leaves or covers.
   update();
@@ -244,14 +248,15 @@ void TFrmFullscreen::FitImageToScreen() {
 }
 
 void TFrmFullscreen::TimNextTimer() {
-  const int count = host_->PictureCount();
-  const int before = host_->FirstSelected();
+  const int count = hosts_.list->PictureCount();
+  const int before = hosts_.list->FirstSelected();
   MenNextClick();
   if (before >= 0 && player_rules::show_ran_past_end(before, count) && !options_.LoopShow) {
     Close();
     return;
   }
-  if (TBackgroundMusic* player = host_->Music(); player && host_->LoopMusic()) player->RestartWhenEnded();
+  if (TBackgroundMusic* player = hosts_.music->Music(); player && hosts_.music->LoopMusic())
+    player->RestartWhenEnded();
 }
 
 void TFrmFullscreen::FormButtonDown(Qt::MouseButton button) {
@@ -279,7 +284,7 @@ void TFrmFullscreen::FormWheel(int delta) {
 }
 
 void TFrmFullscreen::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
-  if (!host_->ListKey(key, shift)) {
+  if (!hosts_.list->ListKey(key, shift)) {
     Close();
     return;
   }
@@ -328,13 +333,13 @@ void TFrmFullscreen::MenSlideshowClick() {
 }
 
 void TFrmFullscreen::MenNextClick() {
-  host_->NextPicture();
+  hosts_.list->NextPicture();
   ShowCurrentPicture();
   FitImageToScreen();
 }
 
 void TFrmFullscreen::MenLastClick() {
-  host_->PreviousPicture();
+  hosts_.list->PreviousPicture();
   ShowCurrentPicture();
   FitImageToScreen();
 }
@@ -342,12 +347,12 @@ void TFrmFullscreen::MenLastClick() {
 void TFrmFullscreen::MenCloseClick() { Close(); }
 
 void TFrmFullscreen::MenSaveAsClick() {
-  TFrmPicChild* window = host_->ActivePicture();
+  TFrmPicChild* window = hosts_.list->ActivePicture();
   if (window == nullptr || saving_) return;
   bool running = TimNext->isActive();
   TimNext->stop();
   const QString ext = file_extension::Of(window->PictureFile);
-  QFileDialog* dialog = host_->SaveDialog();
+  QFileDialog* dialog = hosts_.saving->SaveDialog();
   if (!ext.isEmpty() && dialog) {
     // The main window's dialog comes up in front of the player, its question whether to replace
     // a file with it.
@@ -356,12 +361,12 @@ void TFrmFullscreen::MenSaveAsClick() {
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
       // Written on a worker thread; the show stays paused until the save has ended.
       player_save::Request request{window->PictureFile, dialog->selectedFiles().constFirst(),
-                                   Picture, host_->ProgramFolder(), std::nullopt};
+                                   Picture, hosts_.saving->ProgramFolder(), std::nullopt};
       // Saved whole, never at the screen's size.
       if (window->Reduced()) request.whole = window->WholePictureRequest();
       saving_ = true;
       QPointer<TFrmFullscreen> self(this);
-      QThreadPool& pool = host_->Pool();
+      QThreadPool& pool = hosts_.saving->Pool();
       pool.start(
           [self, request, running] {
             const player_save::Result result = player_save::Save(request);
@@ -387,15 +392,16 @@ void TFrmFullscreen::SaveEnded(const player_save::Result& result, bool resume) {
     go_on();
     return;
   }
-  for (qsizetype i = 0; i < result.messages.size(); ++i)
-    host_->ReportMessage(result.messages[i], i + 1 == result.messages.size() ? std::function<void()>(go_on)
-                                                                              : std::function<void()>());
+  for (qsizetype i = 0; i < result.messages.size(); ++i) {
+    const bool last = i + 1 == result.messages.size();
+    hosts_.saving->ReportMessage(result.messages[i], last ? std::function<void()>(go_on) : std::function<void()>());
+  }
 }
 
 void TFrmFullscreen::MenPrintClick() {
   const bool running = TimNext->isActive();
   TimNext->stop();
-  host_->Print();
+  hosts_.run->Print();
   if (running) StartTimer();
 }
 
@@ -404,4 +410,4 @@ void TFrmFullscreen::MenTavrolinClick() {
   Close();
 }
 
-void TFrmFullscreen::SwitchToEditor() { host_->SwitchToEditor(); }
+void TFrmFullscreen::SwitchToEditor() { hosts_.run->SwitchToEditor(); }

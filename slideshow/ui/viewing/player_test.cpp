@@ -59,7 +59,7 @@ class Player : public ShowWindowTest {
   // Lets the event loop run until a timer started now has fired: every timer that was due
   // before it (one started earlier with a shorter or equal time, a time of 0 included) has
   // fired first, since due timers fire in the order of their times.
-  static void PassTimersDueNow() {
+  void PassTimersDueNow() {
     bool passed = false;
     QTimer::singleShot(1, FrmFullscreen, [&passed] { passed = true; });
     ASSERT_TRUE(ui_test::WaitUntil([&passed] { return passed; }));
@@ -131,10 +131,16 @@ TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABox) {
   AddItem(Picture("b.png", 20, 10), "50");
   main.ChkLoop->setChecked(true);
   main.ChkLoopClick();
-  int ticks = 0;
-  QObject::connect(FrmFullscreen->TimNext, &QTimer::timeout, FrmFullscreen, [&ticks] {
-    // Three passes over the list, then the user ends the show.
-    if (++ticks == 9) QTimer::singleShot(0, FrmFullscreen, [] { FrmFullscreen->Close(); });
+  // Three passes over the list (the show back at its first picture three times), then the user
+  // ends the show.
+  int passes = 0;
+  int last_row = 0;
+  QObject::connect(main.LisFiles, &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
+    const int row = Selected();
+    if (!FrmFullscreen->isVisible() || row < 0) return;
+    if (row == 0 && last_row != 0 && ++passes == 3)
+      QTimer::singleShot(0, FrmFullscreen, [this] { FrmFullscreen->Close(); });
+    last_row = row;
   });
   // Any box that comes up is counted and answered, so the show can end all the same.
   int boxes = 0;
@@ -153,7 +159,7 @@ TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABox) {
   RunShow();
   const QString told = errors.Restore();
   look.stop();
-  EXPECT_GE(ticks, 9);
+  EXPECT_GE(passes, 3);
   EXPECT_EQ(boxes, 0);
   EXPECT_EQ(told.count("Could not open '" + root + "bad.jpg'"), 1) << told.toStdString();
   EXPECT_FALSE(main.Messages->Busy());
@@ -163,23 +169,23 @@ TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
   TFrmLumivex& main = MakeWithPictures(1, "200");
   const qint64 open = RunShow();
   EXPECT_FALSE(FrmFullscreen->isVisible());
-  EXPECT_FALSE(FrmFullscreen->TimNext->isActive());
+  EXPECT_FALSE(FrmFullscreen->TimerRunning());
   EXPECT_GE(open, 190);
   EXPECT_FALSE(closed_at_limit);  // the show ended it, not the test's limit
   EXPECT_FALSE(main.Closed());  // not an appended slideshow: the main window stays
 }
 
 // The colour on the screen at the player's top left corner, outside any small picture.
-QColor ShownCorner() {
-  const QPixmap shot = FrmFullscreen->screen()->grabWindow(FrmFullscreen->winId());
+QColor ShownCorner(TFrmFullscreen* player) {
+  const QPixmap shot = player->screen()->grabWindow(player->winId());
   return shot.isNull() ? QColor() : shot.toImage().pixelColor(2, 2);
 }
 
 // Lets the event loop run until the screen shows the colour at the player's corner (it is
 // painted once the loop comes round); answers the colour shown then.
-QColor CornerOnceShown(const QColor& colour) {
-  ui_test::WaitUntil([&colour] { return ShownCorner() == colour; });
-  return ShownCorner();
+QColor CornerOnceShown(TFrmFullscreen* player, const QColor& colour) {
+  ui_test::WaitUntil([player, &colour] { return ShownCorner(player) == colour; });
+  return ShownCorner(player);
 }
 
 TEST_F(Player, EachPictureRepaintsTheWholeScreenInItsOwnBackground) {
@@ -191,10 +197,10 @@ TEST_F(Player, EachPictureRepaintsTheWholeScreenInItsOwnBackground) {
   QColor first, second;
   QRect covered;
   OnceShown([&] {
-    first = CornerOnceShown(QColor(255, 0, 0));
+    first = CornerOnceShown(FrmFullscreen, QColor(255, 0, 0));
     covered = FrmFullscreen->geometry();
     FrmFullscreen->MenNextClick();
-    second = CornerOnceShown(QColor(0, 0, 255));
+    second = CornerOnceShown(FrmFullscreen, QColor(0, 0, 255));
     FrmFullscreen->Close();
   });
   RunShow();
@@ -212,7 +218,7 @@ TEST_F(Player, ADisplayTimeOfZeroStartsNoTimerAndTheShowStays) {
     EXPECT_TRUE(WaitForPictures());
     PassTimersDueNow();
     EXPECT_TRUE(FrmFullscreen->isVisible());
-    EXPECT_FALSE(FrmFullscreen->TimNext->isActive());
+    EXPECT_FALSE(FrmFullscreen->TimerRunning());
     EXPECT_EQ(Selected(), 0);
     EXPECT_EQ(FrmFullscreen->Picture.width(), 10);
     FrmFullscreen->Close();
@@ -233,7 +239,7 @@ TEST_F(Player, ALoopingShowGoesFromTheLastPictureToTheFirst) {
     seen.push_back(now);
     // Closed once the step that moved it is over.
     if (seen.size() == 4)
-      QMetaObject::invokeMethod(FrmFullscreen, [] { FrmFullscreen->Close(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(FrmFullscreen, [this] { FrmFullscreen->Close(); }, Qt::QueuedConnection);
   });
   RunShow();
   ASSERT_GE(seen.size(), 4u);
@@ -295,11 +301,11 @@ TEST_F(Player, F2SwitchesTheTimerAndTheMenuFollows) {
   MakeWithPictures(2);
   bool timer_before = false, timer_after = true, next_enabled = false;
   OnceShown([&] {
-    timer_before = FrmFullscreen->TimNext->isActive();
+    timer_before = FrmFullscreen->TimerRunning();
     EXPECT_TRUE(FrmFullscreen->MenSlideshow->isChecked());
     EXPECT_FALSE(FrmFullscreen->MenNext->isEnabled());
     FrmFullscreen->MenSlideshowClick();
-    timer_after = FrmFullscreen->TimNext->isActive();
+    timer_after = FrmFullscreen->TimerRunning();
     next_enabled = FrmFullscreen->MenNext->isEnabled();
     FrmFullscreen->Close();
   });
@@ -356,7 +362,7 @@ TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
   main.LisFilesDblClick();
   bool timer = true;
   OnceShown([&] {
-    timer = FrmFullscreen->TimNext->isActive();
+    timer = FrmFullscreen->TimerRunning();
     FrmFullscreen->Close();
   });
   CloseAfter(10000);

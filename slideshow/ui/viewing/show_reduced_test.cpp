@@ -167,7 +167,7 @@ TEST_F(ReducedShow, SavingFromThePlayerAndTheWindowAfterTheShowHaveTheWholePictu
     WaitForPictures();
     reduced = main.ActivePicture && main.ActivePicture->Reduced();
     QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
-    ui_test::WaitUntil([] { return !FrmFullscreen->Saving(); });
+    ui_test::WaitUntil([this] { return !FrmFullscreen->Saving(); });
     FrmFullscreen->Close();
   });
   RunShow();

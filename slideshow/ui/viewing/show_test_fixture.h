@@ -27,7 +27,7 @@ class ShowWindowTest : public MainWindowTest {
   // The main window and its companions, shown (so the picture windows get their size).
   TFrmLumivex& MakeShown() {
     TFrmLumivex& main = Make();
-    FrmFullscreen = NewFrmFullscreen(&main);
+    FrmFullscreen = main.FrmFullscreen;
     FrmProgress = NewFrmProgress(&main);
     main.resize(1000, 700);
     main.show();
@@ -68,27 +68,28 @@ class ShowWindowTest : public MainWindowTest {
 
   // Runs steps inside the player's modal loop once the player is up (shown, its show handler
   // done). The show runs modally, so steps for it are set up before it starts.
-  static void OnceShown(std::function<void()> steps) {
-    ui_test::WhenReady(FrmFullscreen, [] { return FrmFullscreen && FrmFullscreen->isVisible(); },
-                       std::move(steps));
+  void OnceShown(std::function<void()> steps) {
+    ui_test::WhenReady(FrmFullscreen, [player = FrmFullscreen] { return player->isVisible(); }, std::move(steps));
   }
 
   // The same once the player is also the active window: its shortcut keys (Ctrl+S, Ctrl+P) reach
   // it only then, and the window system makes it active some time after it is shown.
-  static void OnceActive(std::function<void()> steps) {
-    ui_test::WhenReady(FrmFullscreen,
-                       [] { return FrmFullscreen && FrmFullscreen->isVisible() && FrmFullscreen->isActiveWindow(); },
-                       std::move(steps));
+  void OnceActive(std::function<void()> steps) {
+    ui_test::WhenReady(
+        FrmFullscreen, [player = FrmFullscreen] { return player->isVisible() && player->isActiveWindow(); },
+        std::move(steps));
   }
 
   // Closes the player after ms milliseconds if it is still open, so a failing test ends; a show
   // closed here was not ended by the program (closed_at_limit).
   void CloseAfter(int ms) {
     QTimer::singleShot(ms, FrmFullscreen, [this] {
-      if (!FrmFullscreen || !FrmFullscreen->isVisible()) return;
+      if (!FrmFullscreen->isVisible()) return;
       closed_at_limit = true;
       FrmFullscreen->Close();
     });
   }
   bool closed_at_limit = false;
+  // The main window's player, once MakeShown has made the window.
+  TFrmFullscreen* FrmFullscreen = nullptr;
 };
