@@ -468,8 +468,8 @@ class TFrmLumivex : public QMainWindow {
 };
 
 // The companion forms of the main window (the progress window: creators/frm_progress.h), alive
-// until the program ends. The print preview and the
-// information box are made at their first use: most runs never open them.
+// until the program ends. The print preview and the information box are made at their first
+// use: most runs never open them.
 extern MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
 extern MadeOnUse<TFrmInfo> FrmInfo;
 
