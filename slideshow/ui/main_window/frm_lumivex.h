@@ -451,6 +451,7 @@ class TFrmLumivex : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The controls (window_widgets.cpp).
   void BuildMenus();
   void BuildToolbar();
   void BuildBrowserPanel();
