@@ -1,9 +1,7 @@
-// The main window: its construction (its controls are built in window_widgets.cpp), start-up,
-// the command line with its unattended creation, close, drops, scaling to the screen's
+// The main window: its construction (its controls are built in window_widgets.cpp), start-up
+// (the command line is run by command_line_run.cpp), close, drops, scaling to the screen's
 // resolution, Refresh and Allow multiple.
 #include "slideshow/ui/main_window/frm_lumivex.h"
-
-#include "slideshow/core/file_extension.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -70,10 +68,6 @@
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
-MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
-MadeOnUse<TFrmInfo> FrmInfo;
-bool CommandLineGiven = false;
-
 namespace {
 
 // The file a dropped address names. Its path is the name's bytes, percent-encoded: decoded as
@@ -83,15 +77,12 @@ QString DroppedFileName(const QUrl& url) {
   return native_file_name::Decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
-// The command line of this run, kept for FormShow (the constructor decides whether it is used).
-QStringList g_arguments;
-
 }  // namespace
 
 // ---- Construction ---------------------------------------------------------------------------
 
 TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(owner) {
-  g_arguments = start.Arguments;
+  arguments_ = start.Arguments;
   setObjectName("FrmMain");
   setWindowTitle("Tavrolin");
   window_minimum::Follow(this, QSize(770, 460));
@@ -174,12 +165,11 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   PortableSettings = settings.Portable;
 
   // A first argument naming an existing file or folder makes the command line count.
-  CommandLineGiven = false;
   if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
     const QString first = start.Arguments.first();
     if (QFileInfo::exists(first)) {
-      if (file_extension::LowerOf(first) != ".lvfl") Browser->PointFileBoxAt(first);
-      CommandLineGiven = true;
+      if (!tavrolin::IsFileList(first)) Browser->PointFileBoxAt(first);
+      command_line_given_ = true;
     }
   }
 
@@ -218,7 +208,7 @@ void TFrmLumivex::FormShow() {
   CbbTime->setEditText("6000");
   // The command line's pictures, folder or unattended creation; without one an empty picture
   // window.
-  if (CommandLineGiven)
+  if (command_line_given_)
     ExamineCommandLine();
   else
     CreatePictureWindow(QString());
@@ -268,86 +258,6 @@ void TFrmLumivex::ShowAtStart() {
   if (!closed_ && !PlayingAppended) {
     show();
     KeepOnScreen();
-  }
-}
-
-void TFrmLumivex::ExamineCommandLine() {
-  TFrmPicChild* window = ActivePicture;
-  const QStringList& args = g_arguments;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    if (file_extension::LowerOf(arg) == ".lvfl") {
-      auto value = [&args, i](int k) -> const QString* { return i + k < args.size() ? &args[i + k] : nullptr; };
-      // An output of a kind the program makes turns the run into an unattended creation from
-      // here on: a file list that cannot be read ends it with a message on standard error.
-      const bool create = value(6) && tavrolin::IsCreatorOutput(*value(6));
-      if (create) BatchMode = true;
-      Browser->SetSkipFolderChange(true);
-      Browser->LoadFileList(arg);
-      if (create && BatchFailed) {
-        close();
-        return;
-      }
-      if (const QString* v = value(1)) {
-        CbbTime->setEditText(*v);
-        CbbTimeChange();
-      }
-      if (const QString* v = value(2)) {
-        bool ok = false;
-        const qlonglong c = v->trimmed().toLongLong(&ok);
-        PnlColor->SetColorValue(ok ? uint32_t(c) : 0);
-        PnlColorClick(false);
-      }
-      if (const QString* v = value(3); v && *v != "0") {
-        EdtWidth->setText(*v);
-        if (!ChkSize->isChecked()) {
-          ChkSize->setChecked(true);
-          ChkSizeClick();
-        }
-      }
-      if (const QString* v = value(4); v && *v != "0") {
-        EdtHeight->setText(*v);
-        if (!ChkSize->isChecked()) {
-          ChkSize->setChecked(true);
-          ChkSizeClick();
-        }
-      }
-      if (const QString* v = value(5); v && *v != "0") {
-        CbbCompress->setEditText(*v);
-        if (!ChkCompress->isChecked()) {
-          ChkCompress->setChecked(true);
-          ChkCompressClick();
-        }
-      }
-      if (create) {
-        const QString output = QFileInfo(*value(6)).absoluteFilePath();
-        const QString ext = file_extension::LowerOf(output);
-        if (ext == ".avi")
-          Creators->CreateAviClip(output);
-        else if (ext == ".gif")
-          Creators->CreateGifAnimation(output);
-        else if (ext == ".swf")
-          Creators->CreateSwfAnimation(output);
-        else
-          Creators->CreateExecutable(output);
-        // Only the creation's own result tells: another run may have replaced the output
-        // meanwhile, and a new file may take the inode number of the one it replaced.
-        if (!BatchFailed && !Creators->LastCreationWritten()) ReportFailure("Nothing was written to " + output);
-        close();
-      }
-      return;
-    }
-    // The single-instance switch was taken by the program entry; it is no picture.
-    if (tavrolin::IsInstanceSwitch(arg)) continue;
-    if (QFileInfo(arg).isDir()) {
-      StartFolder = arg;
-      return;
-    }
-    // A picture.
-    if (i > 0) window = CreatePictureWindow(arg);
-    if (!Browser->PointFileBoxAt(arg)) throw std::runtime_error(("Cannot find the file " + arg).toStdString());
-    LisFilesDblClick();
-    UpdateStatus(window);
   }
 }
 

@@ -98,7 +98,7 @@ TEST_F(FrmLumivexTest, ConstructionSetsTheDesignState) {
   EXPECT_TRUE(window->FocusListOnPointer);
   EXPECT_FALSE(window->Browser->ThumbnailsShown);
   EXPECT_EQ(window->IconBackground, 0xFFFFFFu);
-  EXPECT_FALSE(CommandLineGiven);
+  EXPECT_FALSE(window->CommandLineGiven());
   EXPECT_FALSE(window->MenWindow->menuAction()->isVisible());
 }
 
@@ -117,7 +117,7 @@ TEST_F(FrmLumivexTest, TheArgumentsCountOnlyWhenTheFirstNamesSomethingThatExists
   };
   for (const Case& c : cases) {
     Make(c.arguments);
-    EXPECT_EQ(CommandLineGiven, c.given) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(window->CommandLineGiven(), c.given) << c.arguments.join(' ').toStdString();
   }
 }
 
@@ -371,22 +371,16 @@ TEST_F(FrmLumivexTest, TheInformationBoxMadeAtItsFirstUseShowsTheChosenLanguage)
   Write(program + "de.ini", "FrmMain.BtnOk=\"Gut\"\r\n");
   Make();
   MakeOnUse(window.get());
-  struct Forget {
-    ~Forget() {
-      FrmInfo.Forget();
-      FrmPrintPreview.Forget();
-    }
-  } forget;
   window->BuildLanguageMenu("Deutsch");
-  EXPECT_EQ(FrmInfo.IfMade(), nullptr);
-  TFrmInfo* info = FrmInfo;
+  EXPECT_EQ(window->FrmInfo.IfMade(), nullptr);
+  TFrmInfo* info = window->FrmInfo;
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->parent(), window.get());
   info->show();
   EXPECT_EQ(info->BtnOk->text(), QString("Gut"));
   EXPECT_EQ(info->LblVersion->text(), QString("Version 2.090 (07.11.2016)"));
   info->hide();
-  EXPECT_EQ(FrmInfo.get(), info);  // made once
+  EXPECT_EQ(window->FrmInfo.get(), info);  // made once
 }
 
 TEST_F(FrmLumivexTest, APortableStartWritesNoInstallationRecord) {
