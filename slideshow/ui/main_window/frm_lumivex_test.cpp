@@ -24,6 +24,7 @@
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
@@ -411,6 +412,7 @@ TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) 
   EXPECT_FALSE(window->BatchMode);
   EXPECT_TRUE(window->Browser->SkipFolderChange());
   EXPECT_EQ(window->CbbTime->currentText(), QString("2500"));
+  EXPECT_EQ(window->PnlColor->ColorValue(), 255u);
   EXPECT_EQ(window->EdtWidth->text(), QString("640"));
   EXPECT_EQ(window->EdtHeight->text(), QString("768"));  // "0" leaves it as it was
   EXPECT_TRUE(window->ChkSize->isChecked());
