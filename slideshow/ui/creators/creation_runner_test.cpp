@@ -101,9 +101,9 @@ TEST_F(CreationRunner, NoSecondCreationStartsWhileOneRuns) {
   // The first one's end comes as an event, so it is still running here. The second one's work
   // and end hold a token: once the call has let both go, nothing is left that could run them.
   auto token = std::make_shared<int>(0);
-  creation::Run(
-      {&main, main.BatchMode, main.SavingText, main.FrmProgress}, [&second_ran, token](const creation::Progress&) { second_ran = true; },
-      [&second_done, token] { second_done = true; });
+  creation::Run({&main, main.BatchMode, main.SavingText, main.FrmProgress},
+                [&second_ran, token](const creation::Progress&) { second_ran = true; },
+                [&second_done, token] { second_done = true; });
   EXPECT_EQ(token.use_count(), 1);
   WaitForTheCreation();
   EXPECT_TRUE(first_done);

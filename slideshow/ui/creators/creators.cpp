@@ -224,9 +224,10 @@ void TCreators::CreateAviClip(const QString& outputPath) {
     job.height_text = "600";
   }
   job.keep_aspect_ratio = false;
-  RunAnimation(RunContext(), *host_, last_written_, outputPath, [job](const QString& out, const animation_creation::Progress& progress) {
-    return animation_creation::CreateAvi(out, job, progress);
-  });
+  RunAnimation(RunContext(), *host_, last_written_, outputPath,
+               [job](const QString& out, const animation_creation::Progress& progress) {
+                 return animation_creation::CreateAvi(out, job, progress);
+               });
 }
 
 void TCreators::RunLocalContentUpdater(const QString& swfFile) {

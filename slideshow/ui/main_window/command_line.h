@@ -31,7 +31,7 @@ bool IsCreatorOutput(const QString& path);
 struct ExaminedArguments {
   struct Picture {
     QString path;
-    bool first = false;  // the first argument: it shows in the window that is open
+    bool first = false;  // the first argument: it needs no picture window of its own
   };
   QVector<Picture> pictures;
   // The folder that ended the examination, or empty.

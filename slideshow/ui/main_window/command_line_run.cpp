@@ -3,10 +3,11 @@
 // of a kind the program makes turns the run into an unattended creation that ends the program.
 #include "slideshow/ui/main_window/frm_lumivex.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
+#include <functional>
 #include <stdexcept>
 
 #include "slideshow/ui/browser/picture_list.h"
@@ -18,7 +19,8 @@ void TFrmLumivex::ExamineCommandLine() {
   const tavrolin::ExaminedArguments examined = tavrolin::ExamineArguments(arguments_);
   TFrmPicChild* window = ActivePicture;
   for (const tavrolin::ExaminedArguments::Picture& picture : examined.pictures) {
-    // The first picture shows in the window that is open, each later one in a window of its own.
+    // The first argument's picture shows where the list shows its pictures; each later one gets
+    // a picture window of its own.
     if (!picture.first) window = CreatePictureWindow(picture.path);
     if (!Browser->PointFileBoxAt(picture.path))
       throw std::runtime_error(("Cannot find the file " + picture.path).toStdString());

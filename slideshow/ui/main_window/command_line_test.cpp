@@ -121,7 +121,8 @@ TEST(CommandLine, TheValuesAfterAFileListAreTakenAsGivenAndZeroLeavesAnOptionAlo
     EXPECT_EQ(taken.output, c.output);
   }
   // A relative output names a file of the working folder.
-  EXPECT_EQ(tavrolin::FileListValuesOf({"1", "0", "0", "0", "0", "o.avi"}).output, QDir::current().absoluteFilePath("o.avi"));
+  EXPECT_EQ(tavrolin::FileListValuesOf({"1", "0", "0", "0", "0", "o.avi"}).output,
+            QDir::current().absoluteFilePath("o.avi"));
 }
 
 TEST(CommandLine, PathsBecomeAbsoluteAndTheSwitchGoesWhereverItStands) {
