@@ -51,14 +51,13 @@ class CreationMessages : public MainWindowTest {
   }
   void TearDown() override {
     answer_.stop();
-    FrmProgress = nullptr;
     MainWindowTest::TearDown();
     qputenv("HOME", saved_home_);
   }
 
   void Start() {
     TFrmLumivex& main = Make({root + "home/shots"});
-    FrmProgress = NewFrmProgress(&main);
+    main.FrmProgress = NewFrmProgress(&main);
     main.TakePictureMessages();
     main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
     main.resize(900, 700);

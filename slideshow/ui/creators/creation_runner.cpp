@@ -45,17 +45,17 @@ void Run(const Context& context, std::function<void(const Progress&)> work, std:
   if (g_running) return;
   g_running = true;
   auto stop = std::make_shared<std::atomic<bool>>(false);
-  if (FrmProgress) FrmProgress->ShowProgress(context.message, 1);
+  const QPointer<TFrmProgress> shown(context.progress);
+  if (shown) shown->ShowProgress(context.message, 1);
   QMetaObject::Connection pressed;
-  if (FrmProgress)
-    pressed = QObject::connect(FrmProgress->BtnStop, &QPushButton::clicked, [stop] { *stop = true; });
+  if (shown) pressed = QObject::connect(shown->BtnStop, &QPushButton::clicked, [stop] { *stop = true; });
 
   // Texts reach the progress window as events; the worker never touches a widget.
   const QPointer<QObject> target(window);
   Progress progress;
-  progress.step = [target, stop](const QString& text) {
-    QMetaObject::invokeMethod(target.data(), [target, text] {
-      if (target && FrmProgress) FrmProgress->StepProgress(text);
+  progress.step = [target, shown, stop](const QString& text) {
+    QMetaObject::invokeMethod(target.data(), [shown, text] {
+      if (shown) shown->StepProgress(text);
     }, Qt::QueuedConnection);
     QThread::msleep(kStepPauseMs);
     return !*stop;
@@ -81,7 +81,7 @@ void Run(const Context& context, std::function<void(const Progress&)> work, std:
   });
   // The worker has left its function when either comes; the thread is waited for and its object
   // deleted at once (a deferred delete would wait for an event loop that may not run again).
-  auto end = [creation, window] {
+  auto end = [creation, shown] {
     if (creation->ended) return false;
     creation->ended = true;
     QObject::disconnect(creation->pressed);
@@ -90,7 +90,7 @@ void Run(const Context& context, std::function<void(const Progress&)> work, std:
     creation->thread->wait();
     delete creation->thread;
     creation->thread = nullptr;
-    if (FrmProgress) FrmProgress->HideProgress();
+    if (shown) shown->HideProgress();
     g_running = false;
     return true;
   };

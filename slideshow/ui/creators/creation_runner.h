@@ -14,15 +14,18 @@
 #include "slideshow/ui/creators/creation_progress.h"
 
 class QObject;
+class TFrmProgress;
 
 namespace creation {
 
 // Where a creation runs: the object its end is delivered to (the main window), whether the run
-// is unattended, and the progress window's message.
+// is unattended, the progress window's message and the progress window (none: the work shows no
+// progress).
 struct Context {
   QObject* owner = nullptr;
   bool unattended = false;
   QString message;
+  TFrmProgress* progress = nullptr;
 };
 
 // Whether a creation started from the window is still running (a second one is not started).

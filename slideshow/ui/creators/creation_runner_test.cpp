@@ -72,21 +72,21 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
   main.Creators->CreateGifAnimation(out);
   // The command came back while the work goes on; the progress window offers STOP.
   EXPECT_TRUE(creation::Running());
-  EXPECT_TRUE(FrmProgress->isVisible());
-  EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
+  EXPECT_TRUE(main.FrmProgress->isVisible());
+  EXPECT_TRUE(main.FrmProgress->BtnStop->isVisible());
   // A second creation is not started meanwhile.
   main.Creators->CreateGifAnimation(root + "second.gif");
   // Steps arrive as events; then STOP, and the held picture is let go until the work has ended
   // (it may come to the picture only after a first letting go).
-  ASSERT_TRUE(ui_test::WaitUntil([] { return !FrmProgress->LblState->text().isEmpty(); }));
-  EXPECT_EQ(FrmProgress->LblState->text(), "1 / 40");
-  FrmProgress->BtnStop->click();
+  ASSERT_TRUE(ui_test::WaitUntil([&main] { return !main.FrmProgress->LblState->text().isEmpty(); }));
+  EXPECT_EQ(main.FrmProgress->LblState->text(), "1 / 40");
+  main.FrmProgress->BtnStop->click();
   ASSERT_TRUE(ui_test::WaitUntil([&held] {
     held.LetGo();
     return !creation::Running();
   }));
   EXPECT_FALSE(creation::Running());
-  EXPECT_FALSE(FrmProgress->isVisible());
+  EXPECT_FALSE(main.FrmProgress->isVisible());
   EXPECT_EQ(Read(out), "earlier gif");
   EXPECT_FALSE(QFile::exists(root + "second.gif"));
 }
@@ -96,14 +96,14 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
 TEST_F(CreationRunner, NoSecondCreationStartsWhileOneRuns) {
   TFrmLumivex& main = MakeShown();
   bool first_done = false, second_ran = false, second_done = false;
-  creation::Run({&main, main.BatchMode, main.SavingText}, [](const creation::Progress&) {},
+  creation::Run({&main, main.BatchMode, main.SavingText, main.FrmProgress}, [](const creation::Progress&) {},
                 [&first_done] { first_done = true; });
   // The first one's end comes as an event, so it is still running here. The second one's work
   // and end hold a token: once the call has let both go, nothing is left that could run them.
   auto token = std::make_shared<int>(0);
-  creation::Run(
-      {&main, main.BatchMode, main.SavingText}, [&second_ran, token](const creation::Progress&) { second_ran = true; },
-      [&second_done, token] { second_done = true; });
+  creation::Run({&main, main.BatchMode, main.SavingText, main.FrmProgress},
+                [&second_ran, token](const creation::Progress&) { second_ran = true; },
+                [&second_done, token] { second_done = true; });
   EXPECT_EQ(token.use_count(), 1);
   WaitForTheCreation();
   EXPECT_TRUE(first_done);
@@ -118,7 +118,7 @@ TEST_F(CreationRunner, AFinishedCreationReplacesTheFile) {
   main.Creators->CreateGifAnimation(out);
   WaitForTheCreation();
   EXPECT_TRUE(Read(out).startsWith("GIF89a"));
-  EXPECT_FALSE(FrmProgress->isVisible());
+  EXPECT_FALSE(main.FrmProgress->isVisible());
 }
 
 }  // namespace

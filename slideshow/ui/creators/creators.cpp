@@ -61,13 +61,9 @@ animation_creation::AnimationJob AnimationJobOf(const TCreationInput& in) {
   return job;
 }
 
-creation::Context ContextOf(QObject* owner, const TCreatorsHost& host) {
-  return {owner, host.Unattended(), host.SavingText()};
-}
-
 // Runs one animation creator through the creation runner and reports its failure; then follows
 // (on the user interface thread) whatever the creator did.
-void RunAnimation(QObject* owner, TCreatorsHost& host, bool& written, const QString& output,
+void RunAnimation(const creation::Context& context, TCreatorsHost& host, bool& written, const QString& output,
                   std::function<animation_creation::Result(const QString&, const animation_creation::Progress&)> create,
                   std::function<void()> then = {}) {
   auto result = std::make_shared<animation_creation::Result>();
@@ -75,7 +71,7 @@ void RunAnimation(QObject* owner, TCreatorsHost& host, bool& written, const QStr
   bool* wrote = &written;
   *wrote = false;
   creation::Run(
-      ContextOf(owner, host), [=](const creation::Progress& progress) { *result = create(output, progress); },
+      context, [=](const creation::Progress& progress) { *result = create(output, progress); },
       [=] {
         *wrote = result->outcome == animation_creation::Outcome::written;
         if (result->outcome == animation_creation::Outcome::failed) reports->ReportFailure(result->message);
@@ -83,22 +79,29 @@ void RunAnimation(QObject* owner, TCreatorsHost& host, bool& written, const QStr
       });
 }
 
-void StartSwf(QObject* owner, TCreatorsHost& host, bool& written, const QString& output,
+void StartSwf(const creation::Context& context, TCreatorsHost& host, bool& written, const QString& output,
               std::function<void()> then) {
   const TCreationInput in = host.CreationInput();
   auto job = AnimationJobOf(in);
   job.converter_hint = in.swf_hint;
-  RunAnimation(owner, host, written, output, [job](const QString& out, const animation_creation::Progress& progress) {
+  RunAnimation(context, host, written, output, [job](const QString& out, const animation_creation::Progress& progress) {
     return animation_creation::CreateSwf(out, job, progress);
   }, std::move(then));
 }
 
 }  // namespace
 
-TCreators::TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host,
-                     std::function<QFileDialog*()> saveDialog)
-    : QObject(owner), host_(std::move(host)), save_dialog_(std::move(saveDialog)) {
+TCreators::TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, std::function<QFileDialog*()> saveDialog,
+                     std::function<TFrmProgress*()> progressWindow)
+    : QObject(owner),
+      host_(std::move(host)),
+      save_dialog_(std::move(saveDialog)),
+      progress_window_(std::move(progressWindow)) {
   setObjectName("Creators");
+}
+
+creation::Context TCreators::RunContext() const {
+  return {parent(), host_->Unattended(), host_->SavingText(), progress_window_ ? progress_window_() : nullptr};
 }
 
 // ---- Slideshow executables -------------------------------------------------------------------
@@ -162,7 +165,7 @@ void TCreators::CreateExecutable(const QString& outputPath) {
   auto result = std::make_shared<show_creation::Result>();
   last_written_ = false;
   creation::Run(
-      ContextOf(parent(), *host_),
+      RunContext(),
       [=](const creation::Progress& progress) {
         *result = show_creation::create_executable(creation, outputPath, progress);
       },
@@ -186,7 +189,7 @@ void TCreators::MenCreateSWFClick() {
     return;
   const QString name = AskOutput(save_dialog_(), host_->FileListFilter(), "(*.SWF)|*.swf", "swf");
   if (name.isEmpty()) return;
-  StartSwf(parent(), *host_, last_written_, name, [this, name] { RunLocalContentUpdater(name); });
+  StartSwf(RunContext(), *host_, last_written_, name, [this, name] { RunLocalContentUpdater(name); });
 }
 
 void TCreators::MenCreateAVIClick() {
@@ -198,7 +201,7 @@ void TCreators::MenCreateAVIClick() {
 }
 
 void TCreators::CreateGifAnimation(const QString& outputPath) {
-  RunAnimation(parent(), *host_, last_written_, outputPath,
+  RunAnimation(RunContext(), *host_, last_written_, outputPath,
                [job = AnimationJobOf(host_->CreationInput())](const QString& out,
                                                               const animation_creation::Progress& progress) {
                  return animation_creation::CreateGif(out, job, progress);
@@ -206,7 +209,7 @@ void TCreators::CreateGifAnimation(const QString& outputPath) {
 }
 
 void TCreators::CreateSwfAnimation(const QString& outputPath) {
-  StartSwf(parent(), *host_, last_written_, outputPath, {});
+  StartSwf(RunContext(), *host_, last_written_, outputPath, {});
 }
 
 void TCreators::CreateAviClip(const QString& outputPath) {
@@ -221,9 +224,10 @@ void TCreators::CreateAviClip(const QString& outputPath) {
     job.height_text = "600";
   }
   job.keep_aspect_ratio = false;
-  RunAnimation(parent(), *host_, last_written_, outputPath, [job](const QString& out, const animation_creation::Progress& progress) {
-    return animation_creation::CreateAvi(out, job, progress);
-  });
+  RunAnimation(RunContext(), *host_, last_written_, outputPath,
+               [job](const QString& out, const animation_creation::Progress& progress) {
+                 return animation_creation::CreateAvi(out, job, progress);
+               });
 }
 
 void TCreators::RunLocalContentUpdater(const QString& swfFile) {
@@ -276,7 +280,7 @@ void TCreators::CreateGameExecutable(const QString& outputFile, const QString& t
   auto result = std::make_shared<game_creation::Result>();
   last_written_ = false;
   creation::Run(
-      ContextOf(parent(), *host_),
+      RunContext(),
       [=](const creation::Progress& progress) {
         *result = game_creation::CreateGame(outputFile, templateFile, count, job, progress);
       },

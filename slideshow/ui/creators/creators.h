@@ -13,6 +13,10 @@
 #include <vector>
 
 class QFileDialog;
+class TFrmProgress;
+namespace creation {
+struct Context;
+}  // namespace creation
 
 // What a creation takes from the window, read when it starts.
 struct TCreationInput {
@@ -73,10 +77,11 @@ class TCreatorsHost {
 
 class TCreators : public QObject {
  public:
-  // owner: the window the runner's results arrive at; saveDialog: the window's save dialog,
-  // lent for the output's name.
-  // saveDialog: the main window's save dialog, made when first asked for.
-  TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, std::function<QFileDialog*()> saveDialog);
+  // owner: the window the runner's results arrive at; saveDialog: the window's save dialog, made
+  // when first asked for and lent for the output's name; progressWindow: the window's progress
+  // window, which shows a creation's steps and its STOP (none: the creation runs without one).
+  TCreators(QObject* owner, std::unique_ptr<TCreatorsHost> host, std::function<QFileDialog*()> saveDialog,
+            std::function<TFrmProgress*()> progressWindow);
 
   // The commands: nothing while the list is empty, a creation runs or the converter or game
   // template is missing; otherwise the save dialog, then the creation.
@@ -101,7 +106,11 @@ class TCreators : public QObject {
   bool LastCreationWritten() const { return last_written_; }
 
  private:
+  // Where a creation runs: at the owner, with the progress window, as the host says.
+  creation::Context RunContext() const;
+
   bool last_written_ = false;
   std::unique_ptr<TCreatorsHost> host_;
   std::function<QFileDialog*()> save_dialog_;
+  std::function<TFrmProgress*()> progress_window_;
 };

@@ -54,6 +54,3 @@ class TFrmProgress : public QDialog {
   std::function<int(int)> scale_;
   int designed_height_ = 76;
 };
-
-// The progress window, made at program start after the main window and alive until the end.
-extern TFrmProgress* FrmProgress;

@@ -17,8 +17,6 @@ constexpr int kHeightWithoutStop = 76;
 
 }  // namespace
 
-TFrmProgress* FrmProgress = nullptr;
-
 TFrmProgress::TFrmProgress(QWidget* owner, std::function<int(int)> scaleByDpi)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), scale_(std::move(scaleByDpi)) {
   setObjectName("FrmProgress");

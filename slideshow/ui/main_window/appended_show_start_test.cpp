@@ -63,7 +63,7 @@ TEST_F(AppendedSlideshow, AnExecutableWithoutSlideshowStartsAsUsual) {
   EXPECT_FALSE(main.PlayingAppended);
   EXPECT_FALSE(main.Browser->SkipFolderChange());
   EXPECT_EQ(main.OwnSize, QFileInfo(plain_).size());
-  EXPECT_FALSE(FrmProgress->isVisible());
+  EXPECT_FALSE(main.FrmProgress->isVisible());
 }
 
 TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
@@ -84,7 +84,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   // The reading runs before any window is on the screen: no progress window comes up that
   // could never be painted.
   ShowCounter progress_shown;
-  FrmProgress->installEventFilter(&progress_shown);
+  main.FrmProgress->installEventFilter(&progress_shown);
   main.ShowExecutablePath = show;
   main.LoadAppendedSlideshow();
   EXPECT_EQ(progress_shown.count, 0);
@@ -102,7 +102,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   EXPECT_FALSE(FrmFullscreen->Options().PlayAutomatically);
   EXPECT_EQ(main.MenFile->title(), "Archivo");
   EXPECT_EQ(main.LoadingText, "Cargando");
-  EXPECT_FALSE(FrmProgress->isVisible());
+  EXPECT_FALSE(main.FrmProgress->isVisible());
 
   // The music goes into a private folder of the run, under a name of the program's own.
   ASSERT_FALSE(main.MusicTempFile.isEmpty());

@@ -240,7 +240,8 @@ TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
 }
 
 TCreators* NewCreators(TFrmLumivex* main) {
-  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); });
+  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); },
+                       [main] { return main->FrmProgress; });
 }
 
 TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
@@ -256,6 +257,6 @@ TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
 }
 
 void MakeOnUse(TFrmLumivex* main) {
-  FrmPrintPreview.SetMaker([main] { return NewFrmPrintPreview(main); });
-  FrmInfo.SetMaker([main] { return NewFrmInfo(main); });
+  main->FrmPrintPreview.SetMaker([main] { return NewFrmPrintPreview(main); });
+  main->FrmInfo.SetMaker([main] { return NewFrmInfo(main); });
 }

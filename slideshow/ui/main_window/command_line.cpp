@@ -9,19 +9,67 @@ namespace tavrolin {
 
 bool IsInstanceSwitch(const QString& argument) { return argument.compare("/s", Qt::CaseInsensitive) == 0; }
 
-bool IsCreatorOutput(const QString& path) {
+bool IsFileList(const QString& path) { return file_extension::LowerOf(path) == ".lvfl"; }
+
+CreatorOutput CreatorOutputOf(const QString& path) {
   const QString ext = file_extension::LowerOf(path);
-  return ext == ".avi" || ext == ".gif" || ext == ".swf" || ext == ".exe" || ext == ".scr";
+  if (ext == ".exe" || ext == ".scr") return CreatorOutput::executable;
+  if (ext == ".gif") return CreatorOutput::gif;
+  if (ext == ".swf") return CreatorOutput::swf;
+  if (ext == ".avi") return CreatorOutput::avi;
+  return CreatorOutput::none;
+}
+
+bool IsCreatorOutput(const QString& path) { return CreatorOutputOf(path) != CreatorOutput::none; }
+
+ExaminedArguments ExamineArguments(const QStringList& arguments) {
+  ExaminedArguments examined;
+  for (int i = 0; i < arguments.size(); ++i) {
+    const QString& arg = arguments[i];
+    if (IsFileList(arg)) {
+      examined.list = i;
+      examined.values = arguments.mid(i + 1, 6);
+      return examined;
+    }
+    if (IsInstanceSwitch(arg)) continue;
+    if (QFileInfo(arg).isDir()) {
+      examined.folder = arg;
+      return examined;
+    }
+    examined.pictures.push_back({arg, i == 0});
+  }
+  return examined;
+}
+
+FileListValues FileListValuesOf(const QStringList& values) {
+  FileListValues taken;
+  auto given = [&values](int k) -> std::optional<QString> {
+    if (k < values.size()) return values[k];
+    return std::nullopt;
+  };
+  auto givenNotZero = [&given](int k) -> std::optional<QString> {
+    std::optional<QString> v = given(k);
+    return v && *v != "0" ? v : std::nullopt;
+  };
+  taken.time = given(0);
+  if (const std::optional<QString> colour = given(1)) {
+    bool ok = false;
+    const qlonglong c = colour->trimmed().toLongLong(&ok);
+    taken.colour = ok ? uint32_t(c) : 0;
+  }
+  taken.width = givenNotZero(2);
+  taken.height = givenNotZero(3);
+  taken.compression = givenNotZero(4);
+  if (const std::optional<QString> output = given(5)) {
+    taken.creates = CreatorOutputOf(*output);
+    if (taken.creates != CreatorOutput::none) taken.output = QFileInfo(*output).absoluteFilePath();
+  }
+  return taken;
 }
 
 int ListWithOutputIndex(const QStringList& arguments) {
-  for (int i = 0; i < arguments.size(); ++i) {
-    const QString& arg = arguments[i];
-    if (file_extension::LowerOf(arg) == ".lvfl") return i + 6 < arguments.size() ? i : -1;
-    if (IsInstanceSwitch(arg)) continue;
-    if (QFileInfo(arg).isDir()) return -1;
-  }
-  return -1;
+  const ExaminedArguments examined = ExamineArguments(arguments);
+  return examined.list >= 0 && examined.values.size() == 6 ? examined.list : -1;
 }
 
 int UnattendedListIndex(const QStringList& arguments) {
@@ -42,7 +90,7 @@ QStringList PrepareArguments(const QStringList& arguments, const QString& start_
     }
     const QString path = arg.isEmpty() ? arg : QDir::cleanPath(start.absoluteFilePath(arg));
     prepared << path;
-    if (file_extension::LowerOf(path) == ".lvfl") values_left = 5;
+    if (IsFileList(path)) values_left = 5;
   }
   return prepared;
 }

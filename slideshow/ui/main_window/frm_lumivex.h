@@ -68,6 +68,10 @@ class TCreators;         // creators/creators.h
 class TPictureWindowHost;  // viewing/viewing_host.h
 class TColorPanel;       // color_panel.h
 class TMessageBoxes;     // message_boxes.h
+namespace tavrolin {
+enum class CreatorOutput;  // command_line.h
+struct FileListValues;     // command_line.h
+}  // namespace tavrolin
 
 // What the program entry hands the main window.
 struct TStartInfo {
@@ -281,12 +285,11 @@ class TFrmLumivex : public QMainWindow {
   // has the focus).
   TFrmPicChild* ActivePicture = nullptr;
 
-  // ---- Start-up, close, command line, scaling, Refresh, Allow multiple (frm_lumivex.cpp) -------
+  // ---- Start-up, close, scaling, Refresh, Allow multiple (frm_lumivex.cpp) --------------------
   void FormCreate();
   void FormShow();
   void ShowAtStart();
   void FormClose();
-  void ExamineCommandLine();
   int ScaleByDpi(int value) const;
   void ScaleImageList(TImageList& list, QColor maskColour);
   void ScaleToolbarImages();
@@ -312,6 +315,14 @@ class TFrmLumivex : public QMainWindow {
   TMessageBoxes* Messages = nullptr;
   // Exit code of the run: 0, or 1 after a failed unattended creation.
   int ExitCode() const { return BatchMode && BatchFailed ? 1 : 0; }
+
+  // ---- The command line (command_line_run.cpp) ------------------------------------------------
+  // Shows the command line's pictures, takes its folder, or loads its file list with the values
+  // after it and runs the unattended creation they ask for; the first FormShow runs it once.
+  void ExamineCommandLine();
+  // Set by the constructor when the first argument names an existing file or folder: only then
+  // is the command line examined.
+  bool CommandLineGiven() const { return command_line_given_; }
 
   // ---- The window's texts and the Language menu (window_texts.cpp) -----------------------------
   void BuildLanguageMenu(const QString& chosen);
@@ -418,6 +429,14 @@ class TFrmLumivex : public QMainWindow {
   // it; the picture windows reach it through their host.
   TFrmFullscreen* FrmFullscreen = nullptr;
 
+  // ---- Companion windows ---------------------------------------------------------------------
+  // The print preview and the information box are made at their first use (MakeOnUse gives them
+  // their makers): most runs never open them. The progress window is made by the program entry
+  // once the window exists; the creators show their work in it.
+  MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
+  MadeOnUse<TFrmInfo> FrmInfo;
+  TFrmProgress* FrmProgress = nullptr;
+
   // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, window_settings.cpp) --
   // The main window was closed (start-up may close it: unattended creation, a played show).
   bool Closed() const { return closed_; }
@@ -454,6 +473,7 @@ class TFrmLumivex : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The controls (window_widgets.cpp).
   void BuildMenus();
   void BuildToolbar();
   void BuildBrowserPanel();
@@ -462,19 +482,16 @@ class TFrmLumivex : public QMainWindow {
   void BuildHiddenParts();
   // The language's filters on the file dialogs that have been made.
   void ApplyDialogFilters();
+  // The file list of the command line with its values (command_line_run.cpp).
+  void TakeFileList(const QString& list, const tavrolin::FileListValues& values);
+  void RunUnattendedCreation(tavrolin::CreatorOutput kind, const QString& output);
+  // The command line of this run, for the first FormShow.
+  QStringList arguments_;
+  bool command_line_given_ = false;
   bool shown_once_ = false;
   bool closed_ = false;
   bool takes_picture_messages_ = false;
 };
-
-// The companion forms of the main window (the progress window: creators/frm_progress.h), alive
-// until the program ends. The print preview and the information box are made at their first
-// use: most runs never open them.
-extern MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
-extern MadeOnUse<TFrmInfo> FrmInfo;
-
-// Set by the constructor when the first argument names an existing file or folder.
-extern bool CommandLineGiven;
 
 // Makers of the companion forms, wired to the main window (area_links.cpp; the information box's
 // in frm_info.cpp). The program entry calls them after the main window exists; MakeOnUse gives

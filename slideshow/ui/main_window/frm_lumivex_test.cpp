@@ -24,6 +24,7 @@
 #include "slideshow/ui/main_window/frm_info.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
+#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(FrmLumivexTest, ConstructionSetsTheDesignState) {
   EXPECT_TRUE(window->FocusListOnPointer);
   EXPECT_FALSE(window->Browser->ThumbnailsShown);
   EXPECT_EQ(window->IconBackground, 0xFFFFFFu);
-  EXPECT_FALSE(CommandLineGiven);
+  EXPECT_FALSE(window->CommandLineGiven());
   EXPECT_FALSE(window->MenWindow->menuAction()->isVisible());
 }
 
@@ -117,7 +118,7 @@ TEST_F(FrmLumivexTest, TheArgumentsCountOnlyWhenTheFirstNamesSomethingThatExists
   };
   for (const Case& c : cases) {
     Make(c.arguments);
-    EXPECT_EQ(CommandLineGiven, c.given) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(window->CommandLineGiven(), c.given) << c.arguments.join(' ').toStdString();
   }
 }
 
@@ -371,22 +372,16 @@ TEST_F(FrmLumivexTest, TheInformationBoxMadeAtItsFirstUseShowsTheChosenLanguage)
   Write(program + "de.ini", "FrmMain.BtnOk=\"Gut\"\r\n");
   Make();
   MakeOnUse(window.get());
-  struct Forget {
-    ~Forget() {
-      FrmInfo.Forget();
-      FrmPrintPreview.Forget();
-    }
-  } forget;
   window->BuildLanguageMenu("Deutsch");
-  EXPECT_EQ(FrmInfo.IfMade(), nullptr);
-  TFrmInfo* info = FrmInfo;
+  EXPECT_EQ(window->FrmInfo.IfMade(), nullptr);
+  TFrmInfo* info = window->FrmInfo;
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->parent(), window.get());
   info->show();
   EXPECT_EQ(info->BtnOk->text(), QString("Gut"));
   EXPECT_EQ(info->LblVersion->text(), QString("Version 2.090 (07.11.2016)"));
   info->hide();
-  EXPECT_EQ(FrmInfo.get(), info);  // made once
+  EXPECT_EQ(window->FrmInfo.get(), info);  // made once
 }
 
 TEST_F(FrmLumivexTest, APortableStartWritesNoInstallationRecord) {
@@ -417,6 +412,7 @@ TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) 
   EXPECT_FALSE(window->BatchMode);
   EXPECT_TRUE(window->Browser->SkipFolderChange());
   EXPECT_EQ(window->CbbTime->currentText(), QString("2500"));
+  EXPECT_EQ(window->PnlColor->ColorValue(), 255u);
   EXPECT_EQ(window->EdtWidth->text(), QString("640"));
   EXPECT_EQ(window->EdtHeight->text(), QString("768"));  // "0" leaves it as it was
   EXPECT_TRUE(window->ChkSize->isChecked());

@@ -55,25 +55,25 @@ TEST_F(LargeFont, TheProgressWindowShowsItsTextsWhole) {
     font.setPixelSize(pixels);
     main.ApplyFont(font);
     for (uint8_t stoppable : {uint8_t(1), uint8_t(0)}) {
-      FrmProgress->ShowProgress("Please stand by... saving", stoppable);
-      FrmProgress->StepProgress("120 / 120");
+      main.FrmProgress->ShowProgress("Please stand by... saving", stoppable);
+      main.FrmProgress->StepProgress("120 / 120");
       ui_test::DeliverPendingEvents();
-      ASSERT_EQ(FrmProgress->LblMessage->text(), "Please stand by... saving");
-      EXPECT_EQ(FrmProgress->LblMessage->font().pixelSize(), pixels);
-      ExpectWhole(FrmProgress->LblMessage, pixels);
-      ExpectWhole(FrmProgress->LblState, pixels);
-      if (stoppable) ExpectWhole(FrmProgress->BtnStop, pixels);
+      ASSERT_EQ(main.FrmProgress->LblMessage->text(), "Please stand by... saving");
+      EXPECT_EQ(main.FrmProgress->LblMessage->font().pixelSize(), pixels);
+      ExpectWhole(main.FrmProgress->LblMessage, pixels);
+      ExpectWhole(main.FrmProgress->LblState, pixels);
+      if (stoppable) ExpectWhole(main.FrmProgress->BtnStop, pixels);
       // Within the window, one below the other.
-      EXPECT_LE(FrmProgress->LblMessage->geometry().bottom(), FrmProgress->LblState->y());
-      EXPECT_TRUE(FrmProgress->rect().contains(FrmProgress->LblState->geometry()));
+      EXPECT_LE(main.FrmProgress->LblMessage->geometry().bottom(), main.FrmProgress->LblState->y());
+      EXPECT_TRUE(main.FrmProgress->rect().contains(main.FrmProgress->LblState->geometry()));
       if (stoppable) {
-        EXPECT_TRUE(FrmProgress->rect().contains(FrmProgress->BtnStop->geometry()));
+        EXPECT_TRUE(main.FrmProgress->rect().contains(main.FrmProgress->BtnStop->geometry()));
       }
-      FrmProgress->HideProgress();
+      main.FrmProgress->HideProgress();
     }
   }
   // At the designed font the window keeps its designed size.
-  EXPECT_EQ(FrmProgress->size(), QSize(main.ScaleByDpi(302), main.ScaleByDpi(76)));
+  EXPECT_EQ(main.FrmProgress->size(), QSize(main.ScaleByDpi(302), main.ScaleByDpi(76)));
 }
 
 // Ctrl+W is "Create SWF animation" in the File menu; a picture window's own menu also closes it

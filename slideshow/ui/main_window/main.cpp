@@ -17,7 +17,6 @@
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/main_window/display_reachable.h"
-#include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/main_window/termination_signal.h"
@@ -106,7 +105,7 @@ int main(int argc, char** argv) {
     // or standard error in an unattended run.
     main->TakePictureMessages();
     MakeOnUse(main);
-    FrmProgress = NewFrmProgress(main);
+    main->FrmProgress = NewFrmProgress(main);
     main->ShowAtStart();
     if (unattended && !main->Closed() && !main->BatchMode) {
       // The command line turned out to ask for no creation: an unattended run still ends.

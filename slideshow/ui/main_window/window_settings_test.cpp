@@ -282,9 +282,6 @@ TEST_F(SettingsTest, APrintPreviewMadeAtItsFirstUseOpensAtItsSavedPlace) {
   const QByteArray saved =
       "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos_PrintPreview>30;40;500;400</WindowPos_PrintPreview>\r\n"
       "</InitFile>\r\n";
-  struct Forget {
-    ~Forget() { FrmPrintPreview.Forget(); }
-  } forget;
   // What a run that made the preview with the window wrote at its close.
   Write(UserSettingsFolder() + "Tavrolin.ini", saved);
   Make();
@@ -299,14 +296,13 @@ TEST_F(SettingsTest, APrintPreviewMadeAtItsFirstUseOpensAtItsSavedPlace) {
   Make();
   MakeOnUse(window.get());
   window->LoadSettings();
-  EXPECT_EQ(FrmPrintPreview.IfMade(), nullptr);
-  TFrmPrintPreview* preview = FrmPrintPreview;
+  EXPECT_EQ(window->FrmPrintPreview.IfMade(), nullptr);
+  TFrmPrintPreview* preview = window->FrmPrintPreview;
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->parent(), window.get());
   EXPECT_EQ(preview->pos(), QPoint(30, 40));
   EXPECT_EQ(preview->size(), QSize(500, 400));
   EXPECT_FALSE(preview->RestoringPlace);
-  FrmPrintPreview.Forget();
 
   // A run that never opened it writes the same place as before.
   Write(UserSettingsFolder() + "Tavrolin.ini", saved);

@@ -205,25 +205,25 @@ using ProgressWindow = ShowWindowTest;
 
 TEST_F(ProgressWindow, StopAnswersFalseUntilTheNextShow) {
   TFrmLumivex& main = MakeShown();
-  FrmProgress->ShowProgress("Please stand by... saving", 1);
-  EXPECT_TRUE(FrmProgress->isVisible());
-  EXPECT_EQ(FrmProgress->windowTitle(), "Tavrolin");
-  EXPECT_EQ(FrmProgress->LblMessage->text(), "Please stand by... saving");
-  EXPECT_TRUE(FrmProgress->BtnStop->isVisible());
-  EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(112));
-  EXPECT_TRUE(FrmProgress->StepProgress("1 / 3"));
-  EXPECT_EQ(FrmProgress->LblState->text(), "1 / 3");
-  FrmProgress->BtnStop->click();
-  EXPECT_FALSE(FrmProgress->StepProgress("2 / 3"));
-  EXPECT_FALSE(FrmProgress->StepProgress("3 / 3"));  // showing it again keeps STOP pressed
-  FrmProgress->HideProgress();
-  EXPECT_FALSE(FrmProgress->isVisible());
-  EXPECT_EQ(FrmProgress->LblState->text(), "");
-  FrmProgress->ShowProgress("Please stand by... loading", 0);
-  EXPECT_FALSE(FrmProgress->BtnStop->isVisible());
-  EXPECT_EQ(FrmProgress->height(), main.ScaleByDpi(76));
-  EXPECT_TRUE(FrmProgress->StepProgress("1 / 1"));
-  FrmProgress->HideProgress();
+  main.FrmProgress->ShowProgress("Please stand by... saving", 1);
+  EXPECT_TRUE(main.FrmProgress->isVisible());
+  EXPECT_EQ(main.FrmProgress->windowTitle(), "Tavrolin");
+  EXPECT_EQ(main.FrmProgress->LblMessage->text(), "Please stand by... saving");
+  EXPECT_TRUE(main.FrmProgress->BtnStop->isVisible());
+  EXPECT_EQ(main.FrmProgress->height(), main.ScaleByDpi(112));
+  EXPECT_TRUE(main.FrmProgress->StepProgress("1 / 3"));
+  EXPECT_EQ(main.FrmProgress->LblState->text(), "1 / 3");
+  main.FrmProgress->BtnStop->click();
+  EXPECT_FALSE(main.FrmProgress->StepProgress("2 / 3"));
+  EXPECT_FALSE(main.FrmProgress->StepProgress("3 / 3"));  // showing it again keeps STOP pressed
+  main.FrmProgress->HideProgress();
+  EXPECT_FALSE(main.FrmProgress->isVisible());
+  EXPECT_EQ(main.FrmProgress->LblState->text(), "");
+  main.FrmProgress->ShowProgress("Please stand by... loading", 0);
+  EXPECT_FALSE(main.FrmProgress->BtnStop->isVisible());
+  EXPECT_EQ(main.FrmProgress->height(), main.ScaleByDpi(76));
+  EXPECT_TRUE(main.FrmProgress->StepProgress("1 / 1"));
+  main.FrmProgress->HideProgress();
 }
 
 }  // namespace

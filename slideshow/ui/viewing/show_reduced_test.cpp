@@ -251,24 +251,24 @@ TEST_F(ReducedShow, PrintingFromThePlayerPrintsTheWholePicture) {
     for (int x = 0; x < whole.width(); ++x) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
   ASSERT_TRUE(stripes.save(root + "stripes.jpg", "JPEG", 100));
   AddItem(root + "stripes.jpg");
-  FrmPrintPreview = NewFrmPrintPreview(&main);
+  TFrmPrintPreview* preview = NewFrmPrintPreview(&main);
+  main.FrmPrintPreview = preview;
   PagePrinter printer(whole);
-  FrmPrintPreview->SetPrinter(&printer);
+  preview->SetPrinter(&printer);
   bool reduced = false, print_waited = false;
   OnceActive([&] {
     WaitForPictures();
     reduced = main.ActivePicture && main.ActivePicture->Reduced();
     // The preview comes up at once; Print waits for the whole picture, read on a worker.
-    QTimer::singleShot(0, FrmPrintPreview, [&] {
-      print_waited = ui_test::WaitUntil([] { return FrmPrintPreview->isVisible(); }) &&
-                     ui_test::WaitUntil([] { return FrmPrintPreview->BtnPrint->isEnabled(); });
-      QTest::mouseClick(FrmPrintPreview->BtnPrint, Qt::LeftButton);
+    QTimer::singleShot(0, preview, [&] {
+      print_waited = ui_test::WaitUntil([preview] { return preview->isVisible(); }) &&
+                     ui_test::WaitUntil([preview] { return preview->BtnPrint->isEnabled(); });
+      QTest::mouseClick(preview->BtnPrint, Qt::LeftButton);
     });
     QTest::keyClick(FrmFullscreen, Qt::Key_P, Qt::ControlModifier);
     FrmFullscreen->Close();
   });
   RunShow();
-  FrmPrintPreview = nullptr;
   EXPECT_TRUE(reduced);
   EXPECT_TRUE(print_waited);
   ASSERT_EQ(printer.printed, 1);

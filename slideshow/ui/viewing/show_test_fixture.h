@@ -20,7 +20,6 @@ class ShowWindowTest : public MainWindowTest {
  protected:
   void TearDown() override {
     FrmFullscreen = nullptr;
-    FrmProgress = nullptr;
     MainWindowTest::TearDown();
   }
 
@@ -28,7 +27,7 @@ class ShowWindowTest : public MainWindowTest {
   TFrmLumivex& MakeShown() {
     TFrmLumivex& main = Make();
     FrmFullscreen = main.FrmFullscreen;
-    FrmProgress = NewFrmProgress(&main);
+    main.FrmProgress = NewFrmProgress(&main);
     main.resize(1000, 700);
     main.show();
     ui_test::DeliverPendingEvents();
