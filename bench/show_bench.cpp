@@ -17,7 +17,9 @@
 //   one such picture: the peak resident memory of each played to its end (goal: the many-picture
 //   show within 25 MB of a one-picture show of a plain 800 x 600 picture), and the first picture on the screen (a pixel of
 //   the screen's centre drawn, watched from outside), what the many-picture show adds there over
-//   the one-picture show beside `cat` of its file (goal: within 1.2 x).
+//   the one-picture show beside `cat` of its file (goal: within 1.2 x); and the part of it that
+//   grows with the show, the reading of each show's table timed in this process, which a busy
+//   machine moves far less than a program's start.
 //
 //   build/bench/show_bench [work-folder] [show-megabytes] [12-megapixel pictures]
 #include <QBuffer>
@@ -37,6 +39,7 @@
 #include "bench/bench_pictures.h"
 #include "bench/bench_process.h"
 #include "bench/x_probe.h"
+#include "slideshow/core/executable_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +160,24 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
   const bench::Run cat = bench::best_of(3, [&] { return bench::run({"cat", (work / "many12-first.exe").string()}); });
+  // The part of that time that grows with the show, without a program's start around it: each
+  // show's table read here as the show reads it, nine interleaved pairs.
+  std::vector<double> read_added;
+  for (int i = 0; i < 9; ++i) {
+    auto read = [&](const char* show) {
+      slideshow::class_table table;
+      const double start = bench::now();
+      const auto state = slideshow::load_appended_slideshow((work / show).string(), table);
+      const double seconds = bench::now() - start;
+      return state == slideshow::AppendedState::present && table.row_count() > 7 ? seconds : -1.0;
+    };
+    const double one = read("one12-first.exe"), many = read("many12-first.exe");
+    if (one < 0 || many < 0) {
+      std::fprintf(stderr, "show_bench: a 12-megapixel show's table could not be read\n");
+      return false;
+    }
+    read_added.push_back(many - one);
+  }
   if (!first_one.ok || !first_many.ok) {
     std::fprintf(stderr, "show_bench: a 12-megapixel show never drew its first picture\n");
     return false;
@@ -172,6 +193,8 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
               added.size(), median(ones), count, median(manys));
   std::printf("    added by the larger show (median of the pairs): %.3f s  |  cat of it: %.3f s  (%.2f x; goal <= 1.2 x)\n",
               median(added), cat.seconds, median(added) / cat.seconds);
+  std::printf("    of which reading the show's table (in this process, median of the pairs): %.3f s  (%.2f x cat)\n",
+              median(read_added), median(read_added) / cat.seconds);
   return true;
 }
 
