@@ -17,7 +17,9 @@
 //   one such picture: the peak resident memory of each played to its end (goal: the many-picture
 //   show within 25 MB of a one-picture show of a plain 800 x 600 picture), and the first picture on the screen (a pixel of
 //   the screen's centre drawn, watched from outside), what the many-picture show adds there over
-//   the one-picture show beside `cat` of its file (goal: within 1.2 x).
+//   the one-picture show beside `cat` of its file (goal: within 1.2 x); and the part of it that
+//   grows with the show, the reading of each show's table timed in this process, which a busy
+//   machine moves far less than a program's start.
 //
 //   build/bench/show_bench [work-folder] [show-megabytes] [12-megapixel pictures]
 #include <QBuffer>
@@ -37,6 +39,7 @@
 #include "bench/bench_pictures.h"
 #include "bench/bench_process.h"
 #include "bench/x_probe.h"
+#include "slideshow/core/executable_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -103,10 +106,18 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
   auto env = environment(work);
   env[0] = "QT_QPA_PLATFORM=xcb";
   env.push_back(x.environment());
-  // Each picture is shown a quarter of a second: every one is read and drawn.
-  for (const char* name : {"many12", "one12", "plain"})
-    if (bench::run({program, (work / (std::string(name) + ".lvfl")).string(), "250", "0", "0", "0", "0",
-                    (work / (std::string(name) + ".exe")).string()},
+  // Each picture is shown a quarter of a second: every one is read and drawn. The shows whose
+  // first picture is watched show it a minute: on a busy machine a quarter of a second may pass
+  // before it is drawn, and a one-picture show would end without ever drawing it.
+  const struct {
+    const char* list;
+    const char* show;
+    const char* display_time;
+  } shows[] = {{"many12", "many12", "250"},       {"one12", "one12", "250"}, {"plain", "plain", "250"},
+               {"many12", "many12-first", "60000"}, {"one12", "one12-first", "60000"}};
+  for (const auto& show : shows)
+    if (bench::run({program, (work / (std::string(show.list) + ".lvfl")).string(), show.display_time, "0", "0",
+                    "0", "0", (work / (std::string(show.show) + ".exe")).string()},
                    env)
             .exit_code != 0) {
       std::fprintf(stderr, "show_bench: Tavrolin could not create the 12-megapixel shows\n");
@@ -137,8 +148,8 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
   std::vector<double> ones, manys, added;
   bench::Appearance first_one, first_many;
   for (int i = 0; i < 9; ++i) {
-    first_one = first("one12.exe");
-    first_many = first("many12.exe");
+    first_one = first("one12-first.exe");
+    first_many = first("many12-first.exe");
     if (!first_one.ok || !first_many.ok) break;
     ones.push_back(first_one.painted);
     manys.push_back(first_many.painted);
@@ -148,12 +159,30 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
-  const bench::Run cat = bench::best_of(3, [&] { return bench::run({"cat", (work / "many12.exe").string()}); });
+  const bench::Run cat = bench::best_of(3, [&] { return bench::run({"cat", (work / "many12-first.exe").string()}); });
+  // The part of that time that grows with the show, without a program's start around it: each
+  // show's table read here as the show reads it, nine interleaved pairs.
+  std::vector<double> read_added;
+  for (int i = 0; i < 9; ++i) {
+    auto read = [&](const char* show) {
+      slideshow::class_table table;
+      const double start = bench::now();
+      const auto state = slideshow::load_appended_slideshow((work / show).string(), table);
+      const double seconds = bench::now() - start;
+      return state == slideshow::AppendedState::present && table.row_count() > 7 ? seconds : -1.0;
+    };
+    const double one = read("one12-first.exe"), many = read("many12-first.exe");
+    if (one < 0 || many < 0) {
+      std::fprintf(stderr, "show_bench: a 12-megapixel show's table could not be read\n");
+      return false;
+    }
+    read_added.push_back(many - one);
+  }
   if (!first_one.ok || !first_many.ok) {
     std::fprintf(stderr, "show_bench: a 12-megapixel show never drew its first picture\n");
     return false;
   }
-  const double size = double(fs::file_size(work / "many12.exe")) / (1 << 20);
+  const double size = double(fs::file_size(work / "many12-first.exe")) / (1 << 20);
   std::printf("12-megapixel JPEGs (4000 x 3000) on a 1024 x 768 screen, played to the end (250 ms a picture):\n");
   std::printf("  one-picture show of 800 x 600:  peak %5.0f MB\n", played_plain.peak_mb);
   std::printf("  one-picture show of 4000 x 3000: peak %5.0f MB  (+%.0f MB)\n", played_one.peak_mb,
@@ -164,6 +193,8 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
               added.size(), median(ones), count, median(manys));
   std::printf("    added by the larger show (median of the pairs): %.3f s  |  cat of it: %.3f s  (%.2f x; goal <= 1.2 x)\n",
               median(added), cat.seconds, median(added) / cat.seconds);
+  std::printf("    of which reading the show's table (in this process, median of the pairs): %.3f s  (%.2f x cat)\n",
+              median(read_added), median(read_added) / cat.seconds);
   return true;
 }
 

@@ -1,7 +1,7 @@
 // Reads any bytes as a slideshow executable: the layout found in memory must stay inside the
 // file, reading the same bytes from a file must find the same table text, and the table read in
 // place from the mapped file must be the table read from a copy of that text.
-// fuzz-sources: slideshow/core/executable_layout.cpp slideshow/core/replacing_file.cpp slideshow/core/folder_lock.cpp slideshow/core/table.cpp slideshow/core/hex_text.cpp slideshow/core/text_number.cpp
+// fuzz-sources: slideshow/core/executable_layout.cpp slideshow/core/replacing_file.cpp slideshow/core/folder_lock.cpp slideshow/core/table.cpp slideshow/core/table_text_search.cpp slideshow/core/hex_text.cpp slideshow/core/text_number.cpp
 #include <unistd.h>
 
 #include <cstdint>

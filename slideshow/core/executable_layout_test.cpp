@@ -282,18 +282,51 @@ TEST_F(ExecutableFromProbe, StrippedCopiesReadAsNoSlideshow) {
   }
 }
 
-TEST_F(ExecutableFromProbe, DamagedTableStillCountsAsASlideshow) {
+// A damaged or cut show: a table text cut short inside a row (the trailer still well-formed)
+// still counts as a slideshow with the complete rows before the cut; a NUL inside a picture's
+// bytes ends the text there; a file cut short has lost its trailer and carries no slideshow.
+TEST_F(ExecutableFromProbe, DamagedOrCutShows) {
+  std::string large(size_t{3} << 18, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7919) >> 3);
+  write_file(file("large.jpg"), large);
   std::string error;
-  ASSERT_TRUE(write_show(probe_, {chart()}, file("show"), error));
-  // Cut the table text short inside the picture row, keeping a well-formed trailer.
-  std::string show = read_file(file("show"));
+  ASSERT_TRUE(write_show(probe_, {chart(), {"large.jpg", file("large.jpg")}, chart()}, file("show"), error));
+  const std::string show = read_file(file("show"));
   const uint64_t program = std::filesystem::file_size(probe_);
-  std::string text = show.substr(program, show.find("chart.gif", program) - program);
-  write_file(file("damaged"), linux_file(show.substr(0, program), text));
-  class_table back;
-  EXPECT_EQ(load_appended_slideshow(file("damaged"), back), AppendedState::present);
-  EXPECT_EQ(back.row_count(), 7);
-  EXPECT_EQ(read_show_settings(back).timer_interval, 2500);
+  const std::string part = show.substr(0, program);
+  const std::string text = show.substr(program, show.size() - program - 25);
+  const size_t large_hex = text.find("<CT_STREAM>", text.find("large.jpg"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    AppendedState state;
+    int32_t rows;
+  };
+  std::string nul_inside = text;
+  nul_inside[large_hex + 300001] = '\0';
+  const std::vector<Case> cases = {
+      {"text cut inside the first picture row", linux_file(part, text.substr(0, text.find("chart.gif"))),
+       AppendedState::present, 7},
+      {"text cut inside the large picture's bytes", linux_file(part, text.substr(0, large_hex + 300001)),
+       AppendedState::present, 8},
+      {"a NUL inside the large picture's bytes", linux_file(part, nul_inside), AppendedState::present, 8},
+      {"file cut short", show.substr(0, show.size() - 1000), AppendedState::none, 0},
+  };
+  for (const Case& c : cases) {
+    write_file(file("damaged"), c.bytes);
+    class_table back;
+    EXPECT_EQ(load_appended_slideshow(file("damaged"), back), c.state) << c.name;
+    EXPECT_EQ(back.row_count(), c.rows) << c.name;
+    if (c.rows > 0) {
+      EXPECT_EQ(read_show_settings(back).timer_interval, 2500) << c.name;
+      EXPECT_EQ(show_language_text(back), "FrmMain.BtnOk=\"Ja\"\r\n") << c.name;
+    }
+    if (c.rows > kFirstPictureRow) {
+      EXPECT_EQ(back.cell_text(0, kFirstPictureRow), "chart.gif") << c.name;
+      EXPECT_EQ(back.write_cell_to_file(1, kFirstPictureRow, file("chart.out")), 1) << c.name;
+      EXPECT_EQ(read_file(file("chart.out")), std::string("GIF89a\0\x01\x02", 9)) << c.name;
+    }
+  }
 }
 
 // The names in the test folder: an output must never leave a temporary file beside it.

@@ -1,12 +1,12 @@
 #include "slideshow/core/table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
 #include "slideshow/core/hex_text.h"
+#include "slideshow/core/table_text_search.h"
 #include "slideshow/core/text_number.h"
 
 namespace slideshow {
@@ -29,6 +29,8 @@ constexpr std::string_view kCellClose = "</CLASS_TABLE_COLUMN>";
 // Tags as the reader searches for them (without the indentation the writer puts before them).
 constexpr std::string_view kRowTag = "<CLASS_TABLE_ROW>";
 constexpr std::string_view kCellTag = "<CLASS_TABLE_COLUMN>";
+// How both of them start.
+constexpr std::string_view kTagStart = "<CLASS_TABLE_";
 
 constexpr std::string_view kTagTexts[] = {kRootOpen,    kRootClose,    kRowsOpen,
                                           kRowsClose,   kColumnsOpen,  kColumnsClose,
@@ -393,51 +395,6 @@ int class_table::get_xml_buffer(Ref<std::vector<char>> buffer, Ref<int64_t> leng
   return 1;
 }
 
-namespace {
-
-// Plain substring searches over the table text. When the text ends at its first NUL, every
-// stretch a search has looked at is checked for a NUL right after (while it is still in the
-// cache), and the text is cut there: the same answers as searching the text cut beforehand,
-// without a pass of its own over the whole text.
-class TextSearch {
- public:
-  TextSearch(std::string_view text, bool ends_at_nul) : text_(text), ends_at_nul_(ends_at_nul) {}
-
-  size_t find(std::string_view needle, size_t from) {
-    for (;;) {
-      const size_t at = text_.find(needle, from);
-      if (checked(at == std::string_view::npos ? text_.size() : at + needle.size())) return at;
-    }
-  }
-  size_t find(char c, size_t from) {
-    for (;;) {
-      const size_t at = text_.find(c, from);
-      if (checked(at == std::string_view::npos ? text_.size() : at + 1)) return at;
-    }
-  }
-  std::string_view text() const { return text_; }
-
- private:
-  // Checks text_[checked_, end) for a NUL; false when the text was cut (search again).
-  bool checked(size_t end) {
-    if (!ends_at_nul_ || end <= checked_) return true;
-    const void* nul = std::memchr(text_.data() + checked_, '\0', end - checked_);
-    if (nul == nullptr) {
-      checked_ = end;
-      return true;
-    }
-    text_ = text_.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text_.data()));
-    checked_ = text_.size();
-    return false;
-  }
-
-  std::string_view text_;
-  bool ends_at_nul_;
-  size_t checked_ = 0;
-};
-
-}  // namespace
-
 int class_table::parse_xml(std::string_view text) { return parse(text, false, nullptr); }
 
 int class_table::parse_xml_in_place(std::string_view text,
@@ -451,7 +408,7 @@ int class_table::parse_xml_in_place(std::string_view text,
 
 int class_table::parse(std::string_view whole, bool in_place, const TextBacking* backing) {
   constexpr auto npos = std::string_view::npos;
-  TextSearch search(whole, in_place);
+  TableTextSearch search(whole, in_place);
   const size_t rs = search.find(kRowsOpen, 0);
   const size_t re = search.find(kRowsClose, 0);
   if (rs == npos || re == npos) return 0;
@@ -485,20 +442,24 @@ int class_table::parse(std::string_view whole, bool in_place, const TextBacking*
         return 0;
       }
       pos += kCellTag.size();
-      // Usually the cell holds no "<" at all (byte cells never do): then its end tag is the
-      // first "<" after it and no tag can start inside it, so the next search may begin at its
-      // end instead of reading the cell a second time.
-      size_t e = search.find('<', pos);
-      size_t next = pos;
-      if (e != npos && search.text().compare(e, kCellClose.size(), kCellClose) == 0) {
-        next = e;
-      } else {
-        e = search.find(kCellClose, pos);
+      // The cell ends at the first end tag after its start. The searches after it begin at the
+      // cell's start, and every tag they look for opens with kTagStart: they may begin at the
+      // first "<" inside the cell that opens kTagStart, or at the end tag when none does, so a
+      // picture's hex text is read once, not again by the next search.
+      size_t e = pos;
+      size_t next = npos;
+      for (;; ++e) {
+        e = search.find('<', e);
+        if (e == npos) break;
+        const std::string_view at = search.text().substr(e);
+        if (at.starts_with(kCellClose)) break;
+        if (next == npos && at.starts_with(kTagStart)) next = e;
       }
       if (e == npos) {
         resize(columns, r);
         return 0;
       }
+      if (next == npos) next = e;
       const std::string_view cell = search.text().substr(pos, e - pos);
       const bool view = in_place && cell.size() >= kInPlaceCellMinimum;
       if ((view ? set_cell_view(c, r, cell, backing) : set_cell(c, r, tab_value(cell))) != 1) {

@@ -1,4 +1,5 @@
 #include "slideshow/core/table.h"
+#include "slideshow/core/table_text_search.h"
 
 #include <gtest/gtest.h>
 
@@ -376,12 +377,20 @@ TEST(ByteCells, FilesInAndOut) {
   EXPECT_EQ(table.write_cell_to_file(0, 0, dir.file("no/such/folder/out.bin")), 0);
 }
 
+// Each text is read from a copy and in place (ending at a NUL, junk after it).
 TEST(TableParse, ReadingCases) {
   const std::string head =
       "<CLASS_TABLE_ROWS>3</CLASS_TABLE_ROWS><CLASS_TABLE_COLUMNS>2</CLASS_TABLE_COLUMNS>";
   const std::string cell_a = "<CLASS_TABLE_COLUMN>a</CLASS_TABLE_COLUMN>";
   const std::string cell_b = "<CLASS_TABLE_COLUMN>b</CLASS_TABLE_COLUMN>";
   const std::string row = "<CLASS_TABLE_ROW>";
+  const auto sized = [](int rows, int columns) {
+    return "<CLASS_TABLE_ROWS>" + std::to_string(rows) + "</CLASS_TABLE_ROWS><CLASS_TABLE_COLUMNS>" +
+           std::to_string(columns) + "</CLASS_TABLE_COLUMNS>";
+  };
+  const auto cell = [](const std::string& text) {
+    return "  <CLASS_TABLE_COLUMN>" + text + "</CLASS_TABLE_COLUMN>\r\n";
+  };
   struct Case {
     const char* name;
     std::string text;
@@ -418,15 +427,39 @@ TEST(TableParse, ReadingCases) {
       {"huge row count stops at the rows present",
        "<CLASS_TABLE_ROWS>99999999999</CLASS_TABLE_ROWS><CLASS_TABLE_COLUMNS>1</CLASS_TABLE_COLUMNS>" +
            row + cell_a, 1, 1, 1, {"a"}},
+      // A cell ends at the first column end tag after its start, and the next search starts at
+      // the cell's start again: tag texts inside a cell are taken as markup.
+      {"byte cells and a lone <", sized(2, 2) + row + cell("<CT_STREAM>6869") + cell("a < b") + row +
+           cell("<CT_STREAM>") + cell("<"), 1, 2, 2, {"<CT_STREAM>6869", "a < b", "<CT_STREAM>", "<"}},
+      {"quotes, line ends and an end tag without its >",
+       sized(1, 2) + row + cell("say \"hi\"\r\n'x'") + cell("</CLASS_TABLE_COLUMN </CLASS_TABLE_COLUMNX"),
+       1, 2, 1, {"say \"hi\"\r\n'x'", "</CLASS_TABLE_COLUMN </CLASS_TABLE_COLUMNX"}},
+      {"a column tag inside a cell starts the next cell",
+       sized(1, 2) + row + cell("a<CLASS_TABLE_COLUMN>b") + cell("c"), 1, 2, 1, {"a<CLASS_TABLE_COLUMN>b", "b"}},
+      {"a row tag inside a cell starts the next row",
+       sized(2, 1) + row + cell("<CT_STREAM>00<CLASS_TABLE_ROW>" + cell("b")) + row + cell("c"), 1, 1, 2,
+       {"<CT_STREAM>00<CLASS_TABLE_ROW>  <CLASS_TABLE_COLUMN>b", "b"}},
+      {"other tag texts inside a cell are text",
+       sized(2, 1) + row + cell("<CLASS_TABLE_XML>x</CLASS_TABLE_ROW>") + row + cell("<CLASS_TABLE_ROWS>"), 1,
+       1, 2, {"<CLASS_TABLE_XML>x</CLASS_TABLE_ROW>", "<CLASS_TABLE_ROWS>"}},
+      {"a byte cell without its end tag",
+       sized(1, 2) + row + cell("a") + "  <CLASS_TABLE_COLUMN><CT_STREAM>00ff<", 0, 2, 0, {}},
   };
   for (const Case& c : cases) {
-    class_table table;
-    EXPECT_EQ(table.parse_xml(c.text), c.answer) << c.name;
-    EXPECT_EQ(table.column_count(), c.columns) << c.name;
-    EXPECT_EQ(table.row_count(), c.rows) << c.name;
-    for (size_t i = 0; i < c.cells.size(); ++i) {
-      const int32_t column = static_cast<int32_t>(i % 2), r = static_cast<int32_t>(i / 2);
-      EXPECT_EQ(table.cell_text(column, r), c.cells[i]) << c.name << " cell " << i;
+    for (bool in_place : {false, true}) {
+      class_table table;
+      const int answer = in_place ? table.parse_xml_in_place(c.text + std::string("\0<CLASS_TABLE_ROW>", 18),
+                                                             std::make_shared<TextBacking>())
+                                  : table.parse_xml(c.text);
+      const std::string name = std::string(c.name) + (in_place ? ", in place" : "");
+      EXPECT_EQ(answer, c.answer) << name;
+      EXPECT_EQ(table.column_count(), c.columns) << name;
+      EXPECT_EQ(table.row_count(), c.rows) << name;
+      for (size_t i = 0; i < c.cells.size(); ++i) {
+        const int32_t column = static_cast<int32_t>(i % size_t(c.columns));
+        const int32_t r = static_cast<int32_t>(i / size_t(c.columns));
+        EXPECT_EQ(table.cell_text(column, r), c.cells[i]) << name << " cell " << i;
+      }
     }
   }
 }
@@ -512,6 +545,48 @@ TEST(TableParse, InPlaceReadMatchesACopyCutAtTheFirstNul) {
   table.set_cell_text(0, 0, "other.gif");
   EXPECT_EQ(table.cell_text(0, 0), "other.gif");
   EXPECT_EQ(table.cell_text(0, 1), "a <b> c");
+}
+
+// The in-place reader looks at the text a window at a time: wherever a window ends (inside a
+// tag, a count, a cell, between rows) and wherever a NUL cuts the text near that end, it reads
+// what a copy of the text cut at its NUL reads.
+TEST(TableParse, InPlaceReadIsTheSameWhereverItsWindowEnds) {
+  class_table source;
+  source.set_size(3, 2);
+  source.set_cell_text(0, 0, "first.jpg");
+  source.set_cell_text(1, 0, "pad");
+  source.set_cell_text(2, 0, "6000");
+  source.set_cell_text(0, 1, "a <b> \"c\"");
+  const uint8_t bytes[] = {0x00, 0x47, 0xff, 0x10};
+  source.set_cell_stream(1, 1, bytes, 4);
+  source.set_cell_text(2, 1, "0");
+  const size_t window = TableTextSearch::kDefaultWindow;
+  const std::string plain = source.to_xml();
+  // The padding cell moves everything after it across the end of the first window, one byte a
+  // step, so that every byte of the second row's markup and cells meets that end.
+  const size_t tail = plain.size() - plain.find("pad") - 3;
+  for (size_t shift = 0; shift <= tail + 1; ++shift) {
+    const size_t pad = window - plain.find("pad") - tail + shift;
+    source.set_cell_text(1, 0, std::string(pad, 'p'));
+    const std::string text = source.to_xml();
+    std::vector<std::string> texts = {text};
+    for (size_t at : {window - 1, window, window + 1}) {
+      if (at >= text.size()) continue;
+      std::string cut = text;
+      cut[at] = '\0';
+      texts.push_back(cut);
+    }
+    for (const std::string& t : texts) {
+      class_table copy, in_place;
+      const int copied = copy.parse_xml(std::string_view(t.c_str()));
+      ASSERT_EQ(in_place.parse_xml_in_place(t, std::make_shared<TextBacking>()), copied) << "shift " << shift;
+      ASSERT_EQ(in_place.to_xml(), copy.to_xml()) << "shift " << shift;
+    }
+    class_table whole;
+    ASSERT_EQ(whole.parse_xml_in_place(text, std::make_shared<TextBacking>()), 1) << "shift " << shift;
+    for (int32_t r = 0; r < 2; ++r)
+      for (int32_t c = 0; c < 3; ++c) ASSERT_EQ(whole.cell_text(c, r), source.cell_text(c, r)) << "shift " << shift;
+  }
 }
 
 TEST(TableParse, CellsBreakingTheTextAreFound) {
