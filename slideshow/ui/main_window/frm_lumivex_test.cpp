@@ -472,8 +472,8 @@ TEST_F(FrmLumivexTest, ImageListsGrowWithTheScreensResolution) {
   EXPECT_EQ(list.Width, 24);  // at 96 nothing changes
 }
 
-// The toolbar's pictures are no longer read from the style at start: each button must still show
-// the standard picture of its command, whole, from the first paint on.
+// The toolbar's pictures are kept in the program as pixels: each button shows the standard
+// picture of its command, whole, at the toolbar's size.
 TEST_F(FrmLumivexTest, EveryToolbarButtonShowsTheStandardPictureOfItsCommand) {
   Make();
   std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
