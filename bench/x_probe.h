@@ -16,10 +16,16 @@
 
 namespace bench {
 
+// A window can go between listing the root's children and asking for its attributes (a program
+// ended, or a toolkit's short-lived window): that answer is an error to pass over, whereas Xlib's
+// own handler would end the benchmark.
+inline int PassOverXErrors(Display*, XErrorEvent*) { return 0; }
+
 class XServer {
  public:
   // Starts Xvfb on the first free display from :91 with one screen of width x height.
   XServer(int width, int height) {
+    XSetErrorHandler(PassOverXErrors);
     for (int number = 91; number < 140 && display_ == nullptr; ++number) {
       const std::string name = ":" + std::to_string(number);
       if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||

@@ -14,10 +14,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
@@ -461,6 +466,45 @@ TEST_F(FrmLumivexTest, ImageListsGrowWithTheScreensResolution) {
   window->PixelsPerInch = 96;
   window->ScaleImageList(list, QColor(0, 255, 255));
   EXPECT_EQ(list.Width, 24);  // at 96 nothing changes
+}
+
+// The toolbar's pictures are kept in the program as pixels: each button shows the standard
+// picture of its command, whole, at the toolbar's size.
+TEST_F(FrmLumivexTest, EveryToolbarButtonShowsTheStandardPictureOfItsCommand) {
+  Make();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ASSERT_TRUE(fusion);
+  const struct {
+    const char* button;
+    QStyle::StandardPixmap picture;
+  } cases[] = {
+      {"BtnOpenFileList", QStyle::SP_DialogOpenButton}, {"BtnSaveFileList", QStyle::SP_DialogSaveButton},
+      {"BtnCreateEXE", QStyle::SP_ComputerIcon},        {"BtnGIF", QStyle::SP_FileDialogContentsView},
+      {"BtnSWF", QStyle::SP_MediaPlay},                 {"BtnAVI", QStyle::SP_MediaVolume},
+      {"BtnBack", QStyle::SP_ArrowBack},                {"BtnNext", QStyle::SP_ArrowForward},
+      {"BtnClear", QStyle::SP_DialogResetButton},       {"BtnAdd", QStyle::SP_FileDialogNewFolder},
+      {"BtnRemove", QStyle::SP_TrashIcon},              {"BtnMoveUp", QStyle::SP_ArrowUp},
+      {"BtnMoveDown", QStyle::SP_ArrowDown},            {"BtnThumbs", QStyle::SP_FileDialogDetailedView},
+      {"BtnSlideshow", QStyle::SP_MediaSeekForward},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = window->findChild<QToolButton*>(c.button);
+    ASSERT_NE(button, nullptr);
+    const QSize side = window->PnlF->iconSize();
+    const QImage shown = button->icon().pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = fusion->standardIcon(c.picture)
+                                .pixmap(16, 16)
+                                .toImage()
+                                .scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), expected.size());
+    // Pixel by pixel: the style's images may carry a colour space, which a picture never uses.
+    int different = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) different += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(different, 0);
+  }
 }
 
 }  // namespace

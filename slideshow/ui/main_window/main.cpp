@@ -19,6 +19,7 @@
 #include "slideshow/ui/main_window/display_reachable.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/main_window/single_instance.h"
+#include "slideshow/ui/main_window/start_warmup.h"
 #include "slideshow/ui/main_window/termination_signal.h"
 #include "slideshow/ui/shared/ui_thread_check.h"
 #include "slideshow/ui/viewing/background_music.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, "/dev/null");
   }
 
+  const SessionBusWarmup sessionBus(!unattended);
   TBackgroundMusic::ChooseMediaBackend();
   int code = 0;
   TCheckedApplication app(argc, argv);

@@ -31,6 +31,7 @@
 #include <functional>
 
 #include "slideshow/ui/creators/creators.h"
+#include "slideshow/ui/main_window/toolbar_pictures.h"
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/shared/dialog_filters.h"
 #include "slideshow/ui/viewing/background_music.h"
@@ -116,16 +117,10 @@ void TFrmLumivex::BuildHiddenParts() {
   TimInit->setInterval(300);
   TimInit->setSingleShot(false);
   connect(TimInit, &QTimer::timeout, this, [this] { TimInitTimer(); });
-  // The toolbar's images: the style's standard icons at the designed 16 × 16.
-  const QStyle::StandardPixmap icons[] = {
-      QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_ComputerIcon,
-      QStyle::SP_FileDialogContentsView, QStyle::SP_MediaPlay, QStyle::SP_MediaVolume,
-      QStyle::SP_ArrowBack, QStyle::SP_ArrowForward, QStyle::SP_DialogResetButton,
-      QStyle::SP_FileDialogNewFolder, QStyle::SP_TrashIcon, QStyle::SP_ArrowUp,
-      QStyle::SP_ArrowDown, QStyle::SP_FileDialogDetailedView, QStyle::SP_MediaSeekForward};
-  ImlFile.Width = 16;
-  ImlFile.Height = 16;
-  for (auto icon : icons) ImlFile.Images.push_back(style()->standardIcon(icon).pixmap(16, 16));
+  // The toolbar's images, decoded when the program was built.
+  ImlFile.Width = toolbar_pictures::kSide;
+  ImlFile.Height = toolbar_pictures::kSide;
+  ImlFile.Images = toolbar_pictures::Pictures();
 }
 
 void TFrmLumivex::BuildMenus() {
