@@ -223,30 +223,57 @@ TEST(PlayerDialogs, SaveAsItsQuestionItsMessageAndPrintComeUpInFrontOfThePlayer)
              what + " in front of the player");
     return id;
   };
+  // Keys go to the window that has the focus: each is typed once that window is the active one,
+  // which a loaded machine may take a while to make it.
+  auto active = [&](const std::string& id, const std::string& what) {
+    return failed.empty() && expect(wait_until([&] {
+                                      const std::string now = screen.x("xdotool getactivewindow");
+                                      return !id.empty() && now.substr(0, now.find('\n')) == id;
+                                    }),
+                                    what + " active");
+  };
   const std::vector<std::string> dialogs = screen.windows("^Save As$");
   const std::vector<std::string> players = screen.windows("^Tavrolin$");
-  if (failed.empty()) screen.x("xdotool key ctrl+s");
+  // The player, which has the focus once it is up.
+  std::string player;
+  if (failed.empty())
+    expect(wait_until([&] {
+             player = screen.x("xdotool getactivewindow");
+             player = player.substr(0, player.find('\n'));
+             return !player.empty() && player != main_window;
+           }),
+           "the player's window active");
+  if (active(player, "the player")) screen.x("xdotool key ctrl+s");
   const std::string dialog = comes_up("^Save As$", dialogs, "the Save As dialog");
-  if (failed.empty()) {
+  if (active(dialog, "the Save As dialog")) {
     screen.x("xdotool type --delay 10 '" + folder.path("earlier.bmp").string() + "'");
     screen.x("xdotool key Return");
   }
   std::vector<std::string> known = dialogs;
   known.push_back(dialog);
-  comes_up("^Save As$", known, "the question whether to replace the file");
-  if (failed.empty()) screen.x("xdotool key alt+y");
-  comes_up("^Tavrolin$", players, "the message of the failed save");
+  const std::string question = comes_up("^Save As$", known, "the question whether to replace the file");
+  if (active(question, "the question")) screen.x("xdotool key alt+y");
+  const std::string message = comes_up("^Tavrolin$", players, "the message of the failed save");
   // The print preview of the player's picture too.
   const std::vector<std::string> previews = screen.windows("^Print");
-  if (failed.empty()) {
+  if (active(message, "the message")) {
     screen.x("xdotool key Return");
     wait_until([&] { return screen.windows("^Tavrolin$").size() == players.size(); });
-    screen.x("xdotool key ctrl+p");
+    if (active(player, "the player again")) screen.x("xdotool key ctrl+p");
   }
   comes_up("^Print", previews, "the print preview");
+  // What the screen held when a look failed: the focused window and the named ones.
+  const std::string screen_then =
+      failed.empty() ? ""
+                     : "\nfocused: " + screen.x("xdotool getactivewindow") + "windows: " +
+                           screen.x("sh -c 'for w in $(xdotool search --onlyvisible --name .); do echo $w "
+                                    "$(xdotool getwindowname $w); done'");
   kill(running.pid, SIGTERM);
   const headless::Result r = folder.finish(running);
-  EXPECT_TRUE(failed.empty()) << "not seen: " << failed << "\n" << r.stderr_text;
+  EXPECT_TRUE(failed.empty()) << "not seen: " << failed << "\n" << r.stderr_text << screen_then;
+  // Qt takes the thread that makes its first object for the main one: a thread started before
+  // the application object would leave the windows' events to a thread that ends.
+  EXPECT_EQ(r.stderr_text.find("not created in the main() thread"), std::string::npos) << r.stderr_text;
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(folder.read_file("earlier.bmp"), "an earlier file");
 }

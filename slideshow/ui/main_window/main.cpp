@@ -85,10 +85,12 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, "/dev/null");
   }
 
-  const SessionBusWarmup sessionBus(!unattended);
   TBackgroundMusic::ChooseMediaBackend();
   int code = 0;
   TCheckedApplication app(argc, argv);
+  // Not before the application object: Qt takes the thread that makes its first object for the
+  // program's main thread.
+  const SessionBusWarmup sessionBus(!unattended);
   TCheckedApplication::Check(TCheckedApplication::CheckAskedByEnvironment());
   QApplication::setApplicationName("Tavrolin");
   QApplication::setOrganizationName("Korvana");

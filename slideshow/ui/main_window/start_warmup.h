@@ -1,6 +1,6 @@
 // Work the window's first paint waits for but that does not need the user-interface thread,
-// started on a thread of its own at the program's start, so it runs while Qt starts and the
-// window is built.
+// started on a thread of its own once the application object exists, so it runs while the window
+// is built.
 #pragma once
 
 #include <thread>
