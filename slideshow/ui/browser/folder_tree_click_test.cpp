@@ -19,7 +19,6 @@
 
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -169,17 +168,17 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   Start(many);
   window->BtnThumbsClick();
   ASSERT_EQ(window->LisFiles->count(), 30);
-  ASSERT_GT(window->Browser->ThumbPass->Outstanding(), 0);
+  ASSERT_GT(window->Browser->ThumbnailsOutstanding(), 0);
 
   QTest::mouseClick(window->Browser->FolderTree()->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), shots + "/one");
   EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
   EXPECT_EQ(SelectedNames(), QStringList{"a.png"});
-  EXPECT_EQ(window->Browser->ImlThumbs.Images.size(), 2);
+  EXPECT_EQ(window->Browser->ThumbnailCount(), 2);
   for (int i = 0; i < window->LisFiles->count(); ++i) {
     EXPECT_EQ(ListSubItem(window->LisFiles->item(i), colMeasurements), "6 * 8") << i;
     EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
@@ -201,7 +200,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
 
   Start(shots + "/one");
   window->BtnThumbsClick();
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   const QString latin = native_file_name::Decode(folder);
   QTreeWidgetItem* node = Node(latin);
   ASSERT_NE(node, nullptr);
@@ -210,7 +209,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), latin);
   EXPECT_EQ(window->CbbFolder->currentText(), latin);  // the path box follows
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(Names(), (QStringList{"caf\uFFFD \uFFFD.png", "\uFFFDt\uFFFD.jpg"}));
   EXPECT_EQ(ListSubItem(window->LisFiles->item(0), colMeasurements), "6 * 8");
