@@ -793,7 +793,7 @@ void TPictureList::InvertSelection() {
 // ---- File lists -----------------------------------------------------------------------------------
 
 bool TPictureList::LoadFileList(const QString& path) {
-  if (!file_list_format::is_file_list_name(QFile::encodeName(path).toStdString())) return true;
+  if (!file_list_format::is_file_list_name(path)) return true;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     host_->ReportFailure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
