@@ -794,8 +794,10 @@ void TPictureList::InvertSelection() {
 
 bool TPictureList::LoadFileList(const QString& path) {
   if (!file_list_format::is_file_list_name(path)) return true;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Opened by the name's own bytes: a file list in a folder named in an 8-bit code page (dropped
+  // from a file manager) opens like any other.
+  QFile file;
+  if (!native_file_name::OpenForReading(file, path)) {
     host_->ReportFailure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     return false;
   }
