@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -83,7 +84,9 @@ TEST(EightBitFolderOutputs, EachOutputLandsAtItsOwnName) {
   };
   const Case cases[] = {
       {"show.gif", "GIF89a",
-       [&](const QString& out) { return animation_creation::CreateGif(out, job, progress).outcome == Outcome::written; }},
+       [&](const QString& out) {
+         return animation_creation::CreateGif(out, job, progress).outcome == Outcome::written;
+       }},
       {"show.swf", "FWS",
        [&](const QString& out) {
          return animation_creation::CreateSwf(out, job, progress).outcome == Outcome::written;
