@@ -31,7 +31,6 @@
 #include "bench/bench_pictures.h"
 #include "bench/event_loop_stall.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -58,7 +57,7 @@ ListRound list_round(const QString& folder, const QString& scratch, int count) {
   start.ExecutablePath = scratch + "/program/Tavrolin";
   TFrmLumivex window(start);
   window.BtnThumbsClick();
-  window.Browser->ThumbPass->CountDecodes(true);
+  window.Browser->CountThumbnailDecodes(true);
   ListRound round;
   // How long the window could not answer while the thumbnails came in.
   bench::EventLoopStall stall;
@@ -70,16 +69,16 @@ ListRound list_round(const QString& folder, const QString& scratch, int count) {
   TPictureList* list = window.Browser;
   ui_test::WaitUntil(
       [&] {
-        return !list->ListFilling() && list->ThumbPass->Outstanding() == 0 && window.LisFiles->count() == count &&
-               list->ImlThumbs.Images.size() == count;
+        return !list->ListFilling() && list->ThumbnailsOutstanding() == 0 && window.LisFiles->count() == count &&
+               list->ThumbnailCount() == count;
       },
       10 * 60 * 1000);
   round.ms = timer.nsecsElapsed() / 1e6;
   stall.Stop();
   round.longest_stall_ms = stall.LongestMs();
   round.items = window.LisFiles->count();
-  round.applied = static_cast<int>(window.Browser->ImlThumbs.Images.size());
-  const QHash<QString, int> decodes = window.Browser->ThumbPass->DecodeCounts();
+  round.applied = window.Browser->ThumbnailCount();
+  const QHash<QString, int> decodes = window.Browser->ThumbnailDecodes();
   for (int count : decodes) (count == 1 ? round.decoded_once : round.decoded_more)++;
   return round;
 }

@@ -68,7 +68,7 @@ FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   bench::EventLoopStall stall;
   QElapsedTimer mask_timer;
   mask_timer.start();
-  TFileListBox::MatchingFiles(folder, window.Browser->FlbBack->Mask());
+  TFileListBox::MatchingFiles(folder, window.Browser->PictureMask());
   round.mask_ms = mask_timer.nsecsElapsed() / 1e6;
   const size_t heap_before = heap_in_use();
   QElapsedTimer timer;

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include "slideshow/core/native_file_name.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,7 +19,7 @@ namespace {
 void* open_module(const QString& folder, const char* file) {
   if (!folder.isEmpty()) {
     const QString path = QDir(folder).filePath(QString::fromLatin1(file));
-    if (void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL))
+    if (void* module = dlopen(native_file_name::Bytes(path).c_str(), RTLD_NOW | RTLD_LOCAL))
       return module;
   }
   return dlopen(file, RTLD_NOW | RTLD_LOCAL);

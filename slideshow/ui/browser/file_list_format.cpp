@@ -1,24 +1,12 @@
 #include "slideshow/ui/browser/file_list_format.h"
 
+#include "slideshow/core/file_extension.h"
+
 #include <utility>
 
 namespace file_list_format {
 
-bool is_file_list_name(std::string_view path) {
-  size_t name_start = path.find_last_of('/');
-  name_start = name_start == std::string_view::npos ? 0 : name_start + 1;
-  size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || dot < name_start) return false;
-  std::string_view ext = path.substr(dot);
-  static constexpr std::string_view kUpper = ".LVFL";
-  if (ext.size() != kUpper.size()) return false;
-  for (size_t i = 0; i < ext.size(); ++i) {
-    char c = ext[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kUpper[i]) return false;
-  }
-  return true;
-}
+bool is_file_list_name(const QString& path) { return file_extension::LowerOf(path) == QStringLiteral(".lvfl"); }
 
 std::string write(const std::vector<std::string>& paths) {
   std::string out;

@@ -3,15 +3,17 @@
 // bytes; the paths are in the system's 8-bit encoding of file names.
 #pragma once
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace file_list_format {
 
-// True when the name's extension (from the last "." of its file-name part) is ".lvfl" in any
-// case of ASCII letters.
-bool is_file_list_name(std::string_view path);
+// True when the name's extension (file_extension's rule: from the last "." of its last part) is
+// ".lvfl" in any case.
+bool is_file_list_name(const QString& path);
 
 // The file's bytes for these paths.
 std::string write(const std::vector<std::string>& paths);

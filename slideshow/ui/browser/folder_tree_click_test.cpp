@@ -19,7 +19,6 @@
 
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -86,7 +85,10 @@ class FolderTreeClickTest : public MainWindowTest {
   void Place(const QByteArray& path, const QImage& image, const char* format) {
     const QString plain = root + "plain." + format;
     ASSERT_TRUE(image.save(plain, format));
-    const QByteArray bytes = Read(plain);
+    PlaceFile(path, Read(plain));
+  }
+  // A file of these bytes under a name given by its bytes.
+  void PlaceFile(const QByteArray& path, const QByteArray& bytes) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
@@ -104,6 +106,25 @@ class FolderTreeClickTest : public MainWindowTest {
     for (int i = 0; i < window->LisFiles->count(); ++i)
       if (window->LisFiles->item(i)->isSelected()) out << window->LisFiles->item(i)->text();
     return out;
+  }
+
+  // What the window system delivers while the user drags a file from a file manager onto the
+  // list's second item and lets go; answers the file's address.
+  QUrl DropFile(const QByteArray& path) {
+    QMimeData mime;
+    const QUrl url = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+    mime.setUrls({url});
+    QWidget* viewport = window->LisFiles->viewport();
+    const QPointF at = window->LisFiles->visualItemRect(window->LisFiles->item(1)).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    ui_test::DeliverPendingEvents();
+    return url;
   }
 
   // Where the user clicks an item: the middle of its caption's rectangle, on the viewport.
@@ -169,17 +190,17 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   Start(many);
   window->BtnThumbsClick();
   ASSERT_EQ(window->LisFiles->count(), 30);
-  ASSERT_GT(window->Browser->ThumbPass->Outstanding(), 0);
+  ASSERT_GT(window->Browser->ThumbnailsOutstanding(), 0);
 
   QTest::mouseClick(window->Browser->FolderTree()->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), shots + "/one");
   EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
   EXPECT_EQ(SelectedNames(), QStringList{"a.png"});
-  EXPECT_EQ(window->Browser->ImlThumbs.Images.size(), 2);
+  EXPECT_EQ(window->Browser->ThumbnailCount(), 2);
   for (int i = 0; i < window->LisFiles->count(); ++i) {
     EXPECT_EQ(ListSubItem(window->LisFiles->item(i), colMeasurements), "6 * 8") << i;
     EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
@@ -201,7 +222,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
 
   Start(shots + "/one");
   window->BtnThumbsClick();
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   const QString latin = native_file_name::Decode(folder);
   QTreeWidgetItem* node = Node(latin);
   ASSERT_NE(node, nullptr);
@@ -210,7 +231,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), latin);
   EXPECT_EQ(window->CbbFolder->currentText(), latin);  // the path box follows
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(Names(), (QStringList{"caf\uFFFD \uFFFD.png", "\uFFFDt\uFFFD.jpg"}));
   EXPECT_EQ(ListSubItem(window->LisFiles->item(0), colMeasurements), "6 * 8");
@@ -283,22 +304,8 @@ TEST_F(FolderTreeClickTest, APictureNamedInLatin1DroppedOnTheListJoinsItAndIsSho
   Start(shots + "/one");
   ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
 
-  auto* mime = new QMimeData;
-  const QUrl url = QUrl::fromEncoded("file://" + (folder + "/\xe9t\xe9 rouge.jpg").toPercentEncoding("/"));
+  const QUrl url = DropFile(folder + "/\xe9t\xe9 rouge.jpg");
   ASSERT_TRUE(url.toString(QUrl::FullyEncoded).endsWith("/caf%E9/%E9t%E9%20rouge.jpg")) << url.toString().toStdString();
-  mime->setUrls({url});
-  QWidget* viewport = window->LisFiles->viewport();
-  const QPointF at = window->LisFiles->visualItemRect(window->LisFiles->item(1)).center();
-  // What the window system delivers while the user drags the file in and lets go.
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &enter);
-  ASSERT_TRUE(enter.isAccepted());
-  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &move);
-  QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &drop);
-  ui_test::DeliverPendingEvents();
-  delete mime;
 
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "\uFFFDt\uFFFD rouge.jpg"}));
   EXPECT_EQ(SelectedNames(), QStringList{"\uFFFDt\uFFFD rouge.jpg"});
@@ -306,6 +313,21 @@ TEST_F(FolderTreeClickTest, APictureNamedInLatin1DroppedOnTheListJoinsItAndIsSho
     return window->ActivePicture && window->ActivePicture->windowTitle() == "\uFFFDt\uFFFD rouge.jpg" &&
            window->ActivePicture->ImgMain->Picture().size() == QSize(64, 48);
   }));
+}
+
+// A file list kept in a folder named in Latin-1, dropped onto the list, is read: the list then
+// holds its pictures.
+TEST_F(FolderTreeClickTest, AFileListInALatin1FolderDroppedOnTheListIsRead) {
+  const QByteArray folder = CafeFolder();
+  Start(shots + "/one");
+  ASSERT_EQ(Names(), (QStringList{"a.png", "b.png"}));
+  const QByteArray list = folder + "/show.lvfl";
+  PlaceFile(list, folder + "/\xe9t\xe9 rouge.jpg\r\n" + QFile::encodeName(shots) + "/one/b.png\r\n");
+  window->BatchMode = true;  // a read error goes to standard error instead of a message box
+
+  DropFile(list);
+  EXPECT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"\uFFFDt\uFFFD rouge.jpg", "b.png"}; }))
+      << Names().join(" | ").toStdString();
 }
 
 // After File > Open of a file list, the folder still selected in the tree shows again with one

@@ -53,8 +53,9 @@ constexpr int kRoleThumbJob = Qt::UserRole + 101;
 // The drag of list items onto each other or onto a picture window.
 const QString kListDragFormat = QStringLiteral("application/x-tavrolin-list-items");
 
-// The list's mouse, key, tip and drag events, handed to the picture list's handlers.
-class ListEvents : public QObject {
+}  // namespace
+
+class TPictureList::ListEvents : public QObject {
  public:
   explicit ListEvents(TPictureList* main) : QObject(main), main_(main) {}
 
@@ -134,6 +135,8 @@ class ListEvents : public QObject {
   QPoint press_;
 };
 
+namespace {
+
 // A thumbnail of the list before a rebuild: the job still making it, or the finished cell, with
 // the file facts it was made from.
 struct CarriedThumbnail {
@@ -194,7 +197,7 @@ QStringList RunFilteredDialog(QFileDialog* dialog, const QString& filter, const 
 
 TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, QWidget* treePanel,
                            QWidget* listPanel, QListWidget* list, QSize thumbSize)
-    : QObject(owner), LisFiles(list), host_(std::move(host)) {
+    : QObject(owner), host_(std::move(host)), LisFiles(list) {
   setObjectName("PictureList");
   ImlThumbs.Width = thumbSize.width();
   ImlThumbs.Height = thumbSize.height();
@@ -272,8 +275,12 @@ void TPictureList::SelectTopFolder() {
 
 void TPictureList::RefreshFolder() {
   FldTree->UpdateFolder();
-  FlbBack->Reread();
+  RereadBoxFolder();
 }
+
+void TPictureList::RereadBoxFolder() { FlbBack->Reread(); }
+
+QString TPictureList::PictureMask() const { return FlbBack->Mask(); }
 
 void TPictureList::ReducePictureMask() { FlbBack->SetMask(kReducedMask); }
 
@@ -466,6 +473,12 @@ void TPictureList::ApplyReadyThumbnails() {
 QThreadPool& TPictureList::PictureThreads() const { return ThumbPass->Pool(); }
 
 void TPictureList::AbandonThumbnails() { ThumbPass->Restart(); }
+
+int TPictureList::ThumbnailsOutstanding() const { return ThumbPass->Outstanding(); }
+
+void TPictureList::CountThumbnailDecodes(bool on) { ThumbPass->CountDecodes(on); }
+
+QHash<QString, int> TPictureList::ThumbnailDecodes() const { return ThumbPass->DecodeCounts(); }
 
 void TPictureList::ClearListSelection() { LisFiles->clearSelection(); }
 
@@ -780,9 +793,11 @@ void TPictureList::InvertSelection() {
 // ---- File lists -----------------------------------------------------------------------------------
 
 bool TPictureList::LoadFileList(const QString& path) {
-  if (!file_list_format::is_file_list_name(QFile::encodeName(path).toStdString())) return true;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file_list_format::is_file_list_name(path)) return true;
+  // Opened by the name's own bytes: a file list in a folder named in an 8-bit code page (dropped
+  // from a file manager) opens like any other.
+  QFile file;
+  if (!native_file_name::OpenForReading(file, path)) {
     host_->ReportFailure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     return false;
   }

@@ -7,8 +7,10 @@
 // and toolbar commands call the operations below.
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -68,20 +70,6 @@ class TPictureList : public QObject {
                QListWidget* list, QSize thumbSize);
   ~TPictureList() override;
 
-  QListWidget* LisFiles = nullptr;
-  TFileListBox* FlbBack = nullptr;
-  // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
-  // ThumbCursor is the first row that may still wait for its cell.
-  TThumbnailPass* ThumbPass = nullptr;
-  int ThumbCursor = 0;
-  TImageList ImlThumbs;
-  bool ThumbnailsShown = false;
-  // The row a drag of list items started from (-1: none).
-  int32_t DragIndex = -1;
-  // The list shows the pictures of the box's folder (not a file list, nor a list emptied by
-  // hand): only then does a click on the folder already selected in the tree change nothing.
-  bool ListShowsFolder = false;
-
   // ---- The folder tree -------------------------------------------------------------------------
   // The tree's selected folder; empty when none is selected.
   QString SelectedFolder() const;
@@ -102,6 +90,11 @@ class TPictureList : public QObject {
   bool PointFileBoxAt(const QString& path);
   // The tree's folder read again, then the box's: the list is rebuilt.
   void RefreshFolder();
+  // The box's folder read again (its selected file kept): the list is rebuilt, keeping the
+  // thumbnails of files listed again unchanged.
+  void RereadBoxFolder();
+  // The box's picture mask ("*.BMP;*.GIF;..."), the full or the reduced one.
+  QString PictureMask() const;
   // The box's picture mask: reduced to the formats read without the image library (after
   // switching from a playing slideshow), and back to the full mask.
   void ReducePictureMask();
@@ -119,7 +112,6 @@ class TPictureList : public QObject {
   void FillList(const QStringList& paths, const QString& watchedPath, bool inSteps, std::function<void(int)> done);
   // Long fills run in steps (picture_list_fill.h); a command that needs the whole list
   // completes the fill first.
-  TPictureListFill* ListFill = nullptr;
   bool ListFilling() const;
   void CompleteListFill();
   void ClearListSelection();
@@ -157,6 +149,7 @@ class TPictureList : public QObject {
   void MoveSelectedDown();
   // Thumbnails on or off.
   void SetThumbnailsShown(bool shown);
+  bool ThumbnailsOn() const { return ThumbnailsShown; }
   // Sorts the list by an order code (picture_list_rules: 1 name, 2 type, 3 size, 4 date,
   // 6 measurements, negative descending, 0 random); the items keep their selection.
   void Arrange(int code);
@@ -190,10 +183,38 @@ class TPictureList : public QObject {
   QThreadPool& PictureThreads() const;
   // The thumbnails still to come are abandoned, not made (the program ends).
   void AbandonThumbnails();
+  // Thumbnails asked for whose cells have not arrived yet.
+  int ThumbnailsOutstanding() const;
+  // The cells applied to the list since it was last emptied, and one of them.
+  int ThumbnailCount() const { return static_cast<int>(ImlThumbs.Images.size()); }
+  QPixmap Thumbnail(int index) const { return ImlThumbs.Images.value(index); }
+  // The size every thumbnail is fitted into.
+  QSize ThumbnailCellSize() const { return QSize(ImlThumbs.Width, ImlThumbs.Height); }
+  // With counting on, how often each file was decoded for a thumbnail since (the tests and the
+  // benchmark check that a file is read once per thumbnail change).
+  void CountThumbnailDecodes(bool on);
+  QHash<QString, int> ThumbnailDecodes() const;
 
  private:
+  // The list's mouse, key, tip and drag events, handed to the handlers above.
+  class ListEvents;
+
   std::unique_ptr<TBrowserHost> host_;
+  QListWidget* LisFiles = nullptr;
+  TFileListBox* FlbBack = nullptr;
   TFolderTree* FldTree = nullptr;
+  TPictureListFill* ListFill = nullptr;
+  // Thumbnails are made on worker threads (thumbnail_pass.h) and applied here in list order:
+  // ThumbCursor is the first row that may still wait for its cell.
+  TThumbnailPass* ThumbPass = nullptr;
+  int ThumbCursor = 0;
+  TImageList ImlThumbs;
+  bool ThumbnailsShown = false;
+  // The row a drag of list items started from (-1: none).
+  int32_t DragIndex = -1;
+  // The list shows the pictures of the box's folder (not a file list, nor a list emptied by
+  // hand): only then does a click on the folder already selected in the tree change nothing.
+  bool ListShowsFolder = false;
   int32_t current_index_ = 0;
   bool skip_folder_change_ = false;
   // The folder whose pictures the list holds as the box listed them (its fill may still run),

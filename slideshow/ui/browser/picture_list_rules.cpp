@@ -1,10 +1,9 @@
 #include "slideshow/ui/browser/picture_list_rules.h"
 
-#include "slideshow/core/file_extension.h"
-
 #include <charconv>
 #include <limits>
 
+#include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/shared/picture_list_item.h"
 
 namespace picture_list_rules {
@@ -191,7 +190,7 @@ std::vector<DropStep> PlanDrop(const QStringList& names,
                                const std::function<bool(const QString&)>& isFolder) {
   std::vector<DropStep> plan;
   for (const QString& name : names) {
-    if (file_extension::LowerOf(name) == QStringLiteral(".lvfl")) {
+    if (file_list_format::is_file_list_name(name)) {
       plan.push_back({DropAction::LoadFileList, name});
     } else if (isFolder(name)) {
       plan.push_back({DropAction::OpenFolder, name});

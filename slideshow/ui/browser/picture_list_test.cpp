@@ -31,7 +31,6 @@
 #include "slideshow/ui/main_window/main_window_test_fixture.h"
 #include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
@@ -80,8 +79,8 @@ class PictureListTest : public MainWindowTest {
   }
   // Runs the event loop until every thumbnail asked for has been applied.
   void WaitForThumbnails() {
-    ui_test::WaitUntil([this] { return window->Browser->ThumbPass->Outstanding() == 0; });
-    ASSERT_EQ(window->Browser->ThumbPass->Outstanding(), 0);
+    ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; });
+    ASSERT_EQ(window->Browser->ThumbnailsOutstanding(), 0);
   }
   // A photo-like JPEG (noise, so it does not compress to nothing).
   static void Photo(const QString& path, int seed, int width = 640, int height = 480) {
@@ -200,13 +199,13 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   ASSERT_EQ(list_->count(), 3);
   window->BtnThumbsClick();
   WaitForThumbnails();
-  ASSERT_TRUE(window->Browser->ThumbnailsShown);
+  ASSERT_TRUE(window->Browser->ThumbnailsOn());
   EXPECT_TRUE(window->MenThumbnails->isChecked());
   EXPECT_EQ(list_->viewMode(), QListView::IconMode);
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
-  EXPECT_EQ(window->Browser->ImlThumbs.Images.size(), 3);
-  EXPECT_EQ(window->Browser->ImlThumbs.Images[0].width(), window->Browser->ImlThumbs.Width);
+  EXPECT_EQ(window->Browser->ThumbnailCount(), 3);
+  EXPECT_EQ(window->Browser->Thumbnail(0).width(), window->Browser->ThumbnailCellSize().width());
 
   window->PopArrangeNameAscClick(window->PopArrangeMeasurementsAsc);
   EXPECT_EQ(Names(), (QStringList{"small.png", "wide.png", "wide.png"}));
@@ -221,7 +220,7 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   ASSERT_EQ(Names(), (QStringList{"wide.png", "small.png"}));
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
-  EXPECT_EQ(window->Browser->ImlThumbs.Images.size(), 2);
+  EXPECT_EQ(window->Browser->ThumbnailCount(), 2);
 
   // Off: the report view; the measurements stay.
   window->BtnThumbsClick();
@@ -382,7 +381,7 @@ TEST_F(PictureListTest, TheFolderBoxRebuildsTheListWithItsFileSelected) {
 
   // The reduced mask lists fewer files and rebuilds.
   Write("pics/z.tga", "x");
-  window->Browser->FlbBack->Reread();
+  window->Browser->RereadBoxFolder();
   EXPECT_EQ(list_->count(), 4);
   window->Browser->ReducePictureMask();
   EXPECT_EQ(list_->count(), 0);
@@ -401,7 +400,7 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   }
   window->Browser->FolderTree()->ShowDesktop();
   window->BtnThumbsClick();
-  window->Browser->ThumbPass->CountDecodes(true);
+  window->Browser->CountThumbnailDecodes(true);
 
   // While each folder change runs, folders come and go beside the shown one and the tree is
   // told at once, as a busy temporary folder would.
@@ -421,7 +420,7 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   EXPECT_EQ(node->text(0), "one");
   ASSERT_EQ(list_->count(), 24);
   // A few cells arrive, then the folder changes twice in the middle of the pass.
-  ui_test::WaitUntil([this] { return window->Browser->ImlThumbs.Images.size() >= 3; }, 10000);
+  ui_test::WaitUntil([this] { return window->Browser->ThumbnailCount() >= 3; }, 10000);
   window->Browser->FolderTree()->SetDirectory(shots + "/two");
   ui_test::DeliverPendingEvents();
   node = window->Browser->FolderTree()->SetDirectory(shots + "/three");
@@ -437,13 +436,13 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
   EXPECT_EQ(Selected(), std::vector<int>{0});
   EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), shots + "/three");
   EXPECT_EQ(window->Browser->FolderTree()->selectedItems().size(), 1);
-  ASSERT_EQ(window->Browser->ImlThumbs.Images.size(), 12);
+  ASSERT_EQ(window->Browser->ThumbnailCount(), 12);
   for (int i = 0; i < list_->count(); ++i) {
     EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), "480 * 640") << i;
     EXPECT_FALSE(list_->item(i)->icon().isNull()) << i;
   }
   // Each file of the last folder was decoded once; none of the others more than once.
-  const QHash<QString, int> decodes = window->Browser->ThumbPass->DecodeCounts();
+  const QHash<QString, int> decodes = window->Browser->ThumbnailDecodes();
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(decodes.value(ListSubItem(list_->item(i), colPath)), 1) << i;
   for (auto it = decodes.begin(); it != decodes.end(); ++it) EXPECT_LE(it.value(), 1) << it.key().toStdString();
@@ -456,13 +455,13 @@ TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
   auto name = [&](int i) { return QString("%1/p%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')); };
   for (int i = 0; i < 10; ++i) Photo(name(i), i);
   window->BtnThumbsClick();
-  window->Browser->ThumbPass->CountDecodes(true);
+  window->Browser->CountThumbnailDecodes(true);
   ASSERT_TRUE(window->Browser->PointFileBoxAt(folder));
   // Read again at once, in the middle of the pass (as at start-up with a folder argument).
-  window->Browser->FlbBack->Reread();
+  window->Browser->RereadBoxFolder();
   WaitForThumbnails();
-  ASSERT_EQ(window->Browser->ImlThumbs.Images.size(), 10);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(window->Browser->ThumbPass->DecodeCounts().value(name(i)), 1) << i;
+  ASSERT_EQ(window->Browser->ThumbnailCount(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(window->Browser->ThumbnailDecodes().value(name(i)), 1) << i;
 
   // One picture changes, one goes: only the changed one is decoded again.
   Photo(name(3), 3, 320, 240);
@@ -471,11 +470,11 @@ TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
   ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   changed.close();
   ASSERT_TRUE(QFile::remove(name(9)));
-  window->Browser->FlbBack->Reread();
+  window->Browser->RereadBoxFolder();
   WaitForThumbnails();
   ASSERT_EQ(list_->count(), 9);
-  ASSERT_EQ(window->Browser->ImlThumbs.Images.size(), 9);
-  const QHash<QString, int> decodes = window->Browser->ThumbPass->DecodeCounts();
+  ASSERT_EQ(window->Browser->ThumbnailCount(), 9);
+  const QHash<QString, int> decodes = window->Browser->ThumbnailDecodes();
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(decodes.value(name(i)), i == 3 ? 2 : 1) << i;
     EXPECT_EQ(ListSubItem(list_->item(i), colMeasurements), i == 3 ? "240 * 320" : "480 * 640") << i;
@@ -487,17 +486,17 @@ TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
   const QString folder = dir.path() + "/home/many";
   QDir().mkpath(folder);
   for (int i = 0; i < 40; ++i) Photo(QString("%1/m%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')), i);
-  window->Browser->ThumbPass->CountDecodes(true);
+  window->Browser->CountThumbnailDecodes(true);
   window->BtnThumbsClick();
   window->Browser->FolderTree()->ShowDesktop();
   window->Browser->FolderTree()->SetDirectory(folder);
   // Closed as soon as the workers have begun: most of the pass is still queued.
-  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ThumbPass->DecodeCounts().isEmpty(); }));
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->Browser->ThumbnailDecodes().isEmpty(); }));
   window->close();
-  EXPECT_EQ(window->Browser->ThumbPass->Outstanding(), 0) << "the close left thumbnails to come";
-  const auto applied = window->Browser->ImlThumbs.Images.size();
+  EXPECT_EQ(window->Browser->ThumbnailsOutstanding(), 0) << "the close left thumbnails to come";
+  const auto applied = window->Browser->ThumbnailCount();
   // The decodes that were running finish; their cells are thrown away.
-  EXPECT_FALSE(ui_test::WaitUntil([&] { return window->Browser->ImlThumbs.Images.size() != applied; }, 500));
+  EXPECT_FALSE(ui_test::WaitUntil([&] { return window->Browser->ThumbnailCount() != applied; }, 500));
   window.reset();  // waits only for the decodes already running
   ui_test::DeliverPendingEvents();
 }
@@ -514,11 +513,11 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
     ui_test::DeliverPendingEvents();
     list_->doItemsLayout();
     const QSize grid = list_->gridSize();
-    EXPECT_GE(grid.width(), window->Browser->ImlThumbs.Width) << when;
-    EXPECT_GT(grid.height(), window->Browser->ImlThumbs.Height) << when;
+    EXPECT_GE(grid.width(), window->Browser->ThumbnailCellSize().width()) << when;
+    EXPECT_GT(grid.height(), window->Browser->ThumbnailCellSize().height()) << when;
     for (int a = 0; a < list_->count(); ++a) {
       const QRect ra = list_->visualItemRect(list_->item(a));
-      EXPECT_GE(ra.width(), window->Browser->ImlThumbs.Width) << when << " item " << a;
+      EXPECT_GE(ra.width(), window->Browser->ThumbnailCellSize().width()) << when << " item " << a;
       for (int b = a + 1; b < list_->count(); ++b)
         EXPECT_FALSE(ra.intersects(list_->visualItemRect(list_->item(b))))
             << when << " items " << a << " and " << b;
@@ -694,7 +693,7 @@ TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheList
     ui_test::DeliverPendingEvents();
     list_->setFixedWidth(width);
     ui_test::DeliverPendingEvents();
-    window->Browser->FlbBack->SetFileName(dir.path() + "/pics");
+    window->Browser->PointFileBoxAt(dir.path() + "/pics");
     WaitForThumbnails();
     ui_test::DeliverPendingEvents();
     ASSERT_TRUE(list_->verticalScrollBar()->isVisible()) << width;

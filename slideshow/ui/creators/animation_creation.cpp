@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/gif_animation.h"
@@ -41,8 +42,6 @@ Result Failed(const QString& output) { return {Outcome::failed, FileError(output
 // them early.
 QString HtmlText(const QString& text) { return text.toHtmlEscaped(); }
 
-std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // A folder of this creation's own for its frame files, inside the settings folder (the system's
 // temporary folder when that cannot be used). Removed with everything in it when it goes; the
 // folders of killed runs go at the next creation.
@@ -52,8 +51,8 @@ std::unique_ptr<work_folder::WorkFolder> FrameFolder(const QString& settings_fol
 
 // The first bytes of a file and its size; false when it cannot be read.
 bool FileHead(const QString& path, QByteArray& head, qint64& size, qint64 count) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!native_file_name::OpenForReading(file, path)) return false;
   size = file.size();
   head = file.read(count);
   return head.size() == count;
@@ -77,11 +76,21 @@ class ConverterStage {
   bool ready() const { return folder_ != nullptr; }
   // The converter's output inside the folder.
   QString made(const char* suffix) const { return folder_->filePath(QString("out") + suffix); }
+  // The name the converter is given for `made`. A converter's arguments reach it as text, where a
+  // name kept as 8-bit bytes (a folder named in an older code page) would turn into another
+  // name: it is then given a link, in its own frames folder, to this folder.
+  QString ForConverter(const QString& made, const work_folder::WorkFolder& frames) const {
+    if (!native_file_name::HoldsRawBytes(made)) return made;
+    const QString link = frames.filePath("out");
+    if (::symlink(native_file_name::Bytes(folder_->path()).c_str(), native_file_name::Bytes(link).c_str()) != 0)
+      return made;
+    return link + "/" + QFileInfo(made).fileName();
+  }
 
   // Syncs what the converter made, keeps the earlier output aside, and renames the new file
   // over the output; the earlier output's permission bits, or a new file's usual ones.
   bool PutInPlace(const QString& file) {
-    const std::string target = FileSystemName(output_), made_name = FileSystemName(file);
+    const std::string target = native_file_name::Bytes(output_), made_name = native_file_name::Bytes(file);
     struct stat old {};
     const bool had_old = ::stat(target.c_str(), &old) == 0;
     // Only a file is replaced: a device, a pipe or a folder of that name is never renamed over.
@@ -93,7 +102,7 @@ class ConverterStage {
     if (!ok) return false;
     if (had_old) {
       aside_ = folder_->filePath("earlier");
-      const std::string aside = FileSystemName(aside_);
+      const std::string aside = native_file_name::Bytes(aside_);
       if (::link(target.c_str(), aside.c_str()) != 0 && !QFile::copy(output_, aside_)) return false;
     }
     placed_ = std::rename(made_name.c_str(), target.c_str()) == 0;
@@ -104,11 +113,11 @@ class ConverterStage {
   // none.
   void PutEarlierBack() {
     if (!placed_) return;
-    const std::string target = FileSystemName(output_);
+    const std::string target = native_file_name::Bytes(output_);
     if (aside_.isEmpty())
       ::unlink(target.c_str());
     else
-      std::rename(FileSystemName(aside_).c_str(), target.c_str());
+      std::rename(native_file_name::Bytes(aside_).c_str(), target.c_str());
     placed_ = false;
   }
 
@@ -331,10 +340,10 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
     slideshow::ReplacingFile page;
     if (!frame_files.isEmpty() && stage.ready() &&
         run(job.program_folder + "jpeg2swf",
-            SwfArguments(made, job.compress, compression, rate, job.limit_size, job.keep_aspect_ratio,
-                         frame_files, SwfStage(job)),
+            SwfArguments(stage.ForConverter(made, *frames), job.compress, compression, rate, job.limit_size,
+                         job.keep_aspect_ratio, frame_files, SwfStage(job)),
             frames->path()) &&
-        IsWholeSwf(made) && page.open(FileSystemName(page_file)) &&
+        IsWholeSwf(made) && page.open(native_file_name::Bytes(page_file)) &&
         page.write(std::string_view(text.constData(), size_t(text.size()))) && stage.PutInPlace(made)) {
       if (page.commit())
         result = {Outcome::written, QString(), int(frame_files.size())};
@@ -371,7 +380,7 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     // The repeats of one picture are the same file named again: decoded and encoded once.
     for (int k = 1; k < copies; ++k) {
       const QString name = frames->filePath(QString("clp%1.bmp").arg(++numbered, 5, 10, QChar('0')));
-      if (::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0 &&
+      if (::link(native_file_name::Bytes(first).c_str(), native_file_name::Bytes(name).c_str()) != 0 &&
           !QFile::copy(first, name))
         return false;
     }
@@ -386,7 +395,8 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     ConverterStage stage(output);
     const QString made = stage.ready() ? stage.made(".avi") : QString();
     if (numbered > 0 && stage.ready() &&
-        run(job.program_folder + "bmp2avi", AviArguments(made, job.compress, compression, rate, job.music),
+        run(job.program_folder + "bmp2avi",
+            AviArguments(stage.ForConverter(made, *frames), job.compress, compression, rate, job.music),
             frames->path()) &&
         IsWholeAvi(made) && stage.PutInPlace(made))
       result = {Outcome::written, QString(), numbered};

@@ -61,7 +61,7 @@ Result CreateGame(const QString& output, const QString& template_file, int count
   // Written beside the output and put in its place only when whole: STOP, a failure or a kill
   // leaves an earlier game as it was.
   slideshow::ReplacingFile out;
-  if (!out.open(QFile::encodeName(output).toStdString()) || !out.write(stamped)) return failed;
+  if (!out.open(native_file_name::Bytes(output)) || !out.write(stamped)) return failed;
 
   progress.Show();
   Result result{Outcome::written, QString(), 0};

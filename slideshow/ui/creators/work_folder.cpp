@@ -1,8 +1,6 @@
 #include "slideshow/ui/creators/work_folder.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,8 +9,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "slideshow/core/folder_lock.h"
+#include "slideshow/core/native_file_name.h"
 
 namespace work_folder {
 namespace {
@@ -35,36 +36,45 @@ bool IsWorkFolderName(const QString& name, const QString& prefix) {
 // Whether the folder is left over: its lock file is free (then it stays locked by us through
 // `lock_fd` until the folder is gone) or missing. A lock that cannot be tested counts as held.
 bool IsStale(const QString& folder, int& lock_fd) {
-  lock_fd = ::open(QFile::encodeName(folder + "/" + kLockName).constData(),
+  lock_fd = ::open(native_file_name::Bytes(folder + "/" + kLockName).c_str(),
                    O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (lock_fd < 0) return errno == ENOENT;
   return ::flock(lock_fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+// Removes a folder with all it holds, by the name's own bytes (a folder beside an output named in
+// an 8-bit code page has such a name); links inside are removed, never followed.
+bool RemoveTree(const QString& folder) {
+  std::error_code failed;
+  std::filesystem::remove_all(native_file_name::Bytes(folder), failed);
+  return !failed;
+}
+
 // The sweep itself; the caller holds the parent's lock.
 int RemoveStaleLocked(const QString& parent, const QString& prefix) {
   int removed = 0;
-  const QStringList names = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                   QDir::System | QDir::NoSymLinks);
-  for (const QString& name : names) {
+  for (const QString& name : native_file_name::Entries(parent, native_file_name::Kind::folders)) {
     if (!IsWorkFolderName(name, prefix)) continue;
     const QString folder = QDir(parent).filePath(name);
+    // A link to a folder is never followed into and emptied.
     struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+    if (::lstat(native_file_name::Bytes(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
     int lock_fd = -1;
-    if (IsStale(folder, lock_fd) && QDir(folder).removeRecursively()) ++removed;
+    if (IsStale(folder, lock_fd) && RemoveTree(folder)) ++removed;
     if (lock_fd >= 0) ::close(lock_fd);
   }
   return removed;
 }
 
 std::unique_ptr<WorkFolder> MakeIn(const QString& parent, const QString& prefix, bool make_parent = true) {
-  if (parent.isEmpty() || (make_parent ? !QDir().mkpath(parent) : !QFileInfo(parent).isDir())) return nullptr;
-  const ParentLock guard(QFile::encodeName(parent).toStdString());
+  if (parent.isEmpty()) return nullptr;
+  if (make_parent && !native_file_name::Stat(parent).isFolder) QDir().mkpath(parent);
+  if (!native_file_name::Stat(parent).isFolder) return nullptr;
+  const ParentLock guard(native_file_name::Bytes(parent));
   // A folder made while another run sweeps could be taken for a left-over one.
   if (guard.state() == ParentLock::busy) return nullptr;
   if (guard.state() == ParentLock::locked) RemoveStaleLocked(parent, prefix);
-  QByteArray name = QFile::encodeName(QDir(parent).filePath(prefix + "XXXXXX"));
+  QByteArray name = QByteArray::fromStdString(native_file_name::Bytes(QDir(parent).filePath(prefix + "XXXXXX")));
   if (::mkdtemp(name.data()) == nullptr) return nullptr;
   // A folder without its lock file would look left over to the next sweep: none is used then.
   const int lock_fd = ::open((name + "/" + kLockName).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -74,13 +84,13 @@ std::unique_ptr<WorkFolder> MakeIn(const QString& parent, const QString& prefix,
   }
   // Where the file system has no locks the folder is simply never taken for a left-over one.
   ::flock(lock_fd, LOCK_EX | LOCK_NB);
-  return std::make_unique<WorkFolder>(QFile::decodeName(name), lock_fd);
+  return std::make_unique<WorkFolder>(native_file_name::Decode(name), lock_fd);
 }
 
 }  // namespace
 
 WorkFolder::~WorkFolder() {
-  QDir(path_).removeRecursively();
+  RemoveTree(path_);
   if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
@@ -94,7 +104,7 @@ std::unique_ptr<WorkFolder> MakeBeside(const QString& parent, const QString& pre
 }
 
 int RemoveStale(const QString& parent, const QString& prefix) {
-  const ParentLock guard(QFile::encodeName(parent).toStdString());
+  const ParentLock guard(native_file_name::Bytes(parent));
   return guard.state() == ParentLock::locked ? RemoveStaleLocked(parent, prefix) : 0;
 }
 

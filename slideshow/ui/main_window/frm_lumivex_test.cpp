@@ -102,7 +102,7 @@ TEST_F(FrmLumivexTest, ConstructionSetsTheDesignState) {
   EXPECT_EQ(window->CbbTime->count(), 12);
   EXPECT_EQ(window->CbbTime->itemText(11), QString("30000"));
   EXPECT_TRUE(window->FocusListOnPointer);
-  EXPECT_FALSE(window->Browser->ThumbnailsShown);
+  EXPECT_FALSE(window->Browser->ThumbnailsOn());
   EXPECT_EQ(window->IconBackground, 0xFFFFFFu);
   EXPECT_FALSE(window->CommandLineGiven());
   EXPECT_FALSE(window->MenWindow->menuAction()->isVisible());

@@ -84,7 +84,7 @@ void TFrmLumivex::BtnMoveDownClick() { Browser->MoveSelectedDown(); }
 
 void TFrmLumivex::BtnThumbsClick() {
   Browser->CompleteListFill();
-  const bool shown = !Browser->ThumbnailsShown;
+  const bool shown = !Browser->ThumbnailsOn();
   if (BtnThumbs) BtnThumbs->setChecked(shown);
   if (MenThumbnails) MenThumbnails->setChecked(shown);
   Browser->SetThumbnailsShown(shown);

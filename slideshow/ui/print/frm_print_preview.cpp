@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/print/whole_pdf.h"
@@ -41,33 +44,52 @@ QSize SystemPrinter::page_size() const {
 
 SystemPrinter::SystemPrinter(std::function<QPrinter*()> printer) : printer_(std::move(printer)) {}
 
-SystemPrinter::~SystemPrinter() = default;
+SystemPrinter::~SystemPrinter() { CloseWriterFile(); }
 
 QPaintDevice* SystemPrinter::begin_document(const QString& title) {
   printer_()->setDocName(title);
   chosen_ = ChosenFile(printer_());
+  CloseWriterFile();
   file_.reset();
   if (chosen_.isEmpty()) return printer_();
   // The writer gets a name of its own beside the chosen file (ending in ".pdf", which keeps the
   // printer writing a PDF); the chosen name comes back when the document ends.
   file_ = std::make_unique<slideshow::ReplacingFile>();
-  if (!file_->open(QFile::encodeName(chosen_).toStdString(), ".pdf") || !file_->close_for_writer()) {
+  if (!file_->open(native_file_name::Bytes(chosen_), ".pdf") || !file_->close_for_writer()) {
     file_.reset();
     return nullptr;
   }
-  printer_()->setOutputFileName(QFile::decodeName(file_->temp_path().c_str()));
+  const QString temp = native_file_name::Decode(QByteArray::fromStdString(file_->temp_path()));
+  QString writer_name = temp;
+  // Qt's file classes cannot open a name kept as 8-bit bytes (a folder named in an older code
+  // page): the printer then writes through a descriptor of the temporary opened here.
+  if (native_file_name::HoldsRawBytes(temp)) {
+    writer_fd_ = ::open(file_->temp_path().c_str(), O_WRONLY | O_CLOEXEC);
+    if (writer_fd_ < 0) {
+      file_.reset();
+      return nullptr;
+    }
+    writer_name = QStringLiteral("/proc/self/fd/%1").arg(writer_fd_);
+  }
+  printer_()->setOutputFileName(writer_name);
   return printer_();
 }
 
 bool SystemPrinter::end_document() {
   const bool printed = printer_()->printerState() != QPrinter::Error;
+  CloseWriterFile();
   if (!file_) return printed;
   printer_()->setOutputFileName(chosen_);
-  const QString written = QFile::decodeName(file_->temp_path().c_str());
+  const QString written = native_file_name::Decode(QByteArray::fromStdString(file_->temp_path()));
   // The PDF writer reports no failed write: the file itself shows whether it is whole.
   const bool whole = printed && whole_pdf::IsWholePdfFile(written) && file_->commit();
   file_.reset();  // removes the temporary when it was not put in place
   return whole;
+}
+
+void SystemPrinter::CloseWriterFile() {
+  if (writer_fd_ >= 0) ::close(writer_fd_);
+  writer_fd_ = -1;
 }
 
 QString SystemPrinter::name() const {

@@ -60,9 +60,12 @@ class SystemPrinter : public PreviewPrinter {
   bool choose(QWidget* parent) override;
 
  private:
+  void CloseWriterFile();
+
   std::function<QPrinter*()> printer_;
   std::unique_ptr<slideshow::ReplacingFile> file_;  // while a document goes to a chosen file
   QString chosen_;                                   // that file
+  int writer_fd_ = -1;                               // the printer's way to it, when needed
 };
 
 class TFrmPrintPreview : public QDialog {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QList>
 
+#include "slideshow/core/native_file_name.h"
+
 namespace whole_pdf {
 
 bool IsWholePdf(QIODevice& bytes) {
@@ -26,8 +28,8 @@ bool IsWholePdf(QIODevice& bytes) {
 }
 
 bool IsWholePdfFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && IsWholePdf(file);
+  QFile file;
+  return native_file_name::OpenForReading(file, path) && IsWholePdf(file);
 }
 
 }  // namespace whole_pdf

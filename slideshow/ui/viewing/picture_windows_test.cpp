@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QThreadPool>
 
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/show_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
@@ -121,7 +121,7 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   main.MenNextClick(true);  // the next one, asked for while the large one loads
   ASSERT_TRUE(WaitForPictures());
   // Whatever the workers still finish arrives too late to be shown.
-  main.Browser->ThumbPass->Pool().waitForDone();
+  main.Browser->PictureThreads().waitForDone();
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(40, 30));
