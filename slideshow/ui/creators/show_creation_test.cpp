@@ -14,10 +14,12 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/slideshow_rows.h"
-#include "slideshow/ui/viewing/appended_show.h"
 
 namespace show_creation {
 namespace {
+
+// The show's row holding the music: its name in the first cell, its bytes in the second.
+constexpr int kMusicRow = 6;
 
 QByteArray read_file(const QString& path) {
   QFile file(path);
@@ -60,9 +62,18 @@ class ExecutableCreation : public testing::Test {
 
   QString path(const QString& name) const { return dir_.filePath(name); }
 
+  // A row's bytes (a picture's, or the music's) written out of the show's table into a file, as
+  // a playing show takes them out: the file's path, or empty text when the row holds no bytes.
+  QString take_out(slideshow::class_table& table, int row) {
+    const QString out = path(QString("taken-out-%1").arg(row));
+    return table.write_cell_to_file(1, row, native_file_name::Bytes(out)) == 1 ? out : QString();
+  }
+  QString picture_out(slideshow::class_table& table, int index) {
+    return take_out(table, slideshow::kFirstPictureRow + index);
+  }
   // The bytes of a picture as a playing show writes it out of its table.
   QByteArray taken_out(slideshow::class_table& table, int index) {
-    return read_file(appended_show::TakeOutPicture(table, QVariant(), index));
+    return read_file(picture_out(table, index));
   }
 
   void add(const QString& file, const std::string& time = "6000", const std::string& colour = "0") {
@@ -153,7 +164,7 @@ TEST_F(ExecutableCreation, SettingsLanguageMusicAndPicturesInTheirCells) {
   EXPECT_EQ(pictures[0].display_time, "3000");
   EXPECT_EQ(pictures[0].back_color, "255");
   EXPECT_EQ(taken_out(table, 0), read_file(gif));
-  EXPECT_EQ(read_file(appended_show::TakeOutMusic(table)), QByteArray("ID3 music"));
+  EXPECT_EQ(read_file(take_out(table, kMusicRow)), QByteArray("ID3 music"));
 
   // The program part comes first, byte for byte, and the file can be run.
   const QByteArray written = read_file(path("show.exe"));
@@ -195,12 +206,12 @@ TEST_F(ExecutableCreation, JpegWithoutTurnIsStoredByteForByteOtherwiseConverted)
   EXPECT_EQ(pictures[2].name, "drawing.jpg");
 
   EXPECT_EQ(taken_out(table, 0), read_file(upright));
-  const QString turned_out = appended_show::TakeOutPicture(table, QVariant(), 1);
+  const QString turned_out = picture_out(table, 1);
   QImageReader turned_reader(turned_out);
   turned_reader.setAutoTransform(false);
   EXPECT_EQ(turned_reader.format(), "jpeg");
   EXPECT_EQ(turned_reader.size(), QSize(20, 40)) << "turned a quarter";
-  const QString png_out = appended_show::TakeOutPicture(table, QVariant(), 2);
+  const QString png_out = picture_out(table, 2);
   EXPECT_EQ(QImageReader(png_out).format(), "jpeg");
   EXPECT_EQ(QImageReader(png_out).size(), QSize(30, 10));
   // The converted copies are gone from the temporary folder.
@@ -228,7 +239,7 @@ TEST_F(ExecutableCreation, CompressionConvertsUnderTheJpgName) {
   slideshow::class_table table;
   ASSERT_EQ(create(table).outcome, Outcome::written);
   EXPECT_EQ(slideshow::show_pictures(table).at(0).name, "scan.jpg");
-  EXPECT_EQ(QImageReader(appended_show::TakeOutPicture(table, QVariant(), 0)).format(), "jpeg");
+  EXPECT_EQ(QImageReader(picture_out(table, 0)).format(), "jpeg");
 }
 
 TEST_F(ExecutableCreation, ConvertingNeverDeletesASourceLyingInTheTemporaryFolder) {
@@ -259,8 +270,8 @@ TEST_F(ExecutableCreation, UnreadablePictureLeavesANameWithoutBytes) {
   ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(pictures[0].name, "missing.jpg");
   EXPECT_EQ(pictures[1].name, "empty.gif");
-  EXPECT_EQ(appended_show::TakeOutPicture(table, QVariant(), 0), QString());
-  EXPECT_EQ(appended_show::TakeOutPicture(table, QVariant(), 1), QString());
+  EXPECT_EQ(picture_out(table, 0), QString());
+  EXPECT_EQ(picture_out(table, 1), QString());
   EXPECT_EQ(taken_out(table, 2), QByteArray("GIF89a"));
 }
 

@@ -27,7 +27,7 @@
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_info.h"
-#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/shared/ui_test_events.h"

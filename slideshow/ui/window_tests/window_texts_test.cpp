@@ -15,7 +15,7 @@
 
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/settings/languages.h"
-#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/window_tests/main_window_test_fixture.h"
 
 namespace {
 

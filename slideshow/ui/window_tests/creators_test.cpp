@@ -12,7 +12,7 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/shared/ui_test_events.h"
-#include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/window_tests/show_test_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QThreadPool>
 
 #include "slideshow/ui/viewing/frm_pic_child.h"
-#include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/window_tests/show_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {

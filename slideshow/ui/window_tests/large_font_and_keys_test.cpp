@@ -14,7 +14,7 @@
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
-#include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/window_tests/show_test_fixture.h"
 
 namespace {
 

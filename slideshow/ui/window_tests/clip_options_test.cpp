@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "slideshow/ui/creators/creation_runner.h"
-#include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/window_tests/show_test_fixture.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/shared/ui_test_events.h"

@@ -14,7 +14,7 @@
 #include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/viewing/appended_show.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
-#include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/window_tests/show_test_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/creators/frm_progress.h"
-#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/shared/message_boxes.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 #include "slideshow/ui/shared/ui_test_file_limit.h"

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "slideshow/ui/viewing/show_test_fixture.h"
+#include "slideshow/ui/window_tests/show_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "slideshow/ui/main_window/main_window_test_fixture.h"
+#include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
