@@ -55,6 +55,25 @@ void AddMachineWithoutSound(const headless::ProgramFolder& folder, headless::Run
   });
 }
 
+// A slideshow executable made from the folder's Tavrolin: its tune.wav as the music and
+// AUXFILES/SOUNDMAP.PNG shown for 0.4 s, written as the creators write a show (the settings rows,
+// then the picture's row).
+void WriteMusicShow(const headless::ProgramFolder& folder, const std::filesystem::path& output, bool loop_music) {
+  slideshow::class_table table;
+  slideshow::ShowOptions show;
+  show.display_time = "400";
+  show.loop_music = loop_music;
+  slideshow::start_show_table(table, show, "", folder.path("tune.wav").string());
+  ASSERT_EQ(table.cell_text(0, 6), "tune.wav");
+  const std::string picture = folder.path("AUXFILES/SOUNDMAP.PNG").string();
+  slideshow::ExecutableWriter writer;
+  ASSERT_TRUE(writer.begin(folder.path("Tavrolin").string(), output.string()) &&
+              writer.begin_table(table.column_count(), table.row_count() + 1) &&
+              writer.add_table_rows(table) &&
+              writer.add_row({{"SOUNDMAP.PNG"}, {{}, &picture}, {"400"}, {"0"}}) && writer.finish_table())
+      << writer.error();
+}
+
 // The media back end named in QT_MEDIA_BACKEND; empty: the program chooses.
 class WithoutSound : public testing::TestWithParam<std::string> {
  protected:
@@ -102,20 +121,7 @@ TEST_P(WithoutSound, UnattendedCreationEnds) {
 
 TEST_P(WithoutSound, AShowWithMusicPlaysThroughSilently) {
   folder_.write_file("tune.wav", ToneWav());
-  slideshow::class_table table;
-  slideshow::ShowOptions show;
-  show.display_time = "400";
-  show.loop_music = true;
-  slideshow::start_show_table(table, show, "", folder_.path("tune.wav").string());
-  ASSERT_EQ(table.cell_text(0, 6), "tune.wav");
-  // Written as the creators write a show: the settings rows, then the picture's row.
-  const std::string picture = folder_.path("AUXFILES/SOUNDMAP.PNG").string();
-  slideshow::ExecutableWriter writer;
-  ASSERT_TRUE(writer.begin(folder_.path("Tavrolin").string(), folder_.path("show.exe").string()) &&
-              writer.begin_table(table.column_count(), table.row_count() + 1) &&
-              writer.add_table_rows(table) &&
-              writer.add_row({{"SOUNDMAP.PNG"}, {{}, &picture}, {"400"}, {"0"}}) && writer.finish_table())
-      << writer.error();
+  WriteMusicShow(folder_, folder_.path("show.exe"), true);
 
   headless::ProgramFolder player;
   player.copy_program(folder_.path("show.exe").string());
@@ -164,21 +170,7 @@ class MusicModule : public testing::Test {
     ASSERT_TRUE(*came) << "no installation record was written: " << r.stderr_text;
   }
 
-  // show.exe with the tune and one picture shown for 0.4 s, written into `shows`.
-  void WriteShow(headless::ProgramFolder& shows) {
-    slideshow::class_table table;
-    slideshow::ShowOptions show;
-    show.display_time = "400";
-    slideshow::start_show_table(table, show, "", program_.path("tune.wav").string());
-    ASSERT_EQ(table.cell_text(0, 6), "tune.wav");
-    const std::string picture = program_.path("AUXFILES/SOUNDMAP.PNG").string();
-    slideshow::ExecutableWriter writer;
-    ASSERT_TRUE(writer.begin(program_.path("Tavrolin").string(), shows.path("show.exe").string()) &&
-                writer.begin_table(table.column_count(), table.row_count() + 1) &&
-                writer.add_table_rows(table) &&
-                writer.add_row({{"SOUNDMAP.PNG"}, {{}, &picture}, {"400"}, {"0"}}) && writer.finish_table())
-        << writer.error();
-  }
+  void WriteShow(headless::ProgramFolder& shows) { WriteMusicShow(program_, shows.path("show.exe"), false); }
 
   struct ShowRun {
     headless::Result result;
