@@ -5,9 +5,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
@@ -35,6 +40,40 @@ std::string ToneWav() {
          u32(static_cast<uint32_t>(data.size())) + data;
 }
 
+// A machine without sound for a run: its folders ("no-plugins", "runtime") are made in `folder`.
+void AddMachineWithoutSound(const headless::ProgramFolder& folder, headless::RunOptions& options) {
+  options.environment.insert({
+      {"XDG_RUNTIME_DIR", folder.path("runtime").string()},
+      // GStreamer finds no plugin at all, and builds a fresh registry of nothing.
+      {"GST_PLUGIN_SYSTEM_PATH_1_0", folder.path("no-plugins").string()},
+      {"GST_PLUGIN_PATH_1_0", folder.path("no-plugins").string()},
+      {"GST_REGISTRY_1_0", folder.path("gst-registry.bin").string()},
+      // No sound server can be reached, and none is started.
+      {"PULSE_SERVER", "unix:" + folder.path("no-pulse-server").string()},
+      {"PULSE_RUNTIME_PATH", folder.path("runtime").string()},
+      {"ALSA_CONFIG_PATH", folder.path("no-alsa.conf").string()},
+  });
+}
+
+// A slideshow executable made from the folder's Tavrolin: its tune.wav as the music and
+// AUXFILES/SOUNDMAP.PNG shown for 0.4 s, written as the creators write a show (the settings rows,
+// then the picture's row).
+void WriteMusicShow(const headless::ProgramFolder& folder, const std::filesystem::path& output, bool loop_music) {
+  slideshow::class_table table;
+  slideshow::ShowOptions show;
+  show.display_time = "400";
+  show.loop_music = loop_music;
+  slideshow::start_show_table(table, show, "", folder.path("tune.wav").string());
+  ASSERT_EQ(table.cell_text(0, 6), "tune.wav");
+  const std::string picture = folder.path("AUXFILES/SOUNDMAP.PNG").string();
+  slideshow::ExecutableWriter writer;
+  ASSERT_TRUE(writer.begin(folder.path("Tavrolin").string(), output.string()) &&
+              writer.begin_table(table.column_count(), table.row_count() + 1) &&
+              writer.add_table_rows(table) &&
+              writer.add_row({{"SOUNDMAP.PNG"}, {{}, &picture}, {"400"}, {"0"}}) && writer.finish_table())
+      << writer.error();
+}
+
 // The media back end named in QT_MEDIA_BACKEND; empty: the program chooses.
 class WithoutSound : public testing::TestWithParam<std::string> {
  protected:
@@ -48,17 +87,7 @@ class WithoutSound : public testing::TestWithParam<std::string> {
   headless::RunOptions Options(const headless::ProgramFolder& folder, double seconds = 60) const {
     headless::RunOptions options = headless::tavrolin_options(folder);
     options.time_limit_seconds = seconds;
-    options.environment.insert({
-        {"XDG_RUNTIME_DIR", folder_.path("runtime").string()},
-        // GStreamer finds no plugin at all, and builds a fresh registry of nothing.
-        {"GST_PLUGIN_SYSTEM_PATH_1_0", folder_.path("no-plugins").string()},
-        {"GST_PLUGIN_PATH_1_0", folder_.path("no-plugins").string()},
-        {"GST_REGISTRY_1_0", folder_.path("gst-registry.bin").string()},
-        // No sound server can be reached, and none is started.
-        {"PULSE_SERVER", "unix:" + folder_.path("no-pulse-server").string()},
-        {"PULSE_RUNTIME_PATH", folder_.path("runtime").string()},
-        {"ALSA_CONFIG_PATH", folder_.path("no-alsa.conf").string()},
-    });
+    AddMachineWithoutSound(folder_, options);
     if (!GetParam().empty()) options.environment["QT_MEDIA_BACKEND"] = GetParam();
     return options;
   }
@@ -92,20 +121,7 @@ TEST_P(WithoutSound, UnattendedCreationEnds) {
 
 TEST_P(WithoutSound, AShowWithMusicPlaysThroughSilently) {
   folder_.write_file("tune.wav", ToneWav());
-  slideshow::class_table table;
-  slideshow::ShowOptions show;
-  show.display_time = "400";
-  show.loop_music = true;
-  slideshow::start_show_table(table, show, "", folder_.path("tune.wav").string());
-  ASSERT_EQ(table.cell_text(0, 6), "tune.wav");
-  // Written as the creators write a show: the settings rows, then the picture's row.
-  const std::string picture = folder_.path("AUXFILES/SOUNDMAP.PNG").string();
-  slideshow::ExecutableWriter writer;
-  ASSERT_TRUE(writer.begin(folder_.path("Tavrolin").string(), folder_.path("show.exe").string()) &&
-              writer.begin_table(table.column_count(), table.row_count() + 1) &&
-              writer.add_table_rows(table) &&
-              writer.add_row({{"SOUNDMAP.PNG"}, {{}, &picture}, {"400"}, {"0"}}) && writer.finish_table())
-      << writer.error();
+  WriteMusicShow(folder_, folder_.path("show.exe"), true);
 
   headless::ProgramFolder player;
   player.copy_program(folder_.path("show.exe").string());
@@ -122,5 +138,140 @@ INSTANTIATE_TEST_SUITE_P(Backends, WithoutSound, testing::Values("", "ffmpeg", "
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param.empty() ? std::string("ProgramsChoice") : info.param;
                          });
+
+
+// The media player lives in a module of the program folder (tavrolin_music.so), loaded only when
+// music plays. A slideshow executable written outside the program folder finds it in the
+// installed program folder (here the one the installation record names), never beside itself.
+class MusicModule : public testing::Test {
+ protected:
+  void SetUp() override {
+    program_.copy_program("Tavrolin");
+    program_.copy_from_suite(kModule);
+    program_.copy_from_suite("AUXFILES/SOUNDMAP.PNG");
+    for (const char* sub : {"home", "no-plugins", "runtime"}) program_.make_folder(sub);
+    program_.write_file("tune.wav", ToneWav());
+  }
+
+  headless::RunOptions Options() const {
+    headless::RunOptions options = headless::tavrolin_options(program_);
+    AddMachineWithoutSound(program_, options);
+    return options;
+  }
+
+  // Tavrolin started once from the program folder writes the installation record, once its
+  // window has painted.
+  void RecordTheInstallation() {
+    headless::RunOptions options = Options();
+    const std::filesystem::path record = program_.path("home/system/Korvana/Tavrolin/Installation.ini");
+    auto came = std::make_shared<bool>(false);
+    options.on_start = headless::terminate_when([record] { return std::filesystem::exists(record); }, came);
+    const headless::Result r = program_.run_script("Tavrolin", "", options);
+    ASSERT_TRUE(*came) << "no installation record was written: " << r.stderr_text;
+  }
+
+  void WriteShow(headless::ProgramFolder& shows) { WriteMusicShow(program_, shows.path("show.exe"), false); }
+
+  struct ShowRun {
+    headless::Result result;
+    double seconds = 0;
+    std::set<std::string> modules;  // the paths of every music module the run had loaded
+  };
+
+  // Runs show.exe from `shows`, noting which music modules its process maps while it runs.
+  ShowRun RunShow(headless::ProgramFolder& shows) {
+    ShowRun run;
+    headless::RunOptions options = Options();
+    auto modules = std::make_shared<std::set<std::string>>();
+    options.on_start = [modules](int pid) {
+      const std::string maps = "/proc/" + std::to_string(pid) + "/maps";
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (std::chrono::steady_clock::now() < give_up) {
+        std::ifstream in(maps);
+        std::string line;
+        bool any = false;
+        while (std::getline(in, line)) {
+          any = true;
+          const size_t at = line.find('/');
+          if (at != std::string::npos && line.find(kModule) != std::string::npos) modules->insert(line.substr(at));
+        }
+        if (!any) return;  // the program has ended
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    };
+    const auto start = std::chrono::steady_clock::now();
+    run.result = shows.run_script("show.exe", "", options);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.modules = *modules;
+    return run;
+  }
+
+  static int SilentMusicLines(const std::string& errors) {
+    int lines = 0;
+    for (size_t at = errors.find("background music is silent"); at != std::string::npos;
+         at = errors.find("background music is silent", at + 1))
+      ++lines;
+    return lines;
+  }
+
+  static constexpr const char* kModule = "tavrolin_music.so";
+  headless::ProgramFolder program_;
+};
+
+TEST_F(MusicModule, AShowFindsTheInstalledModuleNeverOnePlantedBesideIt) {
+  RecordTheInstallation();
+  headless::ProgramFolder downloads;
+  WriteShow(downloads);
+  // A library of the same name dropped beside the show.
+  std::filesystem::copy_file(program_.path(kModule), downloads.path(kModule));
+
+  ShowRun run = RunShow(downloads);
+  ASSERT_FALSE(run.result.timed_out);
+  EXPECT_EQ(run.result.exit_code, 0) << run.result.stderr_text;
+  EXPECT_GE(run.seconds, 0.4);  // the picture was shown for its display time
+  EXPECT_EQ(run.modules, std::set<std::string>{std::filesystem::canonical(program_.path(kModule)).string()})
+      << run.result.stderr_text;
+  EXPECT_EQ(SilentMusicLines(run.result.stderr_text), 0) << run.result.stderr_text;
+}
+
+TEST_F(MusicModule, WithoutTheModuleAShowPlaysSilentlyAndSaysSoOnce) {
+#ifdef INSTALLED_FOLDER
+  if (std::filesystem::exists(std::filesystem::path(INSTALLED_FOLDER) / kModule))
+    GTEST_SKIP() << "a music module is installed in " << INSTALLED_FOLDER << ", which every show finds";
+#endif
+  RecordTheInstallation();
+  program_.remove(kModule);
+  headless::ProgramFolder downloads;
+  WriteShow(downloads);
+
+  ShowRun run = RunShow(downloads);
+  ASSERT_FALSE(run.result.timed_out);
+  EXPECT_EQ(run.result.exit_code, 0) << run.result.stderr_text;
+  EXPECT_GE(run.seconds, 0.4);
+  EXPECT_TRUE(run.modules.empty());
+  EXPECT_EQ(SilentMusicLines(run.result.stderr_text), 1) << run.result.stderr_text;
+}
+
+// Tavrolin starts without the media libraries; only the module needs them.
+TEST(MusicModuleLinks, TavrolinDoesNotNeedTheMediaLibraryAndTheModuleDoes) {
+  if (std::system("command -v readelf >/dev/null 2>&1") != 0) GTEST_SKIP() << "readelf (binutils) is missing";
+  auto needed = [](const std::filesystem::path& file) {
+    std::string out;
+    if (FILE* pipe = popen(("readelf -d '" + file.string() + "' 2>&1").c_str(), "r")) {
+      char buffer[512];
+      while (fgets(buffer, sizeof buffer, pipe)) {
+        const std::string line = buffer;
+        if (line.find("(NEEDED)") != std::string::npos) out += line;
+      }
+      pclose(pipe);
+    }
+    return out;
+  };
+  const std::string program = needed(headless::suite_dir() / "Tavrolin");
+  ASSERT_NE(program.find("libQt6Widgets"), std::string::npos) << program;
+  EXPECT_EQ(program.find("libQt6Multimedia"), std::string::npos) << program;
+  const std::string module = needed(headless::suite_dir() / "tavrolin_music.so");
+  EXPECT_NE(module.find("libQt6Multimedia"), std::string::npos) << module;
+}
 
 }  // namespace

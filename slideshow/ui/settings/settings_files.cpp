@@ -45,13 +45,29 @@ SettingsFolderChoice ChooseSettingsFolder(const QString& programFolder) {
   return {folder, false};
 }
 
-QString InstallationFolder() {
-  // The all-users data folder: the first system folder of XDG_DATA_DIRS.
+namespace {
+
+// The all-users data folder: the first system folder of XDG_DATA_DIRS.
+QString InstallationFolderPath() {
   const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
   QString base = all.size() > 1 ? all[1] : QString("/usr/local/share");
-  const QString folder = WithSlash(base) + "Korvana/Tavrolin/";
+  return WithSlash(base) + "Korvana/Tavrolin/";
+}
+
+}  // namespace
+
+QString InstallationFolder() {
+  const QString folder = InstallationFolderPath();
   QDir().mkpath(folder);
   return folder;
+}
+
+QString RecordedProgramFolder() {
+  const QString path = InstallationFolderPath() + "Installation.ini";
+  if (!QFileInfo(path).isFile()) return QString();
+  slideshow::class_init store(0);
+  if (store.load_from_file(IniBytes(path)) == 0) return QString();
+  return IniText(store.read_string("InstallationDirectory", ""));
 }
 
 void WriteInstallationInfo(const QString& programFolder) {

@@ -29,6 +29,9 @@ QString InstallationFolder();
 
 // Installation.ini records the program folder and the version; a record of this version stays.
 void WriteInstallationInfo(const QString& programFolder);
+// The program folder the installation record names (as written, ending with "/"), or empty when
+// there is no record; nothing is created.
+QString RecordedProgramFolder();
 
 // Tavrolin.ini of the settings folder; a missing file leaves the store empty.
 void ReadSettingsFile(const QString& settingsFolder, slideshow::class_init& ini);

@@ -1,58 +1,130 @@
 #include "slideshow/ui/viewing/background_music.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QLibrary>
+#include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+#include "slideshow/core/executable_layout.h"
+#include "slideshow/ui/settings/settings_files.h"
+
+namespace {
+
+// Set by a test that names the folders to look in (SetModuleFoldersForTesting).
+std::optional<QStringList>& FoldersForTesting() {
+  static std::optional<QStringList> folders;
+  return folders;
+}
+
+QString WithSlash(QString folder) {
+  if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
+  return folder;
+}
+
+}  // namespace
 
 TBackgroundMusic::TBackgroundMusic(QObject* parent) : QObject(parent) { setObjectName("MdpMedia"); }
+
+// The output (the module's player) goes before the music object; the module itself stays
+// loaded to the end of the run, as its player's threads and Qt's plugins expect.
+TBackgroundMusic::~TBackgroundMusic() = default;
 
 void TBackgroundMusic::ChooseMediaBackend() {
   const char* chosen = std::getenv("QT_MEDIA_BACKEND");
   if (chosen == nullptr || *chosen == '\0') setenv("QT_MEDIA_BACKEND", "ffmpeg", 1);
 }
 
-bool TBackgroundMusic::MakePlayer() {
-  if (player_) return true;
+void TBackgroundMusic::SetModuleFoldersForTesting(const QStringList& folders) {
+  if (folders.isEmpty())
+    FoldersForTesting().reset();
+  else
+    FoldersForTesting() = folders;
+}
+
+QStringList TBackgroundMusic::ModuleFolders() {
+  if (FoldersForTesting()) return *FoldersForTesting();
+  QStringList folders;
+  // The running program's folder is the program folder when the program is Tavrolin itself. A
+  // slideshow executable (the program with a show appended) lies wherever its user put it, a
+  // downloads folder for one, whose other files nobody vouches for: it finds the module only in
+  // the installed program folder.
+  const std::string self = slideshow::running_executable_path();
+  slideshow::SlideshowSpan span;
+  if (!self.empty() && slideshow::read_layout(self, span) == slideshow::AppendedState::none)
+    folders << WithSlash(QFileInfo(QString::fromStdString(self)).absolutePath());
+  // The installed program folder: where the build installs it, and where the installation
+  // record says Tavrolin was installed (another prefix).
+  QStringList installed;
+#ifdef TAVROLIN_INSTALLED_FOLDER
+  installed << QStringLiteral(TAVROLIN_INSTALLED_FOLDER);
+#endif
+  installed << tavrolin::RecordedProgramFolder();
+  for (const QString& folder : installed) {
+    if (!QDir::isAbsolutePath(folder)) continue;
+    const QString clean = WithSlash(QDir::cleanPath(folder));
+    if (!folders.contains(clean)) folders << clean;
+  }
+  return folders;
+}
+
+bool TBackgroundMusic::TrustedModule(const QString& path) {
+  // Only a module that root or the user running put there and that nobody else could have
+  // replaced: the file (links followed) and its folder owned by root or the user, neither
+  // writable by all. A classroom install is its group's to write, so that is allowed.
+  const QString file = QFileInfo(path).canonicalFilePath();
+  if (file.isEmpty() || !QFileInfo(file).isFile()) return false;
+  const uint user = ::geteuid();
+  for (const QFileInfo& info : {QFileInfo(file), QFileInfo(QFileInfo(file).absolutePath())}) {
+    if (info.ownerId() != 0 && info.ownerId() != user) return false;
+    if (info.permissions() & QFileDevice::WriteOther) return false;
+  }
+  return true;
+}
+
+bool TBackgroundMusic::MakeOutput() {
+  if (output_) return true;
   if (unavailable_) return false;
-  // The FFmpeg back end of Qt 6.4 crashes in its audio thread when it plays without an output
-  // device, so a player is never made without one.
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) {
-    unavailable_ = true;
+  unavailable_ = true;  // unless the module gives an output below
+  const QStringList folders = ModuleFolders();
+  QString module;
+  for (const QString& folder : folders) {
+    if (TrustedModule(folder + kBackgroundMusicModuleName)) {
+      module = folder + kBackgroundMusicModuleName;
+      break;
+    }
+  }
+  if (module.isEmpty()) {
+    std::fprintf(stderr, "Tavrolin: background music is silent: no usable %s in %s\n", kBackgroundMusicModuleName,
+                 folders.isEmpty() ? "the installed program folder" : qPrintable(folders.join(", ")));
     return false;
   }
-  player_ = new QMediaPlayer(this);
-  player_->setObjectName("MdpMedia");
-  output_ = new QAudioOutput(device, this);
-  player_->setAudioOutput(output_);
-  connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
-    // A file the back end cannot play leaves the show silent; the next file may still play.
-    if (error != QMediaPlayer::NoError && player_) player_->stop();
-  });
-  return true;
+  // Never unloaded: the media back end keeps threads and plugins of its own until the run ends.
+  QLibrary library(module);
+  library.setLoadHints(QLibrary::PreventUnloadHint);
+  const auto make = reinterpret_cast<MakeBackgroundMusicOutput>(library.resolve(kMakeBackgroundMusicOutputSymbol));
+  if (make == nullptr) {
+    std::fprintf(stderr, "Tavrolin: background music is silent: %s\n", qPrintable(library.errorString()));
+    return false;
+  }
+  // No audio output: silent without a word, as on any machine without sound.
+  output_.reset(make());
+  unavailable_ = output_ == nullptr;
+  return output_ != nullptr;
 }
 
 void TBackgroundMusic::Play(const QString& file) {
   if (file.isEmpty() || !QFileInfo(file).isFile()) return;
-  if (!MakePlayer()) return;
-  const QUrl source = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-  if (player_->source() != source) player_->setSource(source);
-  player_->play();
+  if (!MakeOutput()) return;
+  output_->Play(QFileInfo(file).absoluteFilePath());
 }
 
 void TBackgroundMusic::Stop() {
-  if (player_ && player_->playbackState() != QMediaPlayer::StoppedState) player_->stop();
+  if (output_) output_->Stop();
 }
 
 void TBackgroundMusic::RestartWhenEnded() {
-  if (player_ && player_->playbackState() == QMediaPlayer::StoppedState &&
-      player_->mediaStatus() == QMediaPlayer::EndOfMedia) {
-    player_->setPosition(0);
-    player_->play();
-  }
+  if (output_) output_->RestartWhenEnded();
 }
-
