@@ -1,4 +1,4 @@
-// Creations started from the window run off the user interface thread: the command returns at
+// Creations started from a window run off the user interface thread: the command returns at
 // once, the progress window shows the steps, STOP ends the work between pictures, and an earlier
 // output stays as it was.
 #include "slideshow/ui/creators/creation_runner.h"
@@ -16,21 +16,19 @@
 
 #include <memory>
 
-#include "slideshow/ui/window_tests/show_test_fixture.h"
+#include "slideshow/ui/creators/creators_test_fixture.h"
+#include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/shared/ui_test_events.h"
 
 namespace {
 
-class CreationRunner : public ShowWindowTest {
+class CreationRunner : public CreatorsTest {
  protected:
   // Lets the event loop run until the creation has ended (or a time limit).
-  static void WaitForTheCreation() {
-    ui_test::WaitUntil([] { return !creation::Running(); });
+  static bool WaitForTheCreation() {
+    return ui_test::WaitUntil([] { return !creation::Running(); });
   }
-  static QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  creation::Context InTheWindow() const { return {window.get(), false, host->saving_text, progress}; }
 };
 
 // A picture that another program is still writing: a named pipe whose reader waits until it is
@@ -56,69 +54,74 @@ class HeldPicture {
 };
 
 TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
-  TFrmLumivex& main = MakeShown();
   // The work cannot get past the first picture before the test lets it go: STOP comes while it
   // runs, however fast its steps are.
   HeldPicture held(root + "held.png");
   ASSERT_TRUE(held.Made());
-  AddItem(root + "held.png", "1000");
-  for (int i = 1; i < 40; ++i) AddItem(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
+  host->AddPicture(root + "held.png", "1000");
+  for (int i = 1; i < 40; ++i) host->AddPicture(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
   const QString out = root + "show.gif";
   {
     QFile earlier(out);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier gif");
   }
-  main.Creators->CreateGifAnimation(out);
+  creators->CreateGifAnimation(out);
   // The command came back while the work goes on; the progress window offers STOP.
   EXPECT_TRUE(creation::Running());
-  EXPECT_TRUE(main.FrmProgress->isVisible());
-  EXPECT_TRUE(main.FrmProgress->BtnStop->isVisible());
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_TRUE(progress->BtnStop->isVisible());
   // A second creation is not started meanwhile.
-  main.Creators->CreateGifAnimation(root + "second.gif");
+  creators->CreateGifAnimation(root + "second.gif");
   // Steps arrive as events; then STOP, and the held picture is let go until the work has ended
   // (it may come to the picture only after a first letting go).
-  ASSERT_TRUE(ui_test::WaitUntil([&main] { return !main.FrmProgress->LblState->text().isEmpty(); }));
-  EXPECT_EQ(main.FrmProgress->LblState->text(), "1 / 40");
-  main.FrmProgress->BtnStop->click();
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return !progress->LblState->text().isEmpty(); }));
+  EXPECT_EQ(progress->LblState->text(), "1 / 40");
+  progress->BtnStop->click();
   ASSERT_TRUE(ui_test::WaitUntil([&held] {
     held.LetGo();
     return !creation::Running();
   }));
   EXPECT_FALSE(creation::Running());
-  EXPECT_FALSE(main.FrmProgress->isVisible());
+  EXPECT_FALSE(progress->isVisible());
   EXPECT_EQ(Read(out), "earlier gif");
+  EXPECT_FALSE(creators->LastCreationWritten());
   EXPECT_FALSE(QFile::exists(root + "second.gif"));
 }
 
 // The second creation would share the progress window, and its thread could outlive the end of
 // the first, which tells the window that all is over.
 TEST_F(CreationRunner, NoSecondCreationStartsWhileOneRuns) {
-  TFrmLumivex& main = MakeShown();
   bool first_done = false, second_ran = false, second_done = false;
-  creation::Run({&main, main.BatchMode, main.SavingText, main.FrmProgress}, [](const creation::Progress&) {},
+  creation::Run(InTheWindow(), [](const creation::Progress&) {},
                 [&first_done] { first_done = true; });
   // The first one's end comes as an event, so it is still running here. The second one's work
   // and end hold a token: once the call has let both go, nothing is left that could run them.
   auto token = std::make_shared<int>(0);
-  creation::Run({&main, main.BatchMode, main.SavingText, main.FrmProgress},
+  creation::Run(InTheWindow(),
                 [&second_ran, token](const creation::Progress&) { second_ran = true; },
                 [&second_done, token] { second_done = true; });
   EXPECT_EQ(token.use_count(), 1);
-  WaitForTheCreation();
+  ASSERT_TRUE(WaitForTheCreation());
   EXPECT_TRUE(first_done);
   EXPECT_FALSE(second_ran);
   EXPECT_FALSE(second_done);
 }
 
 TEST_F(CreationRunner, AFinishedCreationReplacesTheFile) {
-  TFrmLumivex& main = MakeShown();
-  for (int i = 0; i < 2; ++i) AddItem(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
+  for (int i = 0; i < 2; ++i) host->AddPicture(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
   const QString out = root + "show.gif";
-  main.Creators->CreateGifAnimation(out);
-  WaitForTheCreation();
+  {
+    QFile earlier(out);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier gif");
+  }
+  creators->CreateGifAnimation(out);
+  ASSERT_TRUE(WaitForTheCreation());
   EXPECT_TRUE(Read(out).startsWith("GIF89a"));
-  EXPECT_FALSE(main.FrmProgress->isVisible());
+  EXPECT_TRUE(creators->LastCreationWritten());
+  EXPECT_TRUE(host->failures.isEmpty()) << host->failures.join("\n").toStdString();
+  EXPECT_FALSE(progress->isVisible());
 }
 
 }  // namespace

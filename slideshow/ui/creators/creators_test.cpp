@@ -1,8 +1,6 @@
-// The creators' menu commands as the main window offers them: the save dialog they ask with, and
-// what the chosen name does.
+// The creators' menu commands: the save dialog they ask with, and what the chosen name does.
 #include "slideshow/ui/creators/creators.h"
 
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -10,54 +8,55 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/creators/creation_runner.h"
+#include "slideshow/ui/creators/creators_test_fixture.h"
 #include "slideshow/ui/shared/ui_test_events.h"
-#include "slideshow/ui/window_tests/show_test_fixture.h"
 
 namespace {
 
-using CreatorCommands = ShowWindowTest;
+using CreatorCommands = CreatorsTest;
 
 TEST_F(CreatorCommands, AScreenSaverNameMakesTheShowLoop) {
-  TFrmLumivex& main = MakeShown();
-  AddItem(Picture("p0.png", 10, 10));
-  main.FileListFilter = "Lumivex file list|*.lvfl";
+  host->AddPicture(Picture("p0.png", 10, 10));
   const QString target = root + "show.SCR";
-  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
   // Typed into the dialog's name box once the dialog is up, as a user does.
-  ui_test::WhenReady(main.SvdSave.get(), [&main] { return main.SvdSave->isVisible(); }, [&] {
-    auto* name = main.SvdSave->findChild<QLineEdit*>("fileNameEdit");
+  QFileDialog* dialog = save_dialog.get();
+  ui_test::WhenReady(dialog, [dialog] { return dialog->isVisible(); }, [&] {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setText(target);
-    static_cast<QDialog*>(main.SvdSave)->accept();
+    static_cast<QDialog*>(dialog)->accept();
   });
-  main.Creators->MenCreateEXEClick();
+  creators->MenCreateEXEClick();
   // The creation runs off the user interface thread; its end arrives as an event.
   ASSERT_TRUE(ui_test::WaitUntil([] { return !creation::Running(); }));
-  EXPECT_TRUE(main.ChkLoop->isChecked());
-  EXPECT_TRUE(FrmFullscreen->Options().LoopShow);
+  EXPECT_EQ(host->loops_asked, 1);
+  EXPECT_TRUE(host->failures.isEmpty()) << host->failures.join("\n").toStdString();
+  EXPECT_TRUE(creators->LastCreationWritten());
+  // The show was written with the loop set: read back through its table.
   slideshow::class_table table;
-  ASSERT_EQ(slideshow::load_appended_slideshow(QFile::encodeName(target).toStdString(), table),
+  ASSERT_EQ(slideshow::load_appended_slideshow(native_file_name::Bytes(target), table),
             slideshow::AppendedState::present);
   EXPECT_EQ(table.cell_text(1, 1), "1");
-  EXPECT_EQ(main.SvdSave->nameFilters(), QStringList{"Lumivex file list (*.lvfl)"});
+  // The dialog went back to the file-list filter.
+  EXPECT_EQ(dialog->nameFilters(), QStringList{"Lumivex file list (*.lvfl)"});
 }
 
 TEST_F(CreatorCommands, CreatingFromAnEmptyListAsksForNothing) {
-  TFrmLumivex& main = MakeShown();
-  main.SvdSave->setOption(QFileDialog::DontUseNativeDialog);
+  QFileDialog* dialog = save_dialog.get();
   // Posted before the command: a dialog it opened would wait in its own loop, which delivers
   // this inside the command, with the dialog up; without a dialog it comes after the command.
   bool in_command = true, looked = false, asked = false;
   QMetaObject::invokeMethod(
-      main.SvdSave.get(),
+      dialog,
       [&] {
         looked = true;
-        asked = in_command || main.SvdSave->isVisible();
-        if (main.SvdSave->isVisible()) main.SvdSave->reject();
+        asked = in_command || dialog->isVisible();
+        if (dialog->isVisible()) dialog->reject();
       },
       Qt::QueuedConnection);
-  main.Creators->MenCreateEXEClick();
+  creators->MenCreateEXEClick();
   in_command = false;
   ASSERT_TRUE(ui_test::WaitUntil([&looked] { return looked; }));
   EXPECT_FALSE(asked);
