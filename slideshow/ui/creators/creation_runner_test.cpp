@@ -61,11 +61,7 @@ TEST_F(CreationRunner, StopEndsTheWorkAndKeepsTheEarlierFile) {
   host->AddPicture(root + "held.png", "1000");
   for (int i = 1; i < 40; ++i) host->AddPicture(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
   const QString out = root + "show.gif";
-  {
-    QFile earlier(out);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier gif");
-  }
+  ASSERT_TRUE(Write(out, "earlier gif"));
   creators->CreateGifAnimation(out);
   // The command came back while the work goes on; the progress window offers STOP.
   EXPECT_TRUE(creation::Running());
@@ -111,11 +107,7 @@ TEST_F(CreationRunner, NoSecondCreationStartsWhileOneRuns) {
 TEST_F(CreationRunner, AFinishedCreationReplacesTheFile) {
   for (int i = 0; i < 2; ++i) host->AddPicture(Picture(QString("p%1.png").arg(i), 40, 30), "1000");
   const QString out = root + "show.gif";
-  {
-    QFile earlier(out);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier gif");
-  }
+  ASSERT_TRUE(Write(out, "earlier gif"));
   creators->CreateGifAnimation(out);
   ASSERT_TRUE(WaitForTheCreation());
   EXPECT_TRUE(Read(out).startsWith("GIF89a"));
