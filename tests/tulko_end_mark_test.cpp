@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/fixture_file.h"
 #include "tests/support/headless_run.h"
 #include "tests/tulko_folder.h"
 
@@ -61,11 +62,9 @@ class FullFolder {
     if (::mount("tmpfs", path.c_str(), "tmpfs", 0, size.c_str()) != 0)
       return std::string("tmpfs: ") + std::strerror(errno);
     mounted_ = path;
-    for (const auto& [name, content] : files) {
-      std::ofstream out(folder / name, std::ios::binary);
-      out << content;
-      if (!out.flush()) return "the folder's files do not fit in the tmpfs";
-    }
+    // The tmpfs is empty: each file goes back as a new one.
+    for (const auto& [name, content] : files)
+      if (!fixture_file::make_new(folder / name, content)) return "the folder's files do not fit in the tmpfs";
     // Fill what room is left, a page at a time, until the file system refuses.
     std::FILE* filler = std::fopen((folder / "FILLER").c_str(), "wb");
     if (!filler) return "no filler file";

@@ -4,7 +4,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "tests/support/fixture_file.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ TEST(WholeFile, ReadsEveryByteAndFailsOnWhatIsNoReadableFile) {
   std::string pattern = (std::filesystem::temp_directory_path() / "whole.XXXXXX").string();
   const std::string dir = mkdtemp(pattern.data());
   const std::string bytes = std::string("BM\0\x01", 4) + std::string(200000, '\xff') + "end";
-  std::ofstream(dir + "/frame.bmp", std::ios::binary) << bytes;
-  std::ofstream(dir + "/empty.bmp", std::ios::binary);
+  ASSERT_TRUE(fixture_file::make_new(dir + "/frame.bmp", bytes));
+  ASSERT_TRUE(fixture_file::make_new(dir + "/empty.bmp", ""));
 
   struct Case {
     std::string path;

@@ -3,7 +3,6 @@
 #include "slideshow/core/replacing_file.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+
+#include "tests/support/fixture_file.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ class ReplacingFileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   // A new file of one byte: it never replaces one the test has.
-  void Touch(const std::string& name) {
-    const int fd = ::open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << name;
-    EXPECT_EQ(::write(fd, "x", 1), 1) << name;
-    ::close(fd);
-  }
+  void Touch(const std::string& name) { ASSERT_TRUE(fixture_file::make_new(dir_ / name, "x")) << name; }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());

@@ -1,5 +1,7 @@
 #include "tests/support/headless_run.h"
 
+#include "tests/support/fixture_file.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,21 +59,7 @@ std::string_view cell_code(const Snapshot& s, int row, int column) {
 // so a fixture or key script is never seen half written; a write that fails (a full disk) throws,
 // which fails the test that asked for it instead of running the program on a cut file.
 void write_whole_file(const fs::path& target, std::string_view bytes) {
-  std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw std::runtime_error("cannot make a temporary beside " + target.string());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool whole = done == bytes.size() && ::fchmod(fd, 0644) == 0;
-  if (::close(fd) != 0 || !whole || ::rename(pattern.c_str(), target.c_str()) != 0) {
-    ::unlink(pattern.c_str());
-    throw std::runtime_error("cannot write " + target.string());
-  }
+  if (!fixture_file::write_whole(target, bytes)) throw std::runtime_error("cannot write " + target.string());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/install/launcher/program_copy.h"
 #include "data/install/launcher/sha256.h"
 #include "data/install/launcher/shipped_record.h"
+#include "tests/support/fixture_file.h"
 
 namespace launcher {
 namespace {
@@ -68,20 +69,11 @@ std::string read(const fs::path& p) {
   return s.str();
 }
 
-// A fixture written whole: a temporary beside it, renamed over it once written, so a file the
-// test replaces is never seen cut; a write that fails fails the test.
+// A fixture written whole, so a file the test replaces is never seen cut; a write that fails
+// fails the test.
 void write(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
-  const fs::path temp = p.string() + ".writing";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    ASSERT_TRUE(out.good()) << "cannot write " << temp;
-  }
-  std::error_code error;
-  fs::rename(temp, p, error);
-  ASSERT_FALSE(error) << "cannot rename " << temp << ": " << error.message();
+  ASSERT_TRUE(fixture_file::write_whole(p, bytes)) << "cannot write " << p;
 }
 
 class ProgramCopy : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/fixture_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -166,14 +166,15 @@ TEST_F(FolderTreeTest, FilesComingAndGoingReachNothingButAFolderMadeAmongThemDoe
   const int rereads = tree_->ReReads();
 
   // Plain files made and removed beside the shown folder by another program for well over a
-  // second while the window waits, as in a busy temporary folder (new scratch names, written in
-  // place: no file of anybody's is replaced), and one folder made halfway.
+  // second while the window waits, as in a busy temporary folder (new scratch names: no file of
+  // anybody's is replaced), and one folder made halfway.
   std::atomic<bool> over{false};
+  std::atomic<int> unmade{0};
   std::thread other([&] {
     const std::string folder = (desktop_ + "/a1/").toStdString();
     for (int i = 0; i < 1000; ++i) {
       const std::string name = folder + "f" + std::to_string(i) + ".tmp";
-      std::ofstream(name).put('x');
+      if (!fixture_file::make_new(name, "x")) ++unmade;
       std::remove(name.c_str());
       if (i == 500) QDir().mkdir(desktop_ + "/a1/amid");
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -182,6 +183,7 @@ TEST_F(FolderTreeTest, FilesComingAndGoingReachNothingButAFolderMadeAmongThemDoe
   });
   WaitFor([&] { return over.load(); });
   other.join();
+  ASSERT_EQ(unmade.load(), 0);
   // The folder appears; the files made the tree look at nothing: after a later change
   // elsewhere has shown, the looks and re-reads are the folder's and that change's, one each.
   ASSERT_TRUE(WaitFor([&] { return ChildCaptions(a1) == QStringList{"amid", "deep"}; }));
