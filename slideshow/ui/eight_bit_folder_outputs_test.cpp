@@ -37,6 +37,22 @@ QByteArray Head(const QByteArray& path, int count) {
   return bytes.left(int(std::max<ssize_t>(n, 0)));
 }
 
+// A second of 16-bit mono PCM sound at 8000 samples a second, as a WAV file.
+std::string PcmWave() {
+  auto put = [](std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
+  };
+  const uint32_t data = 16000;
+  std::string out = "RIFF";
+  put(out, 36 + data, 4);
+  out += "WAVEfmt ";
+  put(out, 16, 4), put(out, 1, 2), put(out, 1, 2), put(out, 8000, 4), put(out, 16000, 4);
+  put(out, 2, 2), put(out, 16, 2);
+  out += "data";
+  put(out, data, 4);
+  return out + std::string(data, '\0');
+}
+
 TEST(EightBitFolderOutputs, EachOutputLandsAtItsOwnName) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -77,10 +93,16 @@ TEST(EightBitFolderOutputs, EachOutputLandsAtItsOwnName) {
   game.library_folder = job.library_folder;
   const creation::Progress progress;
   using animation_creation::Outcome;
+  // The clip's sound comes from the same folder: the converter is given its name's own bytes.
+  const QString tune = out_folder + "/tune.wav";
+  ASSERT_TRUE(tavrolin::WriteWholeFile(tune, PcmWave()));
+  animation_creation::AnimationJob with_sound = job;
+  with_sound.music = tune;
   struct Case {
     const char* name;
     QByteArray head;  // how the output starts
     std::function<bool(const QString& output)> write;
+    QByteArray holds = {};  // what the output holds besides
   };
   const Case cases[] = {
       {"show.gif", "GIF89a",
@@ -95,6 +117,11 @@ TEST(EightBitFolderOutputs, EachOutputLandsAtItsOwnName) {
        [&](const QString& out) {
          return animation_creation::CreateAvi(out, job, progress).outcome == Outcome::written;
        }},
+      {"sound.avi", "RIFF",
+       [&](const QString& out) {
+         return animation_creation::CreateAvi(out, with_sound, progress).outcome == Outcome::written;
+       },
+       "auds"},
       {"game.exe", "tttt",
        [&](const QString& out) {
          return game_creation::CreateGame(out, template_file, 1, game, progress).outcome ==
@@ -122,7 +149,12 @@ TEST(EightBitFolderOutputs, EachOutputLandsAtItsOwnName) {
     EXPECT_TRUE(c.write(output)) << c.name;
     EXPECT_EQ(Head(folder + "/" + c.name, int(c.head.size())), c.head) << c.name;
     expected << native_file_name::Decode(c.name);
+    QByteArray written;
+    if (!c.holds.isEmpty()) {
+      EXPECT_TRUE(native_file_name::ReadAll(output, written) && written.contains(c.holds)) << c.name;
+    }
   }
+  expected << native_file_name::Decode("tune.wav");
   expected << native_file_name::Decode("show.htm");  // the SWF's page
   EXPECT_EQ(Head(folder + "/show.htm", 6), "<html>");
 

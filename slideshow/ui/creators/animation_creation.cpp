@@ -9,14 +9,18 @@
 #include <QImageWriter>
 #include <QUrl>
 #include <QLocale>
-#include <QProcess>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
@@ -76,17 +80,6 @@ class ConverterStage {
   bool ready() const { return folder_ != nullptr; }
   // The converter's output inside the folder.
   QString made(const char* suffix) const { return folder_->filePath(QString("out") + suffix); }
-  // The name the converter is given for `made`. A converter's arguments reach it as text, where a
-  // name kept as 8-bit bytes (a folder named in an older code page) would turn into another
-  // name: it is then given a link, in its own frames folder, to this folder.
-  QString ForConverter(const QString& made, const work_folder::WorkFolder& frames) const {
-    if (!native_file_name::HoldsRawBytes(made)) return made;
-    const QString link = frames.filePath("out");
-    if (::symlink(native_file_name::Bytes(folder_->path()).c_str(), native_file_name::Bytes(link).c_str()) != 0)
-      return made;
-    return link + "/" + QFileInfo(made).fileName();
-  }
-
   // Syncs what the converter made, keeps the earlier output aside, and renames the new file
   // over the output; the earlier output's permission bits, or a new file's usual ones.
   bool PutInPlace(const QString& file) {
@@ -250,17 +243,30 @@ QByteArray SwfHtmlPage(const QString& swf_file, const QString& width, const QStr
 
 bool RunAndWait(const QString& program, const QStringList& arguments,
                 const QString& working_folder) {
-  QProcess process;
-  process.setProgram(program);
-  process.setArguments(arguments);
-  process.setWorkingDirectory(working_folder);
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.start();
-  if (!process.waitForStarted(-1)) return false;
+  // The program, its arguments and its working folder go to the system as the names' own bytes:
+  // an output or a music file in a folder named in an 8-bit code page reaches the converter as
+  // that folder's name (text arguments, as QProcess passes them, would name another file).
+  std::vector<std::string> words{native_file_name::Bytes(program)};
+  for (const QString& argument : arguments) words.push_back(native_file_name::Bytes(argument));
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string folder = native_file_name::Bytes(working_folder);
+  // Standard output to nowhere; standard error stays the program's, so a converter's complaint
+  // reaches the user's terminal or log.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = -1;
+  const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
   // A converter that crashed or reported a failure has made no usable output, whatever it left.
-  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool IsWholeSwf(const QString& path) {
@@ -340,7 +346,7 @@ Result CreateSwf(const QString& output, const AnimationJob& job, const Progress&
     slideshow::ReplacingFile page;
     if (!frame_files.isEmpty() && stage.ready() &&
         run(job.program_folder + "jpeg2swf",
-            SwfArguments(stage.ForConverter(made, *frames), job.compress, compression, rate, job.limit_size,
+            SwfArguments(made, job.compress, compression, rate, job.limit_size,
                          job.keep_aspect_ratio, frame_files, SwfStage(job)),
             frames->path()) &&
         IsWholeSwf(made) && page.open(native_file_name::Bytes(page_file)) &&
@@ -396,7 +402,7 @@ Result CreateAvi(const QString& output, const AnimationJob& job, const Progress&
     const QString made = stage.ready() ? stage.made(".avi") : QString();
     if (numbered > 0 && stage.ready() &&
         run(job.program_folder + "bmp2avi",
-            AviArguments(stage.ForConverter(made, *frames), job.compress, compression, rate, job.music),
+            AviArguments(made, job.compress, compression, rate, job.music),
             frames->path()) &&
         IsWholeAvi(made) && stage.PutInPlace(made))
       result = {Outcome::written, QString(), numbered};
