@@ -88,10 +88,19 @@ TFolderTree::TFolderTree(QWidget* parent) : QTreeWidget(parent) {
   volume_timer_ = new QTimer(this);
   volume_timer_->setInterval(2000);
   connect(volume_timer_, &QTimer::timeout, this, [this] { CheckVolumes(); });
-  // Built once the event loop runs, so the owner's options are set by then.
-  QTimer::singleShot(0, this, [this] {
-    if (!desktop_) ShowDesktop();
-  });
+}
+
+// The nodes are read once the tree has been drawn for the first time: the owner's options are
+// set by then, and reading the desktop's folders and looking up their icons does not hold up the
+// window's first picture. Whoever needs a node earlier (SetDirectory) builds the tree itself.
+bool TFolderTree::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Paint && !desktop_ && !build_posted_) {
+    build_posted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!desktop_) ShowDesktop();
+    });
+  }
+  return QTreeWidget::viewportEvent(event);
 }
 
 TFolderTree::~TFolderTree() {

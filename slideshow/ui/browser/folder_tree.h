@@ -42,7 +42,8 @@ struct TFolderOptions {
 
 class TFolderTree : public QTreeWidget {
  public:
-  // The tree is built once the event loop runs (after the owner has set the options).
+  // The tree is built once it has been drawn for the first time (after the owner has set the
+  // options and the window is on the screen), or earlier when a folder is asked for.
   explicit TFolderTree(QWidget* parent = nullptr);
   ~TFolderTree() override;
 
@@ -69,7 +70,7 @@ class TFolderTree : public QTreeWidget {
   // The node of a path without selecting it (sub-folders on the way are read).
   QTreeWidgetItem* FindPath(const QString& path);
 
-  // Builds the tree now (normally posted by the constructor); building again rebuilds it.
+  // Builds the tree now (normally after its first paint); building again rebuilds it.
   void ShowDesktop();
   QTreeWidgetItem* DesktopNode() const { return desktop_; }
   QTreeWidgetItem* ComputerNode() const { return computer_; }
@@ -92,6 +93,9 @@ class TFolderTree : public QTreeWidget {
   // folders): the nodes showing it are read again when its sub-folders differ from what they
   // show.
   void FolderChanged(const QString& path);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
 
  private:
   QTreeWidgetItem* CreateFolderNode(QTreeWidgetItem* parent, const QString& caption,
@@ -121,6 +125,7 @@ class TFolderTree : public QTreeWidget {
   int change_reads_ = 0;
   int rereads_ = 0;
   bool building_ = false;
+  bool build_posted_ = false;  // the build after the first paint is on its way
   bool quiet_ = false;  // selection changes made here to keep the selected folder raise nothing
 
   // While a selection change is under way (SetDirectory, a re-read, the change event) its caller

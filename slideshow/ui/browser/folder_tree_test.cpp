@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -79,6 +81,34 @@ TEST_F(FolderTreeTest, DesktopHoldsTheComputerTheNetworkAndItsFoldersInOrder) {
   EXPECT_EQ(tree_->GetPath(tree_->DesktopNode()), desktop_);
   EXPECT_EQ(tree_->NodeType(nullptr), ftNone);
   EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(FolderTreeTest, NodesAreReadAfterTheFirstPaintOrWhenAFolderIsAskedForFirst) {
+  // Left alone and never drawn, a tree reads nothing, however long the event loop runs.
+  TFolderTree hidden;
+  ui_test::DeliverPendingEvents();
+  EXPECT_EQ(hidden.topLevelItemCount(), 0);
+  // A folder asked for reads the nodes on its way.
+  ASSERT_NE(hidden.SetDirectory(desktop_ + "/a1"), nullptr);
+  EXPECT_EQ(hidden.GetDirectory(), desktop_ + "/a1");
+
+  // Drawn, it is still empty at its first paint and reads its nodes right after.
+  TFolderTree shown;
+  int nodesAtFirstPaint = -1;
+  struct PaintWatch : QObject {
+    std::function<void()> onPaint;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && onPaint) std::exchange(onPaint, nullptr)();
+      return false;
+    }
+  } watch;
+  watch.onPaint = [&] { nodesAtFirstPaint = shown.topLevelItemCount(); };
+  shown.viewport()->installEventFilter(&watch);
+  shown.show();
+  ASSERT_TRUE(WaitFor([&] { return shown.DesktopNode() != nullptr; }));
+  EXPECT_EQ(nodesAtFirstPaint, 0);
+  EXPECT_EQ(ChildCaptions(shown.DesktopNode()), (QStringList{"Computer", "a1", "b1", "c1"}));
+  shown.hide();
 }
 
 TEST_F(FolderTreeTest, SetDirectorySelectsTheDeepestFolderFound) {

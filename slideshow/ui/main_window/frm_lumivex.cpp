@@ -93,6 +93,12 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   std::setlocale(LC_NUMERIC, "C");
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) PixelsPerInch = screen->logicalDotsPerInch();
+  // The font height the font settings fall back on: the window's own, as a negative pixel height.
+  DefaultFontHeight = font().pixelSize() > 0 ? -font().pixelSize() : -12;
+  // The start font is set before the controls are made, so they are made in it; set on the
+  // finished window it would be handed down to every control, each laid out once more. The
+  // start applies it again (then it changes nothing but the option pages' fit).
+  ApplyFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
   // The controls and the areas; the slideshow table starts empty.
   BuildHiddenParts();
@@ -132,8 +138,6 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   setCentralWidget(central);
   resize(1001, 662);
 
-  // The font height the font settings fall back on: the window's own, as a negative pixel height.
-  DefaultFontHeight = font().pixelSize() > 0 ? -font().pixelSize() : -12;
   // The first option page is the one shown at start.
   PgcMain->setCurrentIndex(0);
 
@@ -181,6 +185,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
 
   // The player comes last: the window's destruction deletes it after the controls that reach it.
   FrmFullscreen = NewFrmFullscreen(this);
+  BuildMenuBar();
 
   FormCreate();
 }

@@ -474,7 +474,8 @@ class TFrmLumivex : public QMainWindow {
 
  private:
   // The controls (window_widgets.cpp).
-  void BuildMenus();
+  void BuildMenus();  // the menus, put on the menu bar by BuildMenuBar
+  void BuildMenuBar();
   void BuildToolbar();
   void BuildBrowserPanel();
   void BuildOptionPages();
@@ -491,6 +492,7 @@ class TFrmLumivex : public QMainWindow {
   bool shown_once_ = false;
   bool closed_ = false;
   bool takes_picture_messages_ = false;
+  QList<QMenu*> bar_menus_;  // made by BuildMenus, waiting for BuildMenuBar
 };
 
 // Makers of the companion forms, wired to the main window (area_links.cpp; the information box's

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -44,15 +45,20 @@ void SetDialogFilter(QFileDialog* dialog, const QString& filter) {
   dialog->setNameFilters(tavrolin::DialogNameFilters(filter));
 }
 
-// Runs `fit` when a widget's font has changed.
+// Runs `fit` when a widget's font has changed, once the widget has taken the change: before,
+// a label still answers the size it measured in its old font.
 class FitOnFontChange : public QObject {
  public:
   FitOnFontChange(QWidget* widget, std::function<void()> fit) : QObject(widget), fit_(std::move(fit)) {
     widget->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FontChange && watched == parent()) fit_();
-    return false;
+    if (event->type() != QEvent::FontChange || watched != parent()) return false;
+    watched->removeEventFilter(this);
+    QCoreApplication::sendEvent(watched, event);
+    watched->installEventFilter(this);
+    fit_();
+    return true;
   }
 
  private:
@@ -130,8 +136,9 @@ void TFrmLumivex::BuildMenus() {
     return action;
   };
   auto menu = [this](QMenu*& m, const char* name, const char* title) {
-    m = menuBar()->addMenu(QString::fromLatin1(title));
+    m = new QMenu(QString::fromLatin1(title), this);
     m->setObjectName(QString::fromLatin1(name));
+    bar_menus_.push_back(m);
     return m;
   };
 
@@ -284,6 +291,14 @@ void TFrmLumivex::BuildMenus() {
   act(ActUsage, "ActUsage", QKeySequence(Qt::Key_F1), [this] { MenHelpClick(); });
   act(ActArrangeRandom, "ActArrangeRandom", QKeySequence(Qt::Key_F9),
       [this] { PopArrangeNameAscClick(PopArrangeRandom); });
+}
+
+// The menu bar is made once the rest of the window stands: making it asks the session bus
+// whether a desktop shows the menus itself, and by then the bus has been reached on a thread of
+// its own instead of the window waiting for it.
+void TFrmLumivex::BuildMenuBar() {
+  for (QMenu* m : bar_menus_) menuBar()->addMenu(m);
+  bar_menus_.clear();
 }
 
 void TFrmLumivex::BuildToolbar() {
@@ -484,7 +499,8 @@ void TFrmLumivex::BuildStatusPanel() {
   LblOf = new QLabel("0/0", PnlFile);
   LblOf->setObjectName("LblOf");
   LblOf->adjustSize();
-  // The applied font reaches the label after it was sized: it is fitted to its text again (a
+  PnlFile->setFixedHeight(std::max(22, LblOf->height()));
+  // A font applied later reaches the label after it was sized: it is fitted to its text again (a
   // larger font showed "0/" of "0/0"), the panel made tall enough for it, and placed again.
   new FitOnFontChange(LblOf, [this] {
     LblOf->adjustSize();

@@ -410,6 +410,17 @@ TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
   EXPECT_EQ(QDir::cleanPath(window->Browser->FolderTree()->GetDirectory()), QDir::cleanPath(root + "pics"));
 }
 
+TEST_F(FrmLumivexTest, WithoutAFolderArgumentTheStartTimerSelectsTheDesktopEvenBeforeAnyPaint) {
+  // The tree reads its nodes after its first paint; a start timer that comes first (a window
+  // never drawn) still finds the desktop.
+  Make().FormShow();
+  TFolderTree* tree = window->Browser->FolderTree();
+  ASSERT_NE(tree, nullptr);
+  window->TimInitTimer();
+  ASSERT_NE(tree->DesktopNode(), nullptr);
+  EXPECT_EQ(tree->GetDirectory(), tree->DesktopPath());
+}
+
 TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) {
   Write(root + "list.lvfl", "");
   Make({root + "list.lvfl", "2500", "255", "640", "0", "30"}).FormShow();

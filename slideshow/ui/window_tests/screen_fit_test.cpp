@@ -200,7 +200,9 @@ TEST_F(ScreenFitTest, TheWindowFitsTheScreenInALargeFontAndInGermanWithEveryOpti
     for (const char* time : {"6000", "30000"}) ExpectShowsWhole(window->CbbTime->lineEdit(), time, "CbbTime");
     // The status shows the picture's place in the list, at the panel's right and on the screen.
     EXPECT_EQ(window->LblOf->text(), " (1/60)");
-    EXPECT_TRUE(window->PnlFile->rect().contains(window->LblOf->geometry()));
+    EXPECT_TRUE(window->PnlFile->rect().contains(window->LblOf->geometry()))
+        << "panel " << window->PnlFile->height() << " px high, label " << window->LblOf->height() << " px at y "
+        << window->LblOf->y();
     EXPECT_TRUE(available.contains(QRect(window->LblOf->mapToGlobal(QPoint(0, 0)), window->LblOf->size())));
     EXPECT_EQ(window->PnlFile->text(), pictures.first());
     window->close();
