@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libgl-dev libglu1-mesa-dev libasound2-dev console-data libx11-dev zlib1g-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils
-  qt6-base-dev qt6-multimedia-dev qt6-tools-dev-tools
+  qt6-base-dev qt6-multimedia-dev qt6-tools-dev-tools libfontconfig-dev
   libjpeg62-turbo-dev libexiv2-dev libgif-dev libdevil-dev
   clang libclang-rt-14-dev
   python3 time fonts-dejavu-core

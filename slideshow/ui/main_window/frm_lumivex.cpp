@@ -124,6 +124,8 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   SptMain = new QSplitter(Qt::Horizontal, central);
   SptMain->setObjectName("SptMain");
   column->addWidget(SptMain, 1);
+  // The folder box is the first control that lays out a text.
+  if (start.WaitForFontConfiguration) start.WaitForFontConfiguration();
   BuildBrowserPanel();
   MdiArea = new QMdiArea(SptMain);
   MdiArea->setObjectName("MdiArea");

@@ -77,6 +77,9 @@ struct FileListValues;     // command_line.h
 struct TStartInfo {
   QStringList Arguments;  // the command line after the program's own path
   QString ExecutablePath;  // empty: the running executable
+  // Called before the first control that lays out a text is made: returns once the font
+  // configuration, read on a thread of its own, is ready. None: the toolkit reads it itself.
+  std::function<void()> WaitForFontConfiguration;
 };
 
 class TFrmLumivex : public QMainWindow {

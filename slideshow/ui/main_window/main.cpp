@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   // Not before the application object: Qt takes the thread that makes its first object for the
   // program's main thread.
   const SessionBusWarmup sessionBus(!unattended);
+  FontConfigurationWarmup fontConfiguration;
   TCheckedApplication::Check(TCheckedApplication::CheckAskedByEnvironment());
   QApplication::setApplicationName("Tavrolin");
   QApplication::setOrganizationName("Korvana");
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   try {
     TStartInfo start;
     start.Arguments = startArguments;
+    start.WaitForFontConfiguration = [&fontConfiguration] { fontConfiguration.Wait(); };
     main = new TFrmLumivex(start);
     // The picture holder's own messages ("Could not open '...'") reach the user: a message box,
     // or standard error in an unattended run.

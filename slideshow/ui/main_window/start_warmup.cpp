@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -15,5 +17,15 @@ SessionBusWarmup::SessionBusWarmup(bool wanted) {
 }
 
 SessionBusWarmup::~SessionBusWarmup() {
+  if (thread_.joinable()) thread_.join();
+}
+
+// The toolkit reads the configuration through fontconfig's own default (FcInit), which keeps what
+// was read first for the whole run: read here, its own call finds it read.
+FontConfigurationWarmup::FontConfigurationWarmup() : thread_([] { FcInit(); }) {}
+
+FontConfigurationWarmup::~FontConfigurationWarmup() { Wait(); }
+
+void FontConfigurationWarmup::Wait() {
   if (thread_.joinable()) thread_.join();
 }

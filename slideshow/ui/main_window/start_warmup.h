@@ -1,6 +1,7 @@
 // Work the window's first paint waits for but that does not need the user-interface thread,
 // started on a thread of its own once the application object exists, so it runs while the window
-// is built.
+// is built. (Started before it, this work competed with the toolkit's own start and cost more
+// than it saved.)
 #pragma once
 
 #include <thread>
@@ -16,6 +17,24 @@ class SessionBusWarmup {
   ~SessionBusWarmup();
   SessionBusWarmup(const SessionBusWarmup&) = delete;
   SessionBusWarmup& operator=(const SessionBusWarmup&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
+// The font configuration. The first control that lays out a text has the toolkit read the
+// system's font configuration (some sixty files and the font caches, about 5 ms), unless it has
+// been read already. Read here while the window's first controls are made, the window waits
+// (Wait) only for what is left of it before making that control. Ending the object waits too.
+class FontConfigurationWarmup {
+ public:
+  FontConfigurationWarmup();
+  ~FontConfigurationWarmup();
+  FontConfigurationWarmup(const FontConfigurationWarmup&) = delete;
+  FontConfigurationWarmup& operator=(const FontConfigurationWarmup&) = delete;
+
+  // Returns once the configuration has been read (at once after the first call).
+  void Wait();
 
  private:
   std::thread thread_;
