@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +38,10 @@ inline double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// With `own_group` the program leads a process group of its own, which whatever it starts
+// joins (end_group ends them all).
 inline pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& env,
-                   const std::string& out_file = "/dev/null") {
+                   const std::string& out_file = "/dev/null", bool own_group = false) {
   // The given variables replace the inherited ones of their names (a program reads the first).
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
@@ -57,10 +61,29 @@ inline pid_t spawn(const std::vector<std::string>& command, const std::vector<st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (own_group) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+// Ends a program started with its own group, and everything it started, and waits until each
+// has gone. A program's helpers outlive it when it is killed (a process forked to start a session
+// bus, say, tearing down its copy of the program's memory, holding its connection to the X
+// server): left running, they would slow whatever starts next. This process takes the orphans of
+// the group as a subreaper, so it can wait for them too.
+inline void become_subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+inline void end_group(pid_t leader) {
+  kill(-leader, SIGKILL);
+  while (waitpid(-leader, nullptr, 0) > 0 || errno == EINTR) {
+  }
 }
 
 // Runs a command to its end.

@@ -81,6 +81,16 @@ class XServer {
     return any;
   }
 
+  // Whether any program still has a window on the server (the probe makes none).
+  bool any_window() const {
+    Window root_back, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root_back, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    return count > 0;
+  }
+
   // The screen's pixel at (x, y) as 0xRRGGBB.
   unsigned long pixel(int x, int y) const {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -111,8 +121,9 @@ inline Appearance watch_appearance(const XServer& x, const std::vector<std::stri
                                    double limit_seconds = 60) {
   Appearance seen;
   env.push_back(x.environment());
+  become_subreaper();
   const double start = now();
-  const pid_t pid = spawn(command, env);
+  const pid_t pid = spawn(command, env, "/dev/null", true);
   if (pid < 0) return seen;
   for (;;) {
     XWindowAttributes window;
@@ -130,12 +141,16 @@ inline Appearance watch_appearance(const XServer& x, const std::vector<std::stri
       break;
     }
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return seen;
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
     if (now() - start > limit_seconds) break;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  end_group(pid);
+  // The server frees an ended program's windows, pictures and shared memory when it finds the
+  // connection closed, on its only thread: a program started before that would wait behind it.
+  // The next start waits until they are gone.
+  for (const double ended = now(); x.any_window() && now() - ended < limit_seconds;)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   return seen;
 }
 
