@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
   TBackgroundMusic::ChooseMediaBackend();
   int code = 0;
   TCheckedApplication app(argc, argv);
-  // Not before the application object: Qt takes the thread that makes its first object for the
-  // program's main thread.
+  // Not before the application object (start_warmup.h says why).
   const SessionBusWarmup sessionBus(!unattended);
   FontConfigurationWarmup fontConfiguration;
   TCheckedApplication::Check(TCheckedApplication::CheckAskedByEnvironment());

@@ -1,7 +1,8 @@
 // Work the window's first paint waits for but that does not need the user-interface thread,
 // started on a thread of its own once the application object exists, so it runs while the window
-// is built. (Started before it, this work competed with the toolkit's own start and cost more
-// than it saved.)
+// is built. Not before: Qt takes the thread that makes its first object for the program's main
+// thread, and the font configuration, read while the application object was being made, slowed
+// that down by as much as it saved.
 #pragma once
 
 #include <thread>
