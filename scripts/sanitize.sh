@@ -16,6 +16,11 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Where no session bus is named, libdbus forks the program to start one and allocates in that copy
+# before it runs the starter; under the sanitizer's allocator the copy hangs when another thread
+# was allocating at the fork, and with it the program that waits for its answer. The runs have no
+# bus to find: they are given an address that answers at once that nobody is there.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/session-bus"
 cmake --build build-asan -j"$(nproc)"
 status=0
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^window_smoke_test$' || status=1
