@@ -30,8 +30,7 @@ class CreationMessages : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    saved_home_ = qgetenv("HOME");
-    qputenv("HOME", (root + "home").toLocal8Bit());
+    UseOwnHome();
     damaged = root + "home/shots/damaged/";
     QDir().mkpath(damaged);
     QImage image(320, 240, QImage::Format_RGB32);
@@ -52,7 +51,6 @@ class CreationMessages : public MainWindowTest {
   void TearDown() override {
     answer_.stop();
     MainWindowTest::TearDown();
-    qputenv("HOME", saved_home_);
   }
 
   void Start() {
@@ -118,7 +116,6 @@ class CreationMessages : public MainWindowTest {
 
  private:
   QTimer answer_;
-  QByteArray saved_home_;
 };
 
 TEST_F(CreationMessages, GifAndSwfOverDamagedPicturesTellTheUserOneBoxAtATime) {

@@ -32,14 +32,12 @@ class FolderTreeClickTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    saved_home_ = qgetenv("HOME");
-    qputenv("HOME", (root + "home").toLocal8Bit());
+    UseOwnHome();
     shots = root + "home/shots";
     for (const char* name : {"one/a.png", "one/b.png", "two/c.png", "top.png"}) Picture(shots + "/" + name);
   }
   void TearDown() override {
     MainWindowTest::TearDown();
-    qputenv("HOME", saved_home_);
     for (const QByteArray& file : byte_files_) ::unlink(file.constData());
     for (auto f = byte_folders_.rbegin(); f != byte_folders_.rend(); ++f) ::rmdir(f->constData());
   }
@@ -140,7 +138,6 @@ class FolderTreeClickTest : public MainWindowTest {
   QString shots;
 
  private:
-  QByteArray saved_home_;
   std::vector<QByteArray> byte_folders_;
   std::vector<QByteArray> byte_files_;
 };

@@ -36,6 +36,15 @@ class MainWindowTest : public ::testing::Test {
     QDir::setCurrent(saved_cwd);
     qputenv("XDG_DATA_HOME", saved_home);
     qputenv("XDG_DATA_DIRS", saved_dirs);
+    if (own_home) qputenv("HOME", saved_user_home);
+  }
+
+  // The user's home folder is root/home for the rest of the test (the folder tree's top node,
+  // the desktop, is then known); TearDown gives back the one there was.
+  void UseOwnHome() {
+    if (!own_home) saved_user_home = qgetenv("HOME");
+    own_home = true;
+    qputenv("HOME", (root + "home").toLocal8Bit());
   }
 
   TFrmLumivex& Make(const QStringList& arguments = {}) {
@@ -71,4 +80,6 @@ class MainWindowTest : public ::testing::Test {
   QString saved_cwd;
   QByteArray saved_home;
   QByteArray saved_dirs;
+  QByteArray saved_user_home;
+  bool own_home = false;
 };

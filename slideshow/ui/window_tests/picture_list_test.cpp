@@ -39,9 +39,7 @@ class PictureListTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    saved_home_ = qgetenv("HOME");
-    qputenv("HOME", (dir.path() + "/home").toLocal8Bit());
-    QDir().mkpath(dir.path() + "/home");
+    UseOwnHome();
     QDir().mkpath(dir.path() + "/pics");
     messages_ = picture_messages::set_sink([this](const QString& m) { shown_ << m; });
     list_ = Make().LisFiles;
@@ -49,7 +47,6 @@ class PictureListTest : public MainWindowTest {
   void TearDown() override {
     MainWindowTest::TearDown();
     picture_messages::set_sink(messages_);
-    qputenv("HOME", saved_home_);
   }
 
   QString Picture(const QString& name, int width = 4, int height = 3) {
@@ -96,7 +93,6 @@ class PictureListTest : public MainWindowTest {
     for (int r : rows) list_->item(r)->setSelected(true);
   }
 
-  QByteArray saved_home_;
   picture_messages::sink messages_;
   QStringList shown_;
   QListWidget* list_ = nullptr;

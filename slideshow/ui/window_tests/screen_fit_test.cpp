@@ -49,12 +49,7 @@ class ScreenFitTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     // The folder tree's top node is this home folder, so the start timer lists it.
-    saved_home_ = qgetenv("HOME");
-    qputenv("HOME", (root + "home").toLocal8Bit());
-  }
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    qputenv("HOME", saved_home_);
+    UseOwnHome();
   }
 
   static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -142,9 +137,6 @@ class ScreenFitTest : public MainWindowTest {
     EXPECT_EQ(edit->cursorPositionAt(left), 0) << name << " cuts \"" << text.toStdString() << "\" at "
                                                 << edit->width() << " px";
   }
-
- private:
-  QByteArray saved_home_;
 };
 
 TEST_F(ScreenFitTest, TheWindowFitsTheScreenInALargeFontAndInGermanWithEveryOptionShown) {
