@@ -68,7 +68,11 @@ int RemoveStaleLocked(const QString& parent, const QString& prefix) {
 
 std::unique_ptr<WorkFolder> MakeIn(const QString& parent, const QString& prefix, bool make_parent = true) {
   if (parent.isEmpty()) return nullptr;
-  if (make_parent && !native_file_name::Stat(parent).isFolder) QDir().mkpath(parent);
+  if (make_parent) {
+    // The name's own bytes: a folder named in an 8-bit code page is made as it is named.
+    std::error_code ignored;
+    std::filesystem::create_directories(native_file_name::Bytes(parent), ignored);
+  }
   if (!native_file_name::Stat(parent).isFolder) return nullptr;
   const ParentLock guard(native_file_name::Bytes(parent));
   // A folder made while another run sweeps could be taken for a left-over one.

@@ -1,5 +1,7 @@
 #include "slideshow/ui/creators/work_folder.h"
 
+#include "slideshow/core/native_file_name.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
 
 namespace work_folder {
 namespace {
@@ -105,6 +111,23 @@ TEST(WorkFolder, AnUnusableParentFallsBackToTheTemporaryFolder) {
   auto folder = Make(dir.path() + "/not-a-folder", "frames-");
   ASSERT_TRUE(folder);
   EXPECT_TRUE(folder->path().startsWith(QDir::tempPath() + "/frames-")) << folder->path().toStdString();
+}
+
+// A settings folder that does not exist yet, named in an 8-bit code page: it is made under its
+// own bytes and holds the work folder, instead of a folder of another name being made and the
+// work going to the temporary folder.
+TEST(WorkFolder, AMissingParentNamedInAnEightBitCodePageIsMadeUnderItsOwnBytes) {
+  QTemporaryDir dir;
+  const QByteArray parentBytes = QFile::encodeName(dir.path()) + "/caf\xe9/settings";
+  auto folder = Make(native_file_name::Decode(parentBytes), "frames-");
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(native_file_name::Bytes(folder->path()).rfind(parentBytes.toStdString() + "/frames-", 0), 0u)
+      << native_file_name::Bytes(folder->path());
+  struct stat info {};
+  EXPECT_EQ(::stat(parentBytes.constData(), &info), 0);
+  // Nothing else was made beside it.
+  const std::filesystem::directory_iterator entries(QFile::encodeName(dir.path()).toStdString());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
 }
 
 }  // namespace
