@@ -1,6 +1,6 @@
 // File lists (*.lvfl): the picture list saved as text, one full picture path per line, every line
-// (the last one too) ended by CR LF, in list order. Nothing else is stored. Plain functions over
-// bytes; the paths are in the system's 8-bit encoding of file names.
+// (the last one too) ended by CR LF, in list order. Nothing else is stored. Reading and writing
+// are plain functions over bytes; the paths are in the system's 8-bit encoding of file names.
 #pragma once
 
 #include <QString>

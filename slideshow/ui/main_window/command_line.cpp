@@ -1,6 +1,7 @@
 #include "slideshow/ui/main_window/command_line.h"
 
 #include "slideshow/core/file_extension.h"
+#include "slideshow/ui/browser/file_list_format.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,8 +9,6 @@
 namespace tavrolin {
 
 bool IsInstanceSwitch(const QString& argument) { return argument.compare("/s", Qt::CaseInsensitive) == 0; }
-
-bool IsFileList(const QString& path) { return file_extension::LowerOf(path) == ".lvfl"; }
 
 CreatorOutput CreatorOutputOf(const QString& path) {
   const QString ext = file_extension::LowerOf(path);
@@ -26,7 +25,7 @@ ExaminedArguments ExamineArguments(const QStringList& arguments) {
   ExaminedArguments examined;
   for (int i = 0; i < arguments.size(); ++i) {
     const QString& arg = arguments[i];
-    if (IsFileList(arg)) {
+    if (file_list_format::is_file_list_name(arg)) {
       examined.list = i;
       examined.values = arguments.mid(i + 1, 6);
       return examined;
@@ -90,7 +89,7 @@ QStringList PrepareArguments(const QStringList& arguments, const QString& start_
     }
     const QString path = arg.isEmpty() ? arg : QDir::cleanPath(start.absoluteFilePath(arg));
     prepared << path;
-    if (IsFileList(path)) values_left = 5;
+    if (file_list_format::is_file_list_name(path)) values_left = 5;
   }
   return prepared;
 }

@@ -15,9 +15,6 @@ namespace tavrolin {
 // "/s" in any case: the single-instance switch, never a file.
 bool IsInstanceSwitch(const QString& argument);
 
-// A file list: its extension is ".lvfl" in any case.
-bool IsFileList(const QString& path);
-
 // What an output's extension (any case) makes: ".exe" and ".scr" a slideshow executable,
 // ".gif", ".swf" and ".avi" an animation; anything else nothing.
 enum class CreatorOutput { none, executable, gif, swf, avi };

@@ -3,40 +3,26 @@
 // resolution, Refresh and Allow multiple.
 #include "slideshow/ui/main_window/frm_lumivex.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSplitter>
-#include <QStackedLayout>
-#include <QStyle>
-#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -52,19 +38,15 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/shared/color_panel.h"
 #include "slideshow/ui/shared/message_boxes.h"
 #include "slideshow/ui/main_window/command_line.h"
-#include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/settings/languages.h"
-#include "slideshow/ui/shared/dialog_filters.h"
 #include "slideshow/ui/settings/settings_files.h"
+#include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/picture_list.h"
-#include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/main_window/menu_keys.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/shared/after_first_paint.h"
-#include "slideshow/ui/viewing/background_music.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
@@ -174,7 +156,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
     const QString first = start.Arguments.first();
     if (QFileInfo::exists(first)) {
-      if (!tavrolin::IsFileList(first)) Browser->PointFileBoxAt(first);
+      if (!file_list_format::is_file_list_name(first)) Browser->PointFileBoxAt(first);
       command_line_given_ = true;
     }
   }
