@@ -18,8 +18,6 @@ class TBackgroundMusicOutput {
   virtual void Stop() = 0;
   // Starts the music again from its start when it has ended by itself.
   virtual void RestartWhenEnded() = 0;
-  // Whether music is playing now (neither stopped nor paused).
-  virtual bool Playing() const = 0;
 };
 
 // The module's one entry: a new output, or null when the system names no audio output.

@@ -13,7 +13,6 @@ namespace {
 class MediaPlayerOutput final : public TBackgroundMusicOutput {
  public:
   explicit MediaPlayerOutput(const QAudioDevice& device) : output_(device) {
-    player_.setObjectName("MdpMedia");
     player_.setAudioOutput(&output_);
     QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
                      [this](QMediaPlayer::Error error, const QString&) {
@@ -45,8 +44,6 @@ class MediaPlayerOutput final : public TBackgroundMusicOutput {
       player_.play();
     }
   }
-
-  bool Playing() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
 
  private:
   // Declared first so that it is destroyed last.
