@@ -103,6 +103,11 @@ bool TFolderTree::viewportEvent(QEvent* event) {
   return QTreeWidget::viewportEvent(event);
 }
 
+void TFolderTree::SelectDesktop() {
+  if (!desktop_) ShowDesktop();
+  setCurrentItem(desktop_);
+}
+
 TFolderTree::~TFolderTree() {
   building_ = true;  // no change events while the nodes go
 }

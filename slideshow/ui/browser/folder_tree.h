@@ -72,6 +72,8 @@ class TFolderTree : public QTreeWidget {
 
   // Builds the tree now (normally after its first paint); building again rebuilds it.
   void ShowDesktop();
+  // Makes the desktop, the top node, the current one; a tree not built yet is built first.
+  void SelectDesktop();
   QTreeWidgetItem* DesktopNode() const { return desktop_; }
   QTreeWidgetItem* ComputerNode() const { return computer_; }
   QTreeWidgetItem* NetworkNode() const { return network_; }

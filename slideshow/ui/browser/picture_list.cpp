@@ -269,11 +269,7 @@ QString TPictureList::SelectedFolder() const { return FldTree->GetDirectory(); }
 
 void TPictureList::ShowFolder(const QString& path) { FldTree->SetDirectory(path); }
 
-void TPictureList::SelectTopFolder() {
-  // The tree reads its nodes after its first paint; a window not drawn yet reads them now.
-  if (!FldTree->DesktopNode()) FldTree->ShowDesktop();
-  if (FldTree->topLevelItemCount() > 0) FldTree->setCurrentItem(FldTree->topLevelItem(0));
-}
+void TPictureList::SelectTopFolder() { FldTree->SelectDesktop(); }
 
 void TPictureList::RefreshFolder() {
   FldTree->UpdateFolder();
