@@ -74,12 +74,14 @@ inline pid_t spawn(const std::vector<std::string>& command, const std::vector<st
   return pid;
 }
 
+// From now on the orphans of what this process starts become its children, so end_group can
+// wait for them too.
+inline void become_subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
 // Ends a program started with its own group, and everything it started, and waits until each
 // has gone. A program's helpers outlive it when it is killed (a process forked to start a session
 // bus, say, tearing down its copy of the program's memory, holding its connection to the X
-// server): left running, they would slow whatever starts next. This process takes the orphans of
-// the group as a subreaper, so it can wait for them too.
-inline void become_subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+// server): left running, they would slow whatever starts next.
 inline void end_group(pid_t leader) {
   kill(-leader, SIGKILL);
   while (waitpid(-leader, nullptr, 0) > 0 || errno == EINTR) {

@@ -40,6 +40,7 @@
 #include "bench/bench_process.h"
 #include "bench/x_probe.h"
 #include "slideshow/core/executable_layout.h"
+#include "slideshow/core/slideshow_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -169,7 +170,7 @@ bool twelve_megapixels(const fs::path& work, const std::string& program, int cou
       const double start = bench::now();
       const auto state = slideshow::load_appended_slideshow((work / show).string(), table);
       const double seconds = bench::now() - start;
-      return state == slideshow::AppendedState::present && table.row_count() > 7 ? seconds : -1.0;
+      return state == slideshow::AppendedState::present && table.row_count() > slideshow::kFirstPictureRow ? seconds : -1.0;
     };
     const double one = read("one12-first.exe"), many = read("many12-first.exe");
     if (one < 0 || many < 0) {

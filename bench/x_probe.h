@@ -26,6 +26,9 @@ class XServer {
   // Starts Xvfb on the first free display from :91 with one screen of width x height.
   XServer(int width, int height) {
     XSetErrorHandler(PassOverXErrors);
+    // The programs watched on it are ended with their helpers (watch_appearance), which this
+    // process then adopts.
+    become_subreaper();
     for (int number = 91; number < 140 && display_ == nullptr; ++number) {
       const std::string name = ":" + std::to_string(number);
       if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
@@ -121,7 +124,6 @@ inline Appearance watch_appearance(const XServer& x, const std::vector<std::stri
                                    double limit_seconds = 60) {
   Appearance seen;
   env.push_back(x.environment());
-  become_subreaper();
   const double start = now();
   const pid_t pid = spawn(command, env, "/dev/null", true);
   if (pid < 0) return seen;
