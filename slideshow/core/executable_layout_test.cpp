@@ -294,7 +294,7 @@ TEST_F(ExecutableFromProbe, DamagedOrCutShows) {
   const std::string show = read_file(file("show"));
   const uint64_t program = std::filesystem::file_size(probe_);
   const std::string part = show.substr(0, program);
-  const std::string text = show.substr(program, show.size() - program - 25);
+  const std::string text = show.substr(program, show.size() - program - kLayoutTailSize);
   const size_t large_hex = text.find("<CT_STREAM>", text.find("large.jpg"));
   struct Case {
     const char* name;

@@ -29,8 +29,8 @@ void start_show_table(class_table& table, const ShowOptions& options,
   table.set_cell_text(1, 3, flag(options.show_product_item));
   table.set_cell_text(0, 5, language_text);
   if (is_regular_file(music_path)) {
-    table.set_cell_text(0, 6, std::filesystem::path(music_path).filename().string());
-    table.set_cell_from_file(1, 6, music_path);
+    table.set_cell_text(0, kMusicRow, std::filesystem::path(music_path).filename().string());
+    table.set_cell_from_file(1, kMusicRow, music_path);
   }
 }
 
@@ -49,7 +49,7 @@ ShowSettings read_show_settings(const class_table& table) {
 
 std::string show_language_text(const class_table& table) { return table.cell_text(0, 5); }
 
-std::string show_music_name(const class_table& table) { return table.cell_text(0, 6); }
+std::string show_music_name(const class_table& table) { return table.cell_text(0, kMusicRow); }
 
 std::vector<PictureRow> show_pictures(const class_table& table) {
   std::vector<PictureRow> pictures;

@@ -14,6 +14,7 @@
 namespace slideshow {
 
 inline constexpr int32_t kShowColumns = 4;
+inline constexpr int32_t kMusicRow = 6;
 inline constexpr int32_t kFirstPictureRow = 7;
 
 // The options a slideshow executable stores, as the writer takes them from the window.

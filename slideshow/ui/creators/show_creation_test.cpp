@@ -18,9 +18,6 @@
 namespace show_creation {
 namespace {
 
-// The show's row holding the music: its name in the first cell, its bytes in the second.
-constexpr int kMusicRow = 6;
-
 QByteArray read_file(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -164,7 +161,7 @@ TEST_F(ExecutableCreation, SettingsLanguageMusicAndPicturesInTheirCells) {
   EXPECT_EQ(pictures[0].display_time, "3000");
   EXPECT_EQ(pictures[0].back_color, "255");
   EXPECT_EQ(taken_out(table, 0), read_file(gif));
-  EXPECT_EQ(read_file(take_out(table, kMusicRow)), QByteArray("ID3 music"));
+  EXPECT_EQ(read_file(take_out(table, slideshow::kMusicRow)), QByteArray("ID3 music"));
 
   // The program part comes first, byte for byte, and the file can be run.
   const QByteArray written = read_file(path("show.exe"));

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   int code = 0;
   TCheckedApplication app(argc, argv);
   // Not before the application object (start_warmup.h says why).
-  const SessionBusWarmup sessionBus(!unattended);
+  const SessionBusWarmup sessionBus;
   FontConfigurationWarmup fontConfiguration;
   TCheckedApplication::Check(TCheckedApplication::CheckAskedByEnvironment());
   QApplication::setApplicationName("Tavrolin");

@@ -1,18 +1,15 @@
 #include "slideshow/ui/main_window/start_warmup.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstdlib>
-#include <cstring>
-
-SessionBusWarmup::SessionBusWarmup(bool wanted) {
-  // The platforms without a screen have no accessibility bridge: nobody would use the bus.
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (!wanted || (platform != nullptr && (std::strncmp(platform, "offscreen", 9) == 0 ||
-                                          std::strncmp(platform, "minimal", 7) == 0)))
-    return;
+SessionBusWarmup::SessionBusWarmup() {
+  // The platforms without a screen (an unattended run's among them) have no accessibility
+  // bridge: nobody would use the bus.
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") return;
   thread_ = std::thread([] { QDBusConnection::sessionBus(); });
 }
 

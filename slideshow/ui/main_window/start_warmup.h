@@ -13,8 +13,8 @@
 // Made beforehand, the connection is there when they ask. Ending the object waits for the thread.
 class SessionBusWarmup {
  public:
-  // `wanted` false (a run that shows no window) starts nothing.
-  explicit SessionBusWarmup(bool wanted);
+  // Starts nothing on a platform without a screen.
+  SessionBusWarmup();
   ~SessionBusWarmup();
   SessionBusWarmup(const SessionBusWarmup&) = delete;
   SessionBusWarmup& operator=(const SessionBusWarmup&) = delete;

@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -310,8 +309,7 @@ void TFrmLumivex::BuildToolbar() {
     b = new QToolButton(PnlF);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoRaise(true);
-    if (image < ImlFile.Images.size()) b->setIcon(QIcon(ImlFile.Images[image]));
-    b->setProperty("imageIndex", image++);
+    b->setProperty("imageIndex", image++);  // its picture is set by ScaleToolbarImages
     connect(b, &QToolButton::clicked, this, [run] { run(); });
     PnlF->addWidget(b);
   };
@@ -489,7 +487,6 @@ void TFrmLumivex::BuildOptionPages() {
 void TFrmLumivex::BuildStatusPanel() {
   PnlFile = new QLabel(this);
   PnlFile->setObjectName("PnlFile");
-  PnlFile->setFixedHeight(22);
   PnlFile->setAlignment(Qt::AlignCenter);
   // A long path is cut at the panel's edges; it never makes the window wider than the screen.
   PnlFile->setSizePolicy(QSizePolicy::Ignored, PnlFile->sizePolicy().verticalPolicy());
@@ -498,13 +495,15 @@ void TFrmLumivex::BuildStatusPanel() {
   LblCoords->move(4, 3);
   LblOf = new QLabel("0/0", PnlFile);
   LblOf->setObjectName("LblOf");
-  LblOf->adjustSize();
-  PnlFile->setFixedHeight(std::max(22, LblOf->height()));
-  // A font applied later reaches the label after it was sized: it is fitted to its text again (a
-  // larger font showed "0/" of "0/0"), the panel made tall enough for it, and placed again.
-  new FitOnFontChange(LblOf, [this] {
+  // The label fitted to its text and the panel (22 pixels at least) made tall enough for it; a
+  // font applied later fits them again (a larger font showed "0/" of "0/0") and places them.
+  const auto fit = [this] {
     LblOf->adjustSize();
     PnlFile->setFixedHeight(std::max(22, LblOf->height()));
+  };
+  fit();
+  new FitOnFontChange(LblOf, [this, fit] {
+    fit();
     FormResize();
   });
   BtnFocus = new QPushButton(PnlFile);

@@ -86,7 +86,7 @@ QString TakeOutMusic(slideshow::class_table& show) {
   const QString folder = music.empty() ? QString() : TakenOutFolder();
   if (folder.isEmpty()) return QString();
   const QString path = folder + QString::fromStdString(PrivateCopyName(music, "music"));
-  show.write_cell_to_file(1, 6, native_file_name::Bytes(path));
+  show.write_cell_to_file(1, slideshow::kMusicRow, native_file_name::Bytes(path));
   return native_file_name::Stat(path).isFile ? path : QString();
 }
 
