@@ -91,6 +91,31 @@ std::string replaced_name(std::string_view name) {
 
 }  // namespace
 
+int open_regular_file(const std::string& path, int flags, mode_t mode) {
+  // O_NONBLOCK keeps the open of a FIFO from waiting for its other end (a reader or a writer
+  // that may never come); what is not a regular file is then refused by its kind.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat st {};
+  int refused = 0;
+  if (::fstat(fd, &st) != 0) {
+    refused = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    refused = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = ENXIO;
+  } else {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) refused = errno;
+  }
+  if (refused != 0) {
+    ::close(fd);
+    errno = refused;
+    return -1;
+  }
+  return fd;
+}
+
 std::string native_path(std::string_view name) {
   std::string path(name);
   for (char& c : path) {
@@ -151,19 +176,14 @@ int NumberedFiles::open(const std::string& name, FileMode mode, int number) {
   if (number < 1 || number > kHighestNumber || name.empty()) return kBadFile;
   if (files_.count(number)) return kAlreadyOpen;
   std::string path = native_path(name);
-  int flags = O_CLOEXEC;
+  int flags = 0;
   switch (mode) {
-    case FileMode::Input: flags |= O_RDONLY; break;
-    case FileMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case FileMode::Input: flags = O_RDONLY; break;
+    case FileMode::Output: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case FileMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  int fd = ::open(path.c_str(), flags, 0666);
+  int fd = open_regular_file(path, flags);
   if (fd < 0) return open_error(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kNotFound;
-  }
   if (mode != FileMode::Input) share_with_folder_group(fd, path);
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;

@@ -10,9 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "console/runtime.h"
 
 namespace con {
+
+// Opens `path` (a native path) with `flags` (and `mode` when it creates the file) only when it is
+// a regular file: a FIFO, a device or a socket is refused (-1, errno ENXIO) and a folder too
+// (-1, errno EISDIR), and the open itself never waits (for a FIFO's other end, say). Any other
+// failure is -1 with the open's errno. The descriptor returned blocks as usual.
+int open_regular_file(const std::string& path, int flags, mode_t mode = 0666);
 
 // "*" matches any run of characters, "?" one character; everything else matches itself.
 bool wildcard_match(std::string_view pattern, std::string_view name);
@@ -26,6 +34,7 @@ class NumberedFiles {
   NumberedFiles(const NumberedFiles&) = delete;
   NumberedFiles& operator=(const NumberedFiles&) = delete;
 
+  // Only a regular file is opened: a folder is error 53, a FIFO, device or socket error 52.
   int open(const std::string& name, FileMode mode, int number);
   int close(int number);
   void close_all();

@@ -1,6 +1,7 @@
 // Exercise chooser and the repair of its index file.
 #include "exercise/chooser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -166,15 +167,17 @@ struct Chooser {
 
 }  // namespace
 
-void RepairIndex(const std::string& index_path, int16_t& count) {
+std::optional<std::vector<std::string>> RepairIndex(const std::string& index_path,
+                                                    int16_t count) {
   // A whole number of entries needs nothing, a single line is left as it is (it cannot be an
   // entry), and a count at the 16-bit limit may stand for a longer file, where nothing is known
   // to be missing and padding would pass the limit.
-  if (count % 6 == 0 || count == 1 || count == std::numeric_limits<int16_t>::max()) return;
+  if (count % 6 == 0 || count == 1 || count == std::numeric_limits<int16_t>::max())
+    return std::nullopt;
   const std::optional<std::string> whole = ReadWholeFile(index_path);
   if (!whole) {
     con::runtime_error(53);
-    return;
+    return std::nullopt;
   }
   // The lines as the count read them.
   std::vector<std::string> lines = con::split_text_lines(*whole);
@@ -186,35 +189,41 @@ void RepairIndex(const std::string& index_path, int16_t& count) {
   // held bytes: such a result would mean the lines were misread, and the index stays.
   if (lines.size() / 6 < static_cast<std::size_t>(count / 6) ||
       (lines.empty() && !whole->empty()))
-    return;
+    return std::nullopt;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  // The index is replaced only by a complete copy, in one rename; on any failure (a full disk,
-  // a folder in the way) it stays as it was and this run shows the entries it has.
-  if (const int error = con::NumberedFiles::replace_whole(index_path, text)) {
+  // The index is replaced only by a complete copy, in one rename; on any failure (a read-only
+  // or full folder, a folder in the way) it stays as it was, and this run shows the repaired
+  // entries all the same.
+  if (const int error = con::NumberedFiles::replace_whole(index_path, text))
     con::runtime_error(error);
-    return;
-  }
-  count = static_cast<int16_t>(lines.size() < kMaxLines ? lines.size() : kMaxLines);
+  return lines;
 }
 
 std::string ChooseExercise(const std::string& index_path) {
   std::string path = index_path;
-  int16_t count = CONTARENTRADAS(path);
-  RepairIndex(index_path, count);
-  // A single line cannot be an entry; the index is left as it is and counts as empty.
-  if (count <= 1) return "";
+  const int16_t count = CONTARENTRADAS(path);
+  std::vector<std::string> lines;
+  if (std::optional<std::vector<std::string>> repaired = RepairIndex(index_path, count)) {
+    lines = std::move(*repaired);
+  } else if (count > 1) {
+    // A single line cannot be an entry; the index is left as it is and counts as empty.
+    const int whole_entries = count / 6;
+    con::file_open(index_path, con::FileMode::Input, kIndexFile);
+    for (int line = 1; line <= whole_entries * 6; ++line)
+      lines.push_back(con::file_line_input(kIndexFile));
+    con::file_close(kIndexFile);
+  }
+  if (lines.size() < 6) return "";
 
   Chooser chooser;
-  chooser.entries = count / 6;
-  con::file_open(index_path, con::FileMode::Input, kIndexFile);
-  for (int entry = 1; entry <= chooser.entries; ++entry) {
-    chooser.names.push_back(Field(con::file_line_input(kIndexFile), kNameWidth));
-    for (int line = 1; line <= 5; ++line)
-      chooser.descriptions.push_back(
-          Field(con::file_line_input(kIndexFile), kDescriptionWidth));
+  chooser.entries = static_cast<int>(std::min(lines.size(), kMaxLines) / 6);
+  for (int entry = 0; entry < chooser.entries; ++entry) {
+    const std::size_t first = static_cast<std::size_t>(entry) * 6;
+    chooser.names.push_back(Field(lines[first], kNameWidth));
+    for (std::size_t line = 1; line <= 5; ++line)
+      chooser.descriptions.push_back(Field(lines[first + line], kDescriptionWidth));
   }
-  con::file_close(kIndexFile);
 
   chooser.DrawFrameScreen();
   while (!chooser.finished) {

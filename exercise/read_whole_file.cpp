@@ -5,10 +5,12 @@
 
 #include <cerrno>
 
+#include "console/numbered_files.h"
 #include "console/runtime.h"
 
 std::optional<std::string> ReadWholeFile(const std::string& name) {
-  const int fd = ::open(con::native_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read: a FIFO or a device could keep the read waiting or never end.
+  const int fd = con::open_regular_file(con::native_path(name), O_RDONLY);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char block[1 << 16];
@@ -20,7 +22,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name) {
       break;
     } else if (errno != EINTR) {
       ::close(fd);
-      return std::nullopt;  // a folder, or a read error
+      return std::nullopt;  // a read error
     }
   }
   ::close(fd);

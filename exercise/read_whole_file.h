@@ -4,6 +4,6 @@
 #include <optional>
 #include <string>
 
-// The whole file, or nothing when it cannot be read (missing, a folder, a read error). `name` is
-// a program file name ("\" separators).
+// The whole file, or nothing when it cannot be read (missing, not a regular file, a read error).
+// `name` is a program file name ("\" separators).
 std::optional<std::string> ReadWholeFile(const std::string& name);

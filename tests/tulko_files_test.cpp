@@ -130,9 +130,10 @@ TEST_F(TulkoFiles, IndexRepairOnAFullDiskLeavesTheIndexAsItWas) {
                           {.limit = Limit::FullDisk, .bytes = 100000});
   EXPECT_TRUE(folder.read_file("DATA/FILESTUT.IND") == index) << "the index was changed";
   EXPECT_EQ(folder.list("DATA"), before);
-  // One report, and the chooser goes on with the entries the index has.
+  // One report, and the chooser shows every entry read: the last one, which the repair could
+  // not store, too.
   EXPECT_EQ(r.events_of("error"), Lines{"61 Disk full"});
-  EXPECT_EQ(Columns(r.last(), 17, 50, 11), " 5000 files");
+  EXPECT_EQ(Columns(r.last(), 17, 50, 11), " 5001 files");
 }
 
 TEST_F(TulkoFiles, IndexRepairKilledWhileWritingLeavesTheIndexAsItWas) {

@@ -95,6 +95,9 @@ bool KeyStep(const std::string& file_name) {
 
 TextLines ReadTextLines(const std::string& file_name, int16_t count) {
   TextLines lines;
+  // Nothing to read: the file is not opened again, so one that could not be counted (not a
+  // regular file, say) is not reported a second time.
+  if (count <= 0) return lines;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(con::native_path(file_name), error);
   // The lines never take more than the file; the hint only saves the buffer's regrowth.

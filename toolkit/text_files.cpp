@@ -1,9 +1,12 @@
 // Line counting and the file presence test.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "console/numbered_files.h"  // native_path: the name as the runtime opens it
+#include "console/numbered_files.h"
 #include "console/runtime.h"
 #include "toolkit/text_lines.h"
 #include "toolkit/toolkit.h"
@@ -15,21 +18,34 @@ constexpr int kCountFileNumber = 7;
 }  // namespace
 
 int16_t CountLinesOfExistingFile(const std::string& file_name) {
-  con::file_open(file_name, con::FileMode::Input, kCountFileNumber);
+  // The count has files of its own, so a file that cannot be opened (missing, not a regular
+  // file) is one error, not one for each step of the count that follows.
+  con::NumberedFiles files;
+  if (const int error = files.open(file_name, con::FileMode::Input, kCountFileNumber)) {
+    con::runtime_error(error);
+    return 0;
+  }
   // Counts stop at the largest 16-bit count: a longer file is taken as its first lines.
   int count = 0;
-  while (count < kMaxLineCount && !con::file_eof(kCountFileNumber)) {
+  bool at_end = false;
+  std::string line;
+  while (count < kMaxLineCount && files.eof(kCountFileNumber, at_end) == 0 && !at_end) {
     ++count;
-    con::file_line_input(kCountFileNumber);
+    files.line_input(kCountFileNumber, line);
   }
-  con::file_close(kCountFileNumber);
   return static_cast<int16_t>(count);
 }
 
 int16_t CONTARENTRADAS(Ref<std::string> file_name) {
-  // Append mode creates a missing file empty, so a missing file counts 0 lines.
-  con::file_open(file_name.get(), con::FileMode::Append, kCountFileNumber);
-  con::file_close(kCountFileNumber);
+  // A missing file is created empty and counts 0 lines. A file that is there is only read, so a
+  // file the user may read but not write (a teacher's index, a read-only folder) counts without
+  // an error. A missing file that cannot be created counts 0 all the same: that is not reported.
+  struct stat st {};
+  if (::stat(con::native_path(file_name.get()).c_str(), &st) != 0 && errno == ENOENT) {
+    con::NumberedFiles creating;
+    creating.open(file_name.get(), con::FileMode::Append, kCountFileNumber);
+    return 0;
+  }
   return CountLinesOfExistingFile(file_name.get());
 }
 

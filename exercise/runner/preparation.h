@@ -10,6 +10,8 @@
 // The exercise's picture: the part of the file name before its first "." and ".PNG".
 std::string ExercisePictureName(const std::string& exercise_file);
 
-// False when the exercise file is missing or empty: the student has been told so and the runner
-// goes back to the chooser; no work file and no log record has been written.
+// False when the exercise file is missing or empty, or when a file of the run cannot be read or
+// written (the exercise, the give-up record, a work file): the student has been told so in one
+// message naming the file, and the runner goes back to the chooser; no log record has been
+// written.
 bool PrepareExercise(RunnerState& s);
