@@ -316,6 +316,8 @@ int NumberedFiles::replace_whole(const std::string& name, std::string_view bytes
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) return kNotFound;
+  // A FIFO, device or socket in the file's place is refused, not renamed over.
+  if (existed && !S_ISREG(old.st_mode)) return kBadFile;
   std::string scratch = path + ".XXXXXX";
   const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
   if (fd < 0) return create_error(errno);

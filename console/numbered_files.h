@@ -55,8 +55,8 @@ class NumberedFiles {
   // beside it, which is checked (every byte written, flushed to the disk) and then renamed over
   // the old one. On any failure the new file is removed and the old one stays as it was: 61 when
   // the bytes could not all be written (a full disk), 53 or 52 when the folder or the name cannot
-  // take the file (a folder of that name, a missing folder). An existing file keeps its
-  // permission bits.
+  // take the file (a folder of that name, a missing folder), 52 when a FIFO, device or socket
+  // has the name. An existing file keeps its permission bits.
   static int replace_whole(const std::string& name, std::string_view bytes);
   // Removes from `folder` the new files ("NAME.XXXXXX") that replacements of the files `ours`
   // accepts (by NAME) left when their run was killed; a replacement under way in any process

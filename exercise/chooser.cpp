@@ -195,8 +195,13 @@ std::optional<std::vector<std::string>> RepairIndex(const std::string& index_pat
   // The index is replaced only by a complete copy, in one rename; on any failure (a read-only
   // or full folder, a folder in the way) it stays as it was, and this run shows the repaired
   // entries all the same.
-  if (const int error = con::NumberedFiles::replace_whole(index_path, text))
+  // The failure is told once a run: every pass of the chooser finds the same index to repair.
+  static std::string told_for;
+  if (const int error = con::NumberedFiles::replace_whole(index_path, text);
+      error != 0 && told_for != index_path) {
     con::runtime_error(error);
+    told_for = index_path;
+  }
   return lines;
 }
 

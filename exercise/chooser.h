@@ -15,5 +15,5 @@ std::string ChooseExercise(const std::string& index_path);
 // `count` is the index's line count. Returns the repaired lines, which the chooser shows whether
 // or not they could be stored, or nothing when the index needs no repair (or cannot be read
 // again). The index is replaced by one rename of a complete copy; when that cannot be written
-// (a read-only or full folder) the failure is reported once and the index stays as it was.
+// (a read-only or full folder) the index stays as it was, and the failure is reported once a run.
 std::optional<std::vector<std::string>> RepairIndex(const std::string& index_path, int16_t count);

@@ -1,6 +1,9 @@
 // tulko's shared settings and the settings file AUXFILES\TULKO.INI.
 #include "exercise/settings.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "console/numbered_files.h"
 #include "console/runtime.h"
 
@@ -22,10 +25,16 @@ void LoadSettings() {
   // so a setting changed during the run is not saved. The defaults are written whole to a new
   // file and renamed into place, so a kill or a full disk never leaves half a settings file.
   if (FileExists(name, "Presentacion", int16_t{0}) == 0) {
-    const int error = con::NumberedFiles::replace_whole(name, kDefaults);
+    // Something that is not a regular file in the settings file's place (a FIFO) was reported
+    // by the presence test already; it stays, and the run goes on with the defaults.
+    std::error_code error_code;
+    const std::filesystem::path path = con::native_path(name);
+    const bool not_a_file = std::filesystem::exists(path, error_code) &&
+                            !std::filesystem::is_regular_file(path, error_code);
+    const int error = not_a_file ? -1 : con::NumberedFiles::replace_whole(name, kDefaults);
     if (error != 0) {
       // The run goes on with the defaults it could not store; the next start tries again.
-      con::runtime_error(error);
+      if (error > 0) con::runtime_error(error);
       ColourSetting = "C";
       LanguageSetting = "English";
       DataFolder = "DATA06\\";
