@@ -194,8 +194,8 @@ std::optional<std::vector<std::string>> RepairIndex(const std::string& index_pat
   for (const std::string& line : lines) text += line + "\r\n";
   // The index is replaced only by a complete copy, in one rename; on any failure (a read-only
   // or full folder, a folder in the way) it stays as it was, and this run shows the repaired
-  // entries all the same.
-  // The failure is told once a run: every pass of the chooser finds the same index to repair.
+  // entries all the same. The failure is told once a run: every pass of the chooser finds the
+  // same index to repair.
   static std::string told_for;
   if (const int error = con::NumberedFiles::replace_whole(index_path, text);
       error != 0 && told_for != index_path) {

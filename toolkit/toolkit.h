@@ -33,7 +33,8 @@ std::string PressKeyPrompt(Ref<std::string> keyword, Ref<std::string> text, Ref<
 std::string AskYesNo(Ref<std::string> prompt);
 std::string AskYesNoBoxed(Ref<std::string> prompt, Ref<int16_t> row);
 
-// Number of lines of a file (file number 7); creates a missing file empty.
+// Number of lines of a file. A file that is there is only read; a missing one is created empty
+// (when it can be) and counts 0.
 int16_t CONTARENTRADAS(Ref<std::string> file_name);
 // -1 when the file holds at least one line, else 0 (and an empty file of exactly that name is
 // deleted).
