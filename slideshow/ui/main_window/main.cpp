@@ -18,6 +18,7 @@
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/main_window/display_reachable.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/main_window/plugin_folders.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/main_window/start_warmup.h"
 #include "slideshow/ui/main_window/termination_signal.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   }
 
   TBackgroundMusic::ChooseMediaBackend();
+  tavrolin::KeepPluginsOutOfTheProgramFolder();
   int code = 0;
   TCheckedApplication app(argc, argv);
   // Not before the application object (start_warmup.h says why).
