@@ -29,14 +29,14 @@
 
 namespace {
 
-// Standard error of an unattended run carries the program's own messages only: the toolkit's
-// and its plugins' remarks would bury them. Fatal messages still end the run as Qt does.
 // Whether anything (a file, a folder, a FIFO, a device) has that name, asked by its own bytes.
 bool Exists(const QString& name) {
   struct stat info {};
   return ::stat(native_file_name::Bytes(name).c_str(), &info) == 0;
 }
 
+// Standard error of an unattended run carries the program's own messages only: the toolkit's
+// and its plugins' remarks would bury them. Fatal messages still end the run as Qt does.
 void DropToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type != QtFatalMsg) return;
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
