@@ -2,6 +2,7 @@
 // file list (files written, exit code, no settings read or written) and the "/s" switch.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -410,5 +411,48 @@ TEST_F(TavrolinBatchTest, BadValuesAreRefusedWithAUsageLine) {
     EXPECT_EQ(r.exit_code, 2) << r.stderr_text;
     EXPECT_NE(r.stderr_text.find("OUTPUT must be"), std::string::npos) << r.stderr_text;
   }
+  // A list without its values (or with some of them) opens the window too: with no display
+  // named, the usage line instead of the toolkit's abort.
+  for (const std::vector<std::string>& values :
+       {std::vector<std::string>{}, std::vector<std::string>{"100", "0", "0", "0", "0"}}) {
+    SCOPED_TRACE(values.size());
+    std::vector<std::string> arguments = {folder.path("list.lvfl").string()};
+    arguments.insert(arguments.end(), values.begin(), values.end());
+    const headless::Result r = folder.run("Tavrolin", {}, BareOptions(folder, arguments));
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 2) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text.rfind("Usage: Tavrolin LIST.lvfl TIME COLOUR WIDTH HEIGHT COMPRESSION OUTPUT\n", 0), 0u)
+        << r.stderr_text;
+  }
   EXPECT_FALSE(AnySettingsFile());
+}
+
+// A list that could be endless is refused at once, by its kind or by a bound on its size, with a
+// message naming it and exit code 1: a link to /dev/zero (which would be read until memory runs
+// out), a FIFO no one writes to (which would block the run), a line no path can be, a list
+// beyond 16 MiB.
+TEST_F(TavrolinBatchTest, AnEndlessOrHugeListIsRefusedAtOnce) {
+  fs::create_symlink("/dev/zero", folder.path("zero.lvfl"));
+  ASSERT_EQ(mkfifo(folder.path("fifo.lvfl").c_str(), 0600), 0);
+  folder.write_file("long.lvfl", folder.path("pics/red.bmp").string() + "\r\n" + std::string(5000, 'a') + "\r\n");
+  folder.write_file("huge.lvfl", "");
+  fs::resize_file(folder.path("huge.lvfl"), (16 << 20) + 1);
+  for (const char* list : {"zero.lvfl", "fifo.lvfl", "long.lvfl", "huge.lvfl"}) {
+    SCOPED_TRACE(list);
+    headless::RunOptions options;
+    options.arguments = {folder.path(list).string(), "100", "0", "0", "0", "0", folder.path("o.gif").string()};
+    options.time_limit_seconds = 60;
+    const headless::Result r = folder.run("Tavrolin", {}, options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_EQ(r.stderr_text.rfind("Cannot read the file list " + folder.path(list).string() + ": ", 0), 0u)
+        << r.stderr_text;
+    EXPECT_FALSE(folder.exists("o.gif"));
+  }
+  // A list of long paths, each as long as a path may be, is no endless one.
+  const std::string deep = folder.path("pics").string() + "/" + std::string(200, 'd');
+  folder.write_file("deep.lvfl", folder.path("pics/red.bmp").string() + "\r\n" + deep + std::string(3800, 'e') + "\r\n");
+  const headless::Result r = Run({folder.path("deep.lvfl").string(), "100", "0", "0", "0", "0", folder.path("o.gif").string()});
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(folder.exists("o.gif"));
 }

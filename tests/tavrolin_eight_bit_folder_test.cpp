@@ -38,4 +38,31 @@ TEST(EightBitFolder, TheProgramThereWritesAShowAndTheShowTherePlays) {
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
 }
 
+// The list and the output named on the command line in a folder named in Latin-1 bytes, as a
+// shell passes them: absolutely, and relative to the starting folder.
+TEST(EightBitFolder, AListAndAnOutputInSuchAFolderOnTheCommandLine) {
+  headless::ProgramFolder folder;
+  folder.copy_program("Tavrolin");
+  folder.copy_from_suite("AUXFILES/SOUNDMAP.PNG");
+  folder.make_folder("home");
+  folder.make_folder("caf\xe9");
+  folder.write_file("caf\xe9/list.lvfl", folder.path("AUXFILES/SOUNDMAP.PNG").string() + "\r\n");
+  struct Case {
+    std::string list, output;
+  };
+  const Case cases[] = {{folder.path("caf\xe9/list.lvfl").string(), folder.path("caf\xe9/out.gif").string()},
+                        {"caf\xe9/list.lvfl", "caf\xe9/out.gif"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    headless::RunOptions options = headless::tavrolin_options(folder);
+    options.arguments = {c.list, "300", "0", "0", "0", "0", c.output};
+    const headless::Result r = folder.run_script("Tavrolin", "", options);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    ASSERT_TRUE(folder.exists("caf\xe9/out.gif")) << r.stderr_text;
+    EXPECT_EQ(folder.read_file("caf\xe9/out.gif").substr(0, 6), "GIF89a");
+    folder.remove("caf\xe9/out.gif");
+  }
+}
+
 }  // namespace

@@ -250,19 +250,12 @@ class VirtualScreen {
   std::string display_;
 };
 
-// A show whose table has no picture rows must not run unseen: the editor opens with the empty
-// list, and the user ends it as any editor.
-TEST_F(SlideshowExecutable, AShowWithoutPicturesOpensTheEditor) {
-  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
-    GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
-  VirtualScreen screen;
-  ASSERT_FALSE(screen.display().empty()) << "no X server could start";
-  headless::ProgramFolder player;
-  player.make_folder("home");
-  player.write_file("empty.exe", show_of(folder_.read_file("Tavrolin"), {}));
-  ASSERT_EQ(chmod(player.path("empty.exe").c_str(), 0755), 0);
-
-  headless::RunOptions options = headless::tavrolin_options(player);
+// Runs `program` of `folder` on the screen until its main window ("Tavrolin", or "Tavrolin -
+// [Unnamed]" with its empty picture window) is mapped, then ends it as a logout would; answers
+// whether the window came.
+bool RunUntilTheMainWindowShows(headless::ProgramFolder& folder, const std::string& program,
+                                const VirtualScreen& screen, headless::Result& result) {
+  headless::RunOptions options = headless::tavrolin_options(folder);
   options.environment["QT_QPA_PLATFORM"] = "xcb";
   options.environment["DISPLAY"] = screen.display();
   options.time_limit_seconds = 60;
@@ -274,15 +267,65 @@ TEST_F(SlideshowExecutable, AShowWithoutPicturesOpensTheEditor) {
       siginfo_t ended{};
       if (waitid(P_PID, pid_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != 0)
         break;
-      // The main window: "Tavrolin", or "Tavrolin - [Unnamed]" with its empty picture window.
       shown = screen.shows_window("^Tavrolin( - .*)?$");
       if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     kill(pid, SIGTERM);
   };
-  const headless::Result r = player.run_script("empty.exe", "", options);
+  result = folder.run_script(program, "", options);
+  return shown;
+}
+
+bool ScreenToolsMissing() { return std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0; }
+
+// A show whose table has no picture rows must not run unseen: the editor opens with the empty
+// list, and the user ends it as any editor.
+TEST_F(SlideshowExecutable, AShowWithoutPicturesOpensTheEditor) {
+  if (ScreenToolsMissing()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
+  VirtualScreen screen;
+  ASSERT_FALSE(screen.display().empty()) << "no X server could start";
+  headless::ProgramFolder player;
+  player.make_folder("home");
+  player.write_file("empty.exe", show_of(folder_.read_file("Tavrolin"), {}));
+  ASSERT_EQ(chmod(player.path("empty.exe").c_str(), 0755), 0);
+  headless::Result r;
+  const bool shown = RunUntilTheMainWindowShows(player, "empty.exe", screen, r);
   EXPECT_FALSE(r.timed_out);
   EXPECT_TRUE(shown) << "the program ran with no window: " << r.stderr_text;
+}
+
+// A show whose trailer was damaged on its way opens as the editor; started by root it must not
+// write the machine-wide installation record, which would name the downloads folder it lies in
+// as the installed program folder to every user's shows. Tavrolin itself, in a folder of root's
+// alone, still writes it.
+TEST_F(SlideshowExecutable, ADamagedShowStartedByRootWritesNoInstallationRecord) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may write the installation record";
+  if (ScreenToolsMissing()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup.sh installs them)";
+  VirtualScreen screen;
+  ASSERT_FALSE(screen.display().empty()) << "no X server could start";
+  headless::ProgramFolder downloads;
+  downloads.make_folder("home");
+  downloads.copy_from_suite("AUXFILES/SOUNDMAP.PNG");
+  std::string show = show_of(folder_.read_file("Tavrolin"), {{"chart.png", downloads.path("AUXFILES/SOUNDMAP.PNG")}});
+  show[show.size() - 1] ^= 0x20;  // "TAVSHOw1"
+  downloads.write_file("show.exe", show);
+  ASSERT_EQ(chmod(downloads.path("show.exe").c_str(), 0755), 0);
+  const std::filesystem::path record = "home/system/Korvana/Tavrolin/Installation.ini";
+
+  struct Case {
+    headless::ProgramFolder& folder;
+    const char* program;
+    bool records;
+  };
+  const Case cases[] = {{downloads, "show.exe", false}, {folder_, "Tavrolin", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    headless::Result r;
+    const bool shown = RunUntilTheMainWindowShows(c.folder, c.program, screen, r);
+    EXPECT_FALSE(r.timed_out);
+    ASSERT_TRUE(shown) << "the main window did not come: " << r.stderr_text;
+    EXPECT_EQ(c.folder.exists(record.string()), c.records) << r.stderr_text;
+  }
 }
 
 // A picture stored under a name of an 8-bit code page plays like any other, and the run's

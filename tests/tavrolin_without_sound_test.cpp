@@ -234,6 +234,22 @@ TEST_F(MusicModule, AShowFindsTheInstalledModuleNeverOnePlantedBesideIt) {
   EXPECT_EQ(SilentMusicLines(run.result.stderr_text), 0) << run.result.stderr_text;
 }
 
+// The record's folder serves every user's shows: a module there is loaded only while root alone
+// may write the folder. Once its group may write it (a folder handed to a class, or one a
+// damaged show once named), the show plays without it.
+TEST_F(MusicModule, AShowLoadsNoModuleFromARecordedFolderOthersMayWrite) {
+  RecordTheInstallation();
+  std::filesystem::permissions(program_.root(), std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+  headless::ProgramFolder downloads;
+  WriteShow(downloads);
+
+  ShowRun run = RunShow(downloads);
+  ASSERT_FALSE(run.result.timed_out);
+  EXPECT_EQ(run.result.exit_code, 0) << run.result.stderr_text;
+  EXPECT_EQ(run.modules.count(std::filesystem::canonical(program_.path(kModule)).string()), 0u)
+      << run.result.stderr_text;
+}
+
 TEST_F(MusicModule, WithoutTheModuleAShowPlaysSilentlyAndSaysSoOnce) {
 #ifdef INSTALLED_FOLDER
   if (std::filesystem::exists(std::filesystem::path(INSTALLED_FOLDER) / kModule))

@@ -1,6 +1,7 @@
 #include "slideshow/ui/main_window/command_line.h"
 
 #include "slideshow/core/file_extension.h"
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/file_list_format.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ ExaminedArguments ExamineArguments(const QStringList& arguments) {
       return examined;
     }
     if (IsInstanceSwitch(arg)) continue;
-    if (QFileInfo(arg).isDir()) {
+    if (native_file_name::Stat(arg).isFolder) {
       examined.folder = arg;
       return examined;
     }

@@ -155,7 +155,8 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   // A first argument naming an existing file or folder makes the command line count.
   if (!start.Arguments.isEmpty() && !start.Arguments.first().isEmpty()) {
     const QString first = start.Arguments.first();
-    if (QFileInfo::exists(first)) {
+    const native_file_name::Facts facts = native_file_name::Stat(first);
+    if (facts.isFile || facts.isFolder) {
       if (!file_list_format::is_file_list_name(first)) Browser->PointFileBoxAt(first);
       command_line_given_ = true;
     }

@@ -1,11 +1,11 @@
 // Program entry of Tavrolin.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture_messages.h"
+#include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/main_window/command_line.h"
 #include "slideshow/ui/main_window/display_reachable.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/main_window/plugin_folders.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/main_window/start_warmup.h"
 #include "slideshow/ui/main_window/termination_signal.h"
@@ -25,6 +28,12 @@
 #include "slideshow/ui/viewing/background_music.h"
 
 namespace {
+
+// Whether anything (a file, a folder, a FIFO, a device) has that name, asked by its own bytes.
+bool Exists(const QString& name) {
+  struct stat info {};
+  return ::stat(native_file_name::Bytes(name).c_str(), &info) == 0;
+}
 
 // Standard error of an unattended run carries the program's own messages only: the toolkit's
 // and its plugins' remarks would bury them. Fatal messages still end the run as Qt does.
@@ -39,8 +48,10 @@ void DropToolkitMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 int main(int argc, char** argv) {
   // Every path of the command line is made absolute against the folder the program was started
   // in before anything can change the working folder (the portable settings do).
+  // Each argument is taken by its own bytes, as the rest of the program takes file names: a
+  // folder named in an 8-bit code page still names that folder.
   QStringList given;
-  for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  for (int i = 1; i < argc; ++i) given << native_file_name::Decode(QByteArray(argv[i]));
   const QStringList startArguments = tavrolin::PrepareArguments(given, QDir::currentPath());
 
   // A write past a file-size limit then fails like any other and is reported, and the
@@ -56,24 +67,40 @@ int main(int argc, char** argv) {
   // on Qt's offscreen platform. When its first argument names nothing, the window would ignore
   // the whole command line and wait for a user; the creation has failed instead.
   const bool unattended = tavrolin::UnattendedListIndex(startArguments) >= 0;
-  if (unattended && !QFileInfo::exists(startArguments.first())) {
-    std::fprintf(stderr, "Cannot find the file %s\n", startArguments.first().toLocal8Bit().constData());
+  if (unattended && !Exists(startArguments.first())) {
+    std::fprintf(stderr, "Cannot find the file %s\n", native_file_name::Bytes(startArguments.first()).c_str());
     return 1;
   }
+  const int listed = tavrolin::ExamineArguments(startArguments).list;
   const int list = tavrolin::ListWithOutputIndex(startArguments);
   if (unattended) {
     const QString problem = tavrolin::UnattendedValuesProblem(startArguments, list);
     if (!problem.isEmpty()) {
-      std::fprintf(stderr, "%s\n%s\n", tavrolin::kUsage, problem.toLocal8Bit().constData());
+      std::fprintf(stderr, "%s\n%s\n", tavrolin::kUsage, native_file_name::Bytes(problem).c_str());
       return 2;
     }
-  } else if (list >= 0 && !tavrolin::DisplayReachable()) {
-    // Any other output opens the window with the list, which no screen can show here.
-    std::fprintf(stderr,
-                 "%s\nOUTPUT must be a .exe, .scr, .gif, .swf or .avi file where no display can show "
-                 "the window, not \"%s\"\n",
-                 tavrolin::kUsage, startArguments[list + 6].toLocal8Bit().constData());
+  } else if (listed >= 0 && !tavrolin::DisplayReachable()) {
+    // Any other output, or none, opens the window with the list, which no screen can show here.
+    if (list >= 0)
+      std::fprintf(stderr,
+                   "%s\nOUTPUT must be a .exe, .scr, .gif, .swf or .avi file where no display can show "
+                   "the window, not \"%s\"\n",
+                   tavrolin::kUsage, native_file_name::Bytes(startArguments[list + 6]).c_str());
+    else
+      std::fprintf(stderr, "%s\nTIME, COLOUR, WIDTH, HEIGHT, COMPRESSION and OUTPUT must follow the list where no "
+                   "display can show the window\n", tavrolin::kUsage);
     return 2;
+  }
+  // A file list that is there is read within bounds before anything else: a FIFO, a device (a
+  // link to /dev/zero), a huge file or a line no path could be is refused at once, before it can
+  // block the run or fill its memory. A list that is not there is reported where it is loaded.
+  if (listed >= 0 && Exists(startArguments[listed])) {
+    std::string bytes, problem;
+    const std::string name = native_file_name::Bytes(startArguments[listed]);
+    if (!file_list_format::read_bounded_file(name, bytes, problem)) {
+      std::fprintf(stderr, "Cannot read the file list %s: %s\n", name.c_str(), problem.c_str());
+      return 1;
+    }
   }
   if (unattended) {
     qInstallMessageHandler(DropToolkitMessages);
@@ -86,6 +113,7 @@ int main(int argc, char** argv) {
   }
 
   TBackgroundMusic::ChooseMediaBackend();
+  tavrolin::KeepPluginsOutOfTheProgramFolder();
   int code = 0;
   TCheckedApplication app(argc, argv);
   // Not before the application object (start_warmup.h says why).
@@ -114,7 +142,7 @@ int main(int argc, char** argv) {
     main->ShowAtStart();
     if (unattended && !main->Closed() && !main->BatchMode) {
       // The command line turned out to ask for no creation: an unattended run still ends.
-      std::fprintf(stderr, "Nothing was created from %s\n", startArguments.first().toLocal8Bit().constData());
+      std::fprintf(stderr, "Nothing was created from %s\n", native_file_name::Bytes(startArguments.first()).c_str());
       main->PlayingAppended = true;  // leaves the settings as they are
       main->close();
       code = 1;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "slideshow/ui/settings/installed_program.h"
 #include "slideshow/ui/shared/whole_file.h"
 
 namespace tavrolin {
@@ -71,6 +72,10 @@ QString RecordedProgramFolder() {
 }
 
 void WriteInstallationInfo(const QString& programFolder) {
+  // Every user's slideshow executables take the music module from the folder the record names:
+  // only an installed Tavrolin names one, never a slideshow executable (damaged or not) nor a
+  // copy that someone besides root could have changed.
+  if (!InstalledProgram(RunningProgramFile())) return;
   const QString path = InstallationFolder() + "Installation.ini";
   slideshow::class_init store(0);
   if (QFileInfo(path).isFile()) {

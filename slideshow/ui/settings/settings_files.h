@@ -28,6 +28,7 @@ SettingsFolderChoice ChooseSettingsFolder(const QString& programFolder);
 QString InstallationFolder();
 
 // Installation.ini records the program folder and the version; a record of this version stays.
+// Written only when the running program is an installed Tavrolin (installed_program.h).
 void WriteInstallationInfo(const QString& programFolder);
 // The program folder the installation record names (as written, ending with "/"), or empty when
 // there is no record; nothing is created.

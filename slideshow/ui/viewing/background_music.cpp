@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "slideshow/core/executable_layout.h"
+#include "slideshow/core/elf_image.h"
+#include "slideshow/core/native_file_name.h"
+#include "slideshow/ui/settings/installed_program.h"
 #include "slideshow/ui/settings/settings_files.h"
 
 namespace {
@@ -44,17 +46,21 @@ void TBackgroundMusic::SetModuleFoldersForTesting(const QStringList& folders) {
     FoldersForTesting() = folders;
 }
 
+QString TBackgroundMusic::OwnFolder() {
+  if (FoldersForTesting()) return FoldersForTesting()->value(0);
+  // The running program's folder is the program folder when the program is Tavrolin itself. A
+  // slideshow executable (the program with a show appended, or with what is left of a damaged
+  // one) lies wherever its user put it, a downloads folder for one, whose other files nobody
+  // vouches for: it has no folder of its own to look in.
+  const QString self = tavrolin::RunningProgramFile();
+  if (self.isEmpty() || !slideshow::is_whole_elf_file(native_file_name::Bytes(self))) return QString();
+  return WithSlash(QFileInfo(self).absolutePath());
+}
+
 QStringList TBackgroundMusic::ModuleFolders() {
   if (FoldersForTesting()) return *FoldersForTesting();
   QStringList folders;
-  // The running program's folder is the program folder when the program is Tavrolin itself. A
-  // slideshow executable (the program with a show appended) lies wherever its user put it, a
-  // downloads folder for one, whose other files nobody vouches for: it finds the module only in
-  // the installed program folder.
-  const std::string self = slideshow::running_executable_path();
-  slideshow::SlideshowSpan span;
-  if (!self.empty() && slideshow::read_layout(self, span) == slideshow::AppendedState::none)
-    folders << WithSlash(QFileInfo(QString::fromStdString(self)).absolutePath());
+  if (const QString own = OwnFolder(); !own.isEmpty()) folders << own;
   // The installed program folder: where the build installs it, and where the installation
   // record says Tavrolin was installed (another prefix).
   QStringList installed;
@@ -84,14 +90,23 @@ bool TBackgroundMusic::TrustedModule(const QString& path) {
   return true;
 }
 
+bool TBackgroundMusic::TrustedModuleIn(const QString& folder, const QString& own) {
+  const QString path = folder + kBackgroundMusicModuleName;
+  // The program's own folder is the one it runs from, as its user chose. Any other folder is
+  // named by the build or by the machine-wide record, and is used for every user: only root may
+  // have put the module there.
+  return folder == own ? TrustedModule(path) : tavrolin::RootOnly(path);
+}
+
 bool TBackgroundMusic::MakeOutput() {
   if (output_) return true;
   if (unavailable_) return false;
   unavailable_ = true;  // unless the module gives an output below
   const QStringList folders = ModuleFolders();
+  const QString own = OwnFolder();
   QString module;
   for (const QString& folder : folders) {
-    if (TrustedModule(folder + kBackgroundMusicModuleName)) {
+    if (TrustedModuleIn(folder, own)) {
       module = folder + kBackgroundMusicModuleName;
       break;
     }

@@ -9,7 +9,8 @@
 // The module is looked for only in the program folder (the running program's when it is
 // Tavrolin itself) and in the installed program folder, never in the working folder or a folder
 // the environment names: a slideshow executable run from a downloads folder must not load a
-// library planted beside it.
+// library planted beside it. Outside the program's own folder a module is loaded only when root
+// alone could have put it there.
 //
 // Back end: Qt 6.4 on Debian ships two, and the program picks FFmpeg (ChooseMediaBackend) unless
 // the user names one in QT_MEDIA_BACKEND. FFmpeg's comes whole with libqt6multimedia6 and decodes
@@ -36,8 +37,12 @@ class TBackgroundMusic : public QObject {
   // The folders the module is looked for in, in order: the running program's (unless it is a
   // slideshow executable), then the installed program folder (when it is another).
   static QStringList ModuleFolders();
-  // Whether the module file at path may be loaded (see the .cpp).
+  // The running program's folder when it is Tavrolin itself (nothing appended to it), else empty.
+  static QString OwnFolder();
+  // Whether the module file at path may be loaded from the program's own folder (see the .cpp).
   static bool TrustedModule(const QString& path);
+  // Whether the module in folder (ending with "/") may be loaded; own: OwnFolder().
+  static bool TrustedModuleIn(const QString& folder, const QString& own);
   // Tests name the folders to look in instead; an empty list gives the program's own back.
   static void SetModuleFoldersForTesting(const QStringList& folders);
 
