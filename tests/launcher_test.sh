@@ -82,6 +82,52 @@ writer=
 for _ in 1 2; do run empty; done
 cmp -s "$lib/tulko" "$own/tulko" || fail "the user's copy of tulko is not the installed one after the rewrite"
 
+# A first start (no copy yet) while the installed tulko is rewritten in 200 pieces 150 ms apart,
+# about 30 s, longer than the launcher waits: two users at once. The launcher says that the
+# install is being updated, never copies or runs the cut program, and ends with exit code 1 and
+# a clear message when the rewrite outlasts its wait; the next start copies the whole program.
+python3 - "$work/tulko.whole" "$lib/tulko" "$work/rewriting2" <<'PY' &
+import os, sys, time
+data = open(sys.argv[1], "rb").read()
+with open(sys.argv[2], "r+b") as out:
+    out.truncate(0)
+    open(sys.argv[3], "w").close()
+    piece = -(-len(data) // 200)
+    for at in range(0, len(data), piece):
+        out.write(data[at:at + piece])
+        out.flush()
+        time.sleep(0.15)
+PY
+writer=$!
+for _ in $(seq 600); do [ -e "$work/rewriting2" ] && break; sleep 0.05; done
+[ -e "$work/rewriting2" ] || fail "the second rewrite did not start"
+pids=()
+for u in 1 2; do
+  mkdir -p "$work/first$u"
+  (cd "$work" && exec env -i -- PATH=/usr/bin:/bin HOME="$work/first$u" TEXTCON=headless \
+    TEXTCON_KEYS="$work/empty.keys" TEXTCON_TRACE="$work/first$u.trace" \
+    TEXTCON_CLOCK="01-15-2026 10:30:00" -dash/pfx/bin/tulko) 2>"$work/first$u.err" &
+  pids+=($!)
+done
+for u in 1 2; do
+  code=0
+  wait "${pids[$((u - 1))]}" || code=$?
+  first_own=$work/first$u/.local/share/tulko
+  grep -q "is being updated" "$work/first$u.err" || fail "user $u was not told of the update: $(cat "$work/first$u.err")"
+  case $code in
+    3) cmp -s "$work/tulko.whole" "$first_own/tulko" || fail "user $u ran a copy that is not the whole program" ;;
+    1) [ ! -e "$first_own/tulko" ] || fail "user $u's start gave up but left a copy of the cut program"
+       grep -q "no copy of it was made" "$work/first$u.err" || fail "user $u's start gave up unclearly: $(cat "$work/first$u.err")" ;;
+    *) fail "user $u's first start during the rewrite ended with $code: $(cat "$work/first$u.err")" ;;
+  esac
+done
+wait "$writer"
+writer=
+home=$work/first1
+run empty
+cmp -s "$lib/tulko" "$work/first1/.local/share/tulko/tulko" || fail "the start after the rewrite did not copy the whole program"
+home=$work/home
+
 # The MIME and desktop caches of the prefix know the file-list type.
 if command -v update-mime-database >/dev/null; then
   grep -q 'application/x-tavrolin-file-list:\*\.lvfl' "$prefix/share/mime/globs2" 2>/dev/null ||

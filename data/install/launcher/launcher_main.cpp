@@ -163,7 +163,10 @@ int main(int argc, char** argv) {
                  "you may write the folder again (README, \"Installing\").\n",
                  name.c_str(), installed.c_str(), own.c_str());
   }
-  const launcher::CopyOutcome outcome = launcher::refresh_copy(installed, own);
+  const launcher::CopyOutcome outcome =
+      launcher::refresh_copy(installed, own, [&name](const std::string& text) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), text.c_str());
+      });
   for (const std::string& note : outcome.notes) std::fprintf(stderr, "%s: %s\n", name.c_str(), note.c_str());
   if (!outcome.ok) return 1;
   start(own + "/" + program, argc, argv);
