@@ -23,10 +23,6 @@ const char* const kRecord = ".shipped";
 const char* const kOldRecord = ".shipped.sha256";  // an earlier launcher's
 const char* const kInstallRecord = ".installed.sha256";  // the install's, in the install
 const std::string kTemporary = ".copying.";
-// How long a start that has no usable version of a file waits for an install that is being
-// rewritten to settle. A program is then not taken (the start ends); any other file is taken
-// as it reads, and the next start looks at it again.
-constexpr auto kSettleLimit = std::chrono::seconds(20);
 constexpr size_t kHeadSize = 4096;
 
 struct InstalledFile {
@@ -293,8 +289,8 @@ Copied copy_once(const std::string& installed, const std::string& own, const std
 class Refresh {
  public:
   Refresh(const std::string& installed, const std::string& own, const Notice& notice,
-          CopyOutcome& outcome)
-      : installed_(installed), own_(own), notice_(notice), outcome_(outcome) {}
+          std::chrono::milliseconds wait, CopyOutcome& outcome)
+      : installed_(installed), own_(own), notice_(notice), wait_(wait), outcome_(outcome) {}
 
   void file(const InstalledFile& file, ShippedEntry& entry);
   // Links are followed: a linked file is copied as a file, a linked folder as a folder. A link
@@ -310,6 +306,10 @@ class Refresh {
   const std::string& installed_;
   const std::string& own_;
   const Notice& notice_;
+  // How long a start that has no usable version of a file waits for an install that is being
+  // rewritten to settle. A program is then not taken (the start ends); any other file is taken
+  // as it reads, and the next start looks at it again.
+  const std::chrono::milliseconds wait_;
   CopyOutcome& outcome_;
   // One wait for the whole start, however many files a reinstall is rewriting.
   std::optional<std::chrono::steady_clock::time_point> give_up_;
@@ -438,10 +438,10 @@ void Refresh::copy_in(const std::string& relative, bool program, bool keep_own_m
       return;
     }
     if (!give_up_) {
-      give_up_ = std::chrono::steady_clock::now() + kSettleLimit;
+      give_up_ = std::chrono::steady_clock::now() + wait_;
       if (notice_) {
         notice_("the install in " + installed_ + " is being updated; waiting up to " +
-                std::to_string(std::chrono::seconds(kSettleLimit).count()) +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait_).count()) +
                 " s for it to finish");
       }
     }
@@ -497,7 +497,7 @@ bool is_run_time_file(const std::string& name) {
 }
 
 CopyOutcome refresh_copy(const std::string& installed, const std::string& own,
-                         const Notice& notice) {
+                         const Notice& notice, std::chrono::milliseconds wait) {
   CopyOutcome outcome;
   if (!make_folder_path(own)) {
     outcome.ok = false;
@@ -521,7 +521,7 @@ CopyOutcome refresh_copy(const std::string& installed, const std::string& own,
     migrating = true;
   }
 
-  Refresh refresh(installed, own, notice, outcome);
+  Refresh refresh(installed, own, notice, wait, outcome);
   std::vector<InstalledFile> files;
   std::vector<std::string> left_out;
   std::vector<std::pair<std::string, std::string>> unfollowed;

@@ -20,6 +20,7 @@
 //   record (.shipped in the copy).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,8 +37,10 @@ using Notice = std::function<void(const std::string&)>;
 
 // `installed` and `own` are absolute folder paths. Two starts at once take turns (a lock on the
 // copy's folder).
+// A program the copy has no whole version of is waited for up to `wait`.
 CopyOutcome refresh_copy(const std::string& installed, const std::string& own,
-                         const Notice& notice = {});
+                         const Notice& notice = {},
+                         std::chrono::milliseconds wait = std::chrono::seconds(20));
 
 // Whether `name` (a file name without folder) is one that a run of tulko writes.
 bool is_run_time_file(const std::string& name);
