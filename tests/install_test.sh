@@ -138,6 +138,15 @@ run $owner "$home" tulko exercise
 [ -f "$lib/AUXFILES/TULKO.INI" ] || fail "a personal install's run wrote no settings in its folder"
 [ "$(runs_logged "$lib/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a personal install's run was not logged there"
 [ ! -e "$home/.local/share/tulko" ] || fail "a personal install's run made a copy"
+# A reinstall removes tulko and writes it anew: a start in place meanwhile says that the
+# install is being updated and waits, and runs the program once it is whole.
+cp "$lib/tulko" "$work/t/tulko.whole"
+head -c 100000 "$work/t/tulko.whole" > "$lib/tulko"
+(for _ in $(seq 600); do grep -q 'is being updated' "$work/t/inplace.err" 2>/dev/null && break; sleep 0.05; done
+ cat "$work/t/tulko.whole" > "$lib/tulko") &
+run $owner "$home" tulko empty 2>"$work/t/inplace.err"
+wait
+grep -q 'is being updated' "$work/t/inplace.err" || fail "a start in place during a rewrite was not told"
 rm -f "$lib/AUXFILES/TULKO.INI" "$lib/AUXFILES/ACTIVITY.LOG" "$lib/AUXFILES/TULKO.LCK" "$lib/AUXFILES/"*.TMP
 
 # 2. A read-only install, run by its owner: the owner's own copy takes the writes.

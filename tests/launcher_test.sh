@@ -117,7 +117,7 @@ for u in 1 2; do
   case $code in
     3) cmp -s "$work/tulko.whole" "$first_own/tulko" || fail "user $u ran a copy that is not the whole program" ;;
     1) [ ! -e "$first_own/tulko" ] || fail "user $u's start gave up but left a copy of the cut program"
-       grep -q "no copy of it was made" "$work/first$u.err" || fail "user $u's start gave up unclearly: $(cat "$work/first$u.err")" ;;
+       grep -q "neither copied nor run" "$work/first$u.err" || fail "user $u's start gave up unclearly: $(cat "$work/first$u.err")" ;;
     *) fail "user $u's first start during the rewrite ended with $code: $(cat "$work/first$u.err")" ;;
   esac
 done

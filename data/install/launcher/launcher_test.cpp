@@ -55,7 +55,8 @@ TEST(ShippedRecord, RoundTripsOddPathsAndReadsEarlierRecords) {
 
 TEST(RunTimeFiles, AreKnownByName) {
   for (const char* name : {"ACTIVITY.LOG", "01-14-26.log", "TEXT1.TMP", "TULKO.INI", "tulko.lck",
-                           "FILESTUT.IND.x1Y2z3", "01-14-26.LOG.AbCdEf", ".shipped.sha256"}) {
+                           "FILESTUT.IND.x1Y2z3", "01-14-26.LOG.AbCdEf", ".shipped.sha256",
+                           ".installed.sha256", ".installed.sha256.new"}) {
     EXPECT_TRUE(is_run_time_file(name)) << name;
   }
   for (const char* name : {"FILESTUT.IND", "PAST01.TUT", "tulko", "SOUNDMAP.EXE", "A.PNG"}) {
@@ -183,7 +184,7 @@ TEST_F(ProgramCopy, AProgramThatDiffersFromTheInstallRecordIsNeverCopied) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("is being updated"), std::string::npos) << told[0];
   ASSERT_EQ(first.notes.size(), 1u);
-  EXPECT_NE(first.notes[0].find("no copy of it was made"), std::string::npos) << first.notes[0];
+  EXPECT_NE(first.notes[0].find("neither copied nor run"), std::string::npos) << first.notes[0];
   EXPECT_FALSE(fs::exists(own_ / "tulko"));
   EXPECT_FALSE(fs::exists(own_ / ".installed.sha256"));
   // The reinstall ends by writing its record: the next start copies the program.

@@ -432,18 +432,12 @@ void Refresh::copy_in(const std::string& relative, bool program, bool keep_own_m
     if (last_try) {
       // Only a program is refused at the end of the wait: the run cannot start without it.
       outcome_.ok = false;
-      outcome_.notes.push_back(from + " is not whole: the install is still being updated (or an "
-                               "install stopped half way); no copy of it was made. Start again "
-                               "when the install is done, or install again.");
+      outcome_.notes.push_back(not_whole_note(from));
       return;
     }
     if (!give_up_) {
       give_up_ = std::chrono::steady_clock::now() + wait_;
-      if (notice_) {
-        notice_("the install in " + installed_ + " is being updated; waiting up to " +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait_).count()) +
-                " s for it to finish");
-      }
+      if (notice_) notice_(waiting_note(installed_, wait_));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -485,13 +479,38 @@ bool make_folder_path(const std::string& path) {
 
 }  // namespace
 
+std::string waiting_note(const std::string& installed, std::chrono::milliseconds wait) {
+  return "the install in " + installed + " is being updated; waiting up to " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+         " s for it to finish";
+}
+
+std::string not_whole_note(const std::string& program) {
+  return program + " is not whole: the install is still being updated (or an install stopped "
+         "half way); it was neither copied nor run. Start again when the install is done, or "
+         "install again.";
+}
+
+bool wait_for_whole_program(const std::string& installed, const std::string& relative,
+                            const Notice& notice, std::chrono::milliseconds wait) {
+  const auto give_up = std::chrono::steady_clock::now() + wait;
+  for (bool told = false;; told = true) {
+    int64_t size = 0;
+    const std::string head = head_of(installed + "/" + relative, size);
+    if (program_whole(head, size)) return true;
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    if (!told && notice) notice(waiting_note(installed, wait));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 bool is_run_time_file(const std::string& name) {
   const std::string up = upper(name);
   if (ends_with(up, ".LOG") || ends_with(up, ".TMP") || up == "TULKO.INI" || up == "TULKO.LCK") {
     return true;
   }
   if (name.rfind(".shipped", 0) == 0 || name.rfind(kTemporary, 0) == 0) return true;
-  if (name == kInstallRecord) return true;  // the install's own, never shipped
+  if (name.rfind(kInstallRecord, 0) == 0) return true;  // the install's own record, never shipped
   // A replacement's temporary: NAME.EXT.XXXXXX.
   return name.size() >= 8 && name[name.size() - 7] == '.' && name.find('.') < name.size() - 7;
 }

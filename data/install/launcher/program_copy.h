@@ -42,6 +42,16 @@ CopyOutcome refresh_copy(const std::string& installed, const std::string& own,
                          const Notice& notice = {},
                          std::chrono::milliseconds wait = std::chrono::seconds(20));
 
+// Waits until the program `relative` of the install is there and not cut short (a reinstall
+// removes it and writes it anew), up to `wait`; tells the notice when it has to wait. Reads
+// only the program's first bytes: cheap enough for every start.
+bool wait_for_whole_program(const std::string& installed, const std::string& relative,
+                            const Notice& notice, std::chrono::milliseconds wait);
+
+// What the user is told while a start waits for an install, and when it gives up on a program.
+std::string waiting_note(const std::string& installed, std::chrono::milliseconds wait);
+std::string not_whole_note(const std::string& program);
+
 // Whether `name` (a file name without folder) is one that a run of tulko writes.
 bool is_run_time_file(const std::string& name);
 
