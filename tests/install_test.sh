@@ -3,7 +3,9 @@
 # entries and icons; the programs run through the launchers; an install for all users is never
 # written by a run (root's included) and each user's own program folder keeps that user's
 # records, stays writable whatever the install's modes, and keeps the files the user changed
-# when the install is brought up to date.
+# when the install is brought up to date. A staged install (DESTDIR) holds the project's files
+# and nothing else; the desktop entries start the programs through gio launch from a prefix that
+# is not on the PATH; a start in place waits for a program that a reinstall is rewriting.
 #   tests/install_test.sh BUILD_DIR
 # The checks between users need root (CI runs the tests as root): run as another user, the test
 # does the checks it can and then ends with exit code 77, which CTest shows as skipped.

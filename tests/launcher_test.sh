@@ -3,7 +3,9 @@
 # - started by a relative path that begins with "-", with an installed file whose name holds a
 #   backslash, and with a relative XDG_DATA_HOME (ignored, as the XDG rules say);
 # - started while the installed tulko is being rewritten slowly (a reinstall on a network disk):
-#   the user's copy never keeps a cut program, so every later start runs;
+#   the user's copy never keeps a cut program, so every later start runs; a first start (no
+#   copy yet) during a rewrite longer than the launcher waits is told, never runs or copies the
+#   cut program, and ends with a message;
 # - the install brings the prefix's MIME and desktop caches up to date, so a ".lvfl" file is a
 #   Tavrolin file list at once.
 #   tests/launcher_test.sh BUILD_DIR

@@ -7,18 +7,18 @@
 # reserved character ("\", "`", "$" and '"' escaped inside the quotes), "%" doubled, and then
 # the escapes of a string value ("\\", "\n", "\t", "\r").
 function(tulko_desktop_exec_argument text out)
-  set(reserved " " "\t" "\n" "\"" "'" "\\" ">" "<" "~" "|" "&" "$" "*" "?" "#" "(" ")" "`")
+  # Walked by index: a CMake list cannot hold ";" or a "\" before its separator.
+  set(reserved " \t\n\"'\\><~|&;$*?#()`")
+  string(LENGTH "${reserved}" count)
+  math(EXPR last "${count} - 1")
   set(quote FALSE)
-  foreach(c IN LISTS reserved)
+  foreach(i RANGE ${last})
+    string(SUBSTRING "${reserved}" ${i} 1 c)
     string(FIND "${text}" "${c}" at)
     if(NOT at EQUAL -1)
       set(quote TRUE)
     endif()
   endforeach()
-  string(FIND "${text}" ";" at)  # not in the list above: ";" separates CMake's list items
-  if(NOT at EQUAL -1)
-    set(quote TRUE)
-  endif()
   if(quote)
     string(REPLACE "\\" "\\\\" text "${text}")
     string(REPLACE "\"" "\\\"" text "${text}")
