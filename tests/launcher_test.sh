@@ -58,21 +58,28 @@ cmp -s "$lib/DATA06/back\\slash.TUT" "$own/DATA06/back\\slash.TUT" || fail "the 
 chmod u+w "$lib" "$lib/tulko"
 cp "$lib/tulko" "$work/tulko.whole"
 size=$(stat -c %s "$work/tulko.whole")
-python3 - "$work/tulko.whole" "$lib/tulko" "$work/rewriting" <<'PY' &
-import os, sys, time
+# rewrite_slowly DELAY: a helper process rewrites the installed tulko in place from
+# $work/tulko.whole, cut to nothing first, then in 200 pieces DELAY seconds apart; returns once
+# the rewrite has begun, with the helper's process in $writer.
+rewrite_slowly() {
+  rm -f "$work/rewriting"
+  python3 - "$work/tulko.whole" "$lib/tulko" "$work/rewriting" "$1" <<'PY' &
+import sys, time
 data = open(sys.argv[1], "rb").read()
 with open(sys.argv[2], "r+b") as out:
     out.truncate(0)
     open(sys.argv[3], "w").close()
-    piece = max(4096, len(data) // 200 // 4096 * 4096)
+    piece = -(-len(data) // 200)
     for at in range(0, len(data), piece):
         out.write(data[at:at + piece])
         out.flush()
-        time.sleep(0.005)
+        time.sleep(float(sys.argv[4]))
 PY
-writer=$!
-for _ in $(seq 600); do [ -e "$work/rewriting" ] && break; sleep 0.05; done
-[ -e "$work/rewriting" ] || fail "the rewrite did not start"
+  writer=$!
+  for _ in $(seq 600); do [ -e "$work/rewriting" ] && break; sleep 0.05; done
+  [ -e "$work/rewriting" ] || fail "the rewrite did not start"
+}
+rewrite_slowly 0.005
 cut_starts=0
 while kill -0 "$writer" 2>/dev/null; do
   [ "$(stat -c %s "$lib/tulko")" -lt "$size" ] && cut_starts=$((cut_starts + 1))
@@ -88,21 +95,7 @@ cmp -s "$lib/tulko" "$own/tulko" || fail "the user's copy of tulko is not the in
 # about 30 s, longer than the launcher waits: two users at once. The launcher says that the
 # install is being updated, never copies or runs the cut program, and ends with exit code 1 and
 # a clear message when the rewrite outlasts its wait; the next start copies the whole program.
-python3 - "$work/tulko.whole" "$lib/tulko" "$work/rewriting2" <<'PY' &
-import os, sys, time
-data = open(sys.argv[1], "rb").read()
-with open(sys.argv[2], "r+b") as out:
-    out.truncate(0)
-    open(sys.argv[3], "w").close()
-    piece = -(-len(data) // 200)
-    for at in range(0, len(data), piece):
-        out.write(data[at:at + piece])
-        out.flush()
-        time.sleep(0.15)
-PY
-writer=$!
-for _ in $(seq 600); do [ -e "$work/rewriting2" ] && break; sleep 0.05; done
-[ -e "$work/rewriting2" ] || fail "the second rewrite did not start"
+rewrite_slowly 0.15
 pids=()
 for u in 1 2; do
   mkdir -p "$work/first$u"
