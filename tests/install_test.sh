@@ -16,7 +16,8 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 prefix=$work/inst
 lib=$prefix/lib/tulko
-fail() { echo "FAIL: $*" >&2; exit 1; }
+exec 3>&2  # failures are told there even from a run whose standard error is kept
+fail() { echo "FAIL: $*" >&3; exit 1; }
 is_root=false
 if [ "$(id -u)" = 0 ]; then is_root=true; fi
 student=65534  # the user "nobody": a user who may not write what root installed
