@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# A classroom folder shared by a group, as README's "Installing" sets it up: a teacher's install
-# that two students of the group run in place, each as an own Unix user with Debian's default
-# umask 022. Every file a run creates there stays writable for the other student, so their
-# records meet in the one activity log and no run meets an error; a reinstall that takes the
-# group's write permission away sends each student to an own copy, and the launcher says so
-# once; setting the folder up again shares it again.
+# A classroom folder shared by a group, made and removed with README's own commands ("A
+# classroom folder", "Uninstalling"), each run as the user it names: root makes the group and
+# the folder, a teacher who is not root installs from root's build and sets the folder up, two
+# students of the group run it in place, each as an own Unix user with Debian's default umask
+# 022. Every file a run creates there stays writable for the other student, so their records
+# meet in the one activity log and no run meets an error; the teacher's set-up and reinstall run
+# again without an error; a change that takes the group's write permission away sends each
+# student to an own copy, and the launcher says so once; setting the folder up again shares it
+# again; the teacher's uninstall removes every installed file and generated cache and keeps the
+# runs' records.
 #   tests/classroom_test.sh BUILD_DIR
 # Needs root (to make the users; CI runs the tests as root): otherwise it ends with exit code 77,
 # which CTest shows as skipped. The users and the group it makes are removed however it ends.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+readme=$(cd "$(dirname "$0")/.." && pwd)/README.md
 if [ "$(id -u)" != 0 ]; then
   echo "classroom test: making Unix users needs root; not run"
   exit 77
@@ -32,20 +37,48 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP  # the clean-up runs when CTest ends the test too
 chmod 755 "$work"
-groupadd "$group"
 useradd --no-create-home --user-group "$teacher"
-for s in "${students[@]}"; do useradd --no-create-home --user-group --groups "$group" "$s"; done
+for s in "${students[@]}"; do useradd --no-create-home --user-group "$s"; done
+mkdir -p "$work/teacher" && chown "$teacher:" "$work/teacher"
 
 prefix=$work/inst
 lib=$prefix/lib/tulko
-cmake --install "$build" --prefix "$prefix" >/dev/null
-# README's set-up of a classroom folder.
-setup_classroom() {
-  chown -R "$teacher:$group" "$lib"
-  chmod -R g+w "$lib"
-  find "$lib" -type d -exec chmod g+s {} +
+# readme_block HEADING N: the Nth sh block of README's section HEADING, with the section's
+# names made the test's: /srv/tulko, the group class, the users teacher, student1 and student2,
+# the build folder build.
+readme_block() {
+  awk -v heading="### $1" -v want="$2" '
+    $0 == heading { inside = 1; next }
+    inside && /^#+ / { exit }
+    inside && /^```sh$/ { block++; if (block == want) { printing = 1; next } }
+    printing && /^```$/ { exit }
+    printing { print }' "$readme" |
+  sed -e "s|/srv/tulko|$prefix|g" -e "s/\bclass\b/$group/g" -e "s/\bteacher\b/$teacher/g" \
+      -e "s/\bstudent1\b/${students[0]}/g" -e "s/\bstudent2\b/${students[1]}/g" \
+      -e "s|\(install \)build |\1$build |"
 }
-setup_classroom
+# as_readme HEADING N: runs that block as the user its first line names ("# as root", "# as the
+# teacher"), from the clone's top folder, with umask 022; it must succeed and report no error.
+as_readme() {
+  local block runner=() code=0
+  block=$(readme_block "$1" "$2")
+  [ -n "$block" ] || fail "README has no block $2 under \"$1\""
+  case $(head -1 <<<"$block") in
+    *"# as root") ;;
+    *"# as the $teacher") runner=(setpriv --reuid="$teacher" --regid="$teacher" --init-groups) ;;
+    *) fail "README's block $2 under \"$1\" does not say who runs it" ;;
+  esac
+  (cd "$(dirname "$readme")" && "${runner[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work/teacher" \
+     sh -ec "umask 022
+$block") >"$work/readme.out" 2>"$work/readme.err" || code=$?
+  [ "$code" = 0 ] || fail "README's block $2 under \"$1\" ended with $code: $(cat "$work/readme.err")"
+  ! grep -Ei 'denied|not permitted|error' "$work/readme.err" ||
+    fail "README's block $2 under \"$1\" reported errors"
+}
+as_readme "A classroom folder" 1
+as_readme "A classroom folder" 2
+[ "$(stat -c %U:%G "$lib/tulko")" = "$teacher:$group" ] && [ -n "$(find "$lib/DATA06" -maxdepth 0 -perm -g+ws)" ] ||
+  fail "the set-up did not give the folder to the group: $(stat -c '%A %U:%G' "$lib/tulko" "$lib/DATA06")"
 
 mkdir -p "$work/t" && chmod 1777 "$work/t"
 printf 'Enter\nEnter\nEnter\n' > "$work/t/exercise.keys"  # title, first exercise, its preparation
@@ -90,6 +123,13 @@ done
 [ -z "$(find "$lib" -newer "$work/t/exercise.keys" ! -perm -g+w)" ] ||
   fail "a run left files the group may not write: $(find "$lib" -newer "$work/t/exercise.keys" ! -perm -g+w)"
 
+# The teacher installs and sets the folder up again, over the files the students' runs made.
+as_readme "A classroom folder" 2
+before=$(records "$lib/AUXFILES/ACTIVITY.LOG")
+run "${students[0]}"
+[ ! -s "$err" ] || fail "a run after the teacher's reinstall said something: $(cat "$err")"
+[ "$(records "$lib/AUXFILES/ACTIVITY.LOG")" = $((before + 1)) ] || fail "the folder is not shared after the teacher's reinstall"
+
 # A reinstall by root keeps the folder the group's: the students' runs still share its log.
 cmake --install "$build" --prefix "$prefix" >/dev/null
 before=$(records "$lib/AUXFILES/ACTIVITY.LOG")
@@ -100,9 +140,10 @@ run "${students[1]}"
 [ "$(stat -c %G "$lib/tulko")" = "$group" ] && [ -n "$(find "$lib/DATA06" -maxdepth 0 -perm -g+ws)" ] ||
   fail "the reinstall did not keep the classroom folder's group and modes"
 
-# When the group may no longer write the folder, each student's runs go to an own copy, and the
-# launcher says so at the first of them only.
-chmod -R g-w "$lib"
+# When the group may no longer write the folder (the teacher took the permission from the files
+# the teacher owns), each student's runs go to an own copy, and the launcher says so at the
+# first of them only.
+setpriv --reuid="$teacher" --regid="$teacher" --init-groups chmod -R g-w "$lib" 2>/dev/null || true
 log_before=$(cat "$lib/AUXFILES/ACTIVITY.LOG")
 run "${students[0]}"
 grep -q "you may no longer write $lib" "$err" || fail "the fallback to an own copy was not told: $(cat "$err")"
@@ -114,9 +155,24 @@ run "${students[0]}"
 [ "$log_before" = "$(cat "$lib/AUXFILES/ACTIVITY.LOG")" ] || fail "a student's copy run wrote the classroom log"
 
 # Set up again, the folder is shared again.
-setup_classroom
+as_readme "A classroom folder" 2
 before=$(records "$lib/AUXFILES/ACTIVITY.LOG")
 run "${students[1]}"
 [ ! -s "$err" ] || fail "a run in place said something: $(cat "$err")"
 [ "$(records "$lib/AUXFILES/ACTIVITY.LOG")" = $((before + 1)) ] || fail "the folder set up again is not shared"
+
+# The teacher's uninstall: every installed file and generated cache goes; the runs' records in
+# the program folder and the students' own copies stay, and the command says where.
+log=$(cat "$lib/AUXFILES/ACTIVITY.LOG")
+own_log=$(cat "${home[${students[0]}]}/.local/share/tulko/AUXFILES/ACTIVITY.LOG")
+as_readme "Uninstalling" 1
+left=$(cd "$prefix" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
+[ -z "$(grep -v '^lib/tulko/AUXFILES/' <<<"$left")" ] || fail "the uninstall left files: $(grep -v '^lib/tulko/AUXFILES/' <<<"$left")"
+[ -z "$(grep -Ev '\.(LOG|INI|LCK|TMP)$' <<<"$left")" ] || fail "the uninstall left installed files: $left"
+[ ! -e "$prefix/share" ] && [ ! -e "$prefix/bin" ] || fail "the uninstall left folders: $(cd "$prefix" && find . -type d)"
+[ "$(cat "$lib/AUXFILES/ACTIVITY.LOG")" = "$log" ] || fail "the uninstall changed the classroom's activity log"
+[ "$(cat "${home[${students[0]}]}/.local/share/tulko/AUXFILES/ACTIVITY.LOG")" = "$own_log" ] ||
+  fail "the uninstall changed a student's own copy"
+grep -q 'AUXFILES/ACTIVITY.LOG' "$work/readme.out" || fail "the uninstall did not say that the activity log stays: $(cat "$work/readme.out")"
+grep -q 'local/share/tulko' "$work/readme.out" || fail "the uninstall did not tell of the users' own copies"
 echo "classroom test passed"

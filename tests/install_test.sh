@@ -3,7 +3,9 @@
 # entries and icons; the programs run through the launchers; an install for all users is never
 # written by a run (root's included) and each user's own program folder keeps that user's
 # records, stays writable whatever the install's modes, and keeps the files the user changed
-# when the install is brought up to date.
+# when the install is brought up to date. A staged install (DESTDIR) holds the project's files
+# and nothing else; the desktop entries start the programs through gio launch from a prefix that
+# is not on the PATH; a start in place waits for a program that a reinstall is rewriting.
 #   tests/install_test.sh BUILD_DIR
 # The checks between users need root (CI runs the tests as root): run as another user, the test
 # does the checks it can and then ends with exit code 77, which CTest shows as skipped.
@@ -14,7 +16,8 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 prefix=$work/inst
 lib=$prefix/lib/tulko
-fail() { echo "FAIL: $*" >&2; exit 1; }
+exec 3>&2  # failures are told there even from a run whose standard error is kept
+fail() { echo "FAIL: $*" >&3; exit 1; }
 is_root=false
 if [ "$(id -u)" = 0 ]; then is_root=true; fi
 student=65534  # the user "nobody": a user who may not write what root installed
@@ -32,12 +35,62 @@ for f in share/applications/tulko.desktop share/applications/Tavrolin.desktop \
          share/mime/packages/tavrolin-file-list.xml; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
-grep -q '^Exec=tulko$' "$prefix/share/applications/tulko.desktop" || fail "tulko.desktop"
+grep -qxF "Exec=$prefix/bin/tulko" "$prefix/share/applications/tulko.desktop" ||
+  fail "tulko.desktop does not start $prefix/bin/tulko: $(grep ^Exec= "$prefix/share/applications/tulko.desktop")"
 grep -q '^MimeType=.*application/x-tavrolin-file-list;' "$prefix/share/applications/Tavrolin.desktop" ||
   fail "Tavrolin.desktop does not open file lists"
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/setup.sh installs it)"
 desktop-file-validate "$prefix/share/applications/tulko.desktop" "$prefix/share/applications/Tavrolin.desktop" ||
   fail "the desktop entries are not valid"
+
+# A staged install (DESTDIR, as a package is made) holds the project's files and nothing else,
+# file by file: no MIME or desktop cache of the stage, no uninstall list; its desktop entries
+# name the final prefix.
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+expected=$( (printf '%s\n' usr/bin/tulko usr/bin/tulkolog usr/bin/Tavrolin usr/lib/tulko/.installed.sha256 \
+               usr/share/applications/tulko.desktop usr/share/applications/Tavrolin.desktop \
+               usr/share/icons/hicolor/scalable/apps/tulko.svg usr/share/icons/hicolor/scalable/apps/tavrolin.svg \
+               usr/share/mime/packages/tavrolin-file-list.xml
+             cd "$build/suite" && find . -name .debug -prune -o ! -type d ! -name TULKO.INI ! -name TULKO.LCK \
+               ! -name '*.LOG' ! -name '*.TMP' -printf 'usr/lib/tulko/%P\n') | LC_ALL=C sort)
+staged=$(cd "$stage" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
+[ "$expected" = "$staged" ] ||
+  fail "the stage holds other files than the install's: $(diff <(echo "$expected") <(echo "$staged") | grep '^[<>]')"
+grep -qxF 'Exec=/usr/bin/Tavrolin %F' "$stage/usr/share/applications/Tavrolin.desktop" ||
+  fail "the staged Tavrolin.desktop does not start /usr/bin/Tavrolin"
+
+# Desktop entries started as a desktop starts them (gio launch), from a prefix that is not on
+# the PATH and whose name holds a space, a quote and a "$".
+odd=$work/"a school's \$tulko"
+cmake --install "$build" --prefix "$odd" >/dev/null
+desktop-file-validate "$odd/share/applications/tulko.desktop" "$odd/share/applications/Tavrolin.desktop" ||
+  fail "the desktop entries of $odd are not valid"
+mkdir -p "$work/gio"
+printf 'Enter\n' > "$work/gio/keys"
+env -i PATH=/usr/bin:/bin HOME="$work/gio" TEXTCON=headless TEXTCON_KEYS="$work/gio/keys" \
+  TEXTCON_TRACE="$work/gio/trace" gio launch "$odd/share/applications/tulko.desktop" 2>"$work/gio/err" ||
+  fail "gio launch tulko.desktop failed: $(cat "$work/gio/err")"
+for _ in $(seq 600); do grep -q '^screen' "$work/gio/trace" 2>/dev/null && break; sleep 0.05; done
+grep -q '^screen' "$work/gio/trace" 2>/dev/null || fail "tulko.desktop did not start tulko"
+cp "$odd/lib/tulko/AUXFILES/SOUNDMAP.PNG" "$work/gio/p1.png"
+env -i PATH=/usr/bin:/bin HOME="$work/gio" QT_QPA_PLATFORM=offscreen \
+  gio launch "$odd/share/applications/Tavrolin.desktop" "$work/gio/p1.png" 2>"$work/gio/err" ||
+  fail "gio launch Tavrolin.desktop p1.png failed: $(cat "$work/gio/err")"
+# Tavrolin, with the picture, runs until it is ended: found by its program file.
+viewer=
+for _ in $(seq 600); do
+  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+    if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$odd/lib/tulko/Tavrolin" ] &&
+       tr '\0' '\n' < "/proc/$pid/cmdline" 2>/dev/null | grep -qxF "$work/gio/p1.png"; then
+      viewer=$pid
+    fi
+  done
+  [ -z "$viewer" ] || break
+  sleep 0.05
+done
+[ -n "$viewer" ] || fail "Tavrolin.desktop did not start Tavrolin with the picture"
+kill "$viewer"
 
 # Everything the runs write goes under $work/t, which every user may write.
 mkdir -p "$work/t" && chmod 1777 "$work/t"
@@ -88,6 +141,15 @@ run $owner "$home" tulko exercise
 [ -f "$lib/AUXFILES/TULKO.INI" ] || fail "a personal install's run wrote no settings in its folder"
 [ "$(runs_logged "$lib/AUXFILES/ACTIVITY.LOG")" = 1 ] || fail "a personal install's run was not logged there"
 [ ! -e "$home/.local/share/tulko" ] || fail "a personal install's run made a copy"
+# A reinstall removes tulko and writes it anew: a start in place meanwhile says that the
+# install is being updated and waits, and runs the program once it is whole.
+cp "$lib/tulko" "$work/t/tulko.whole"
+head -c 100000 "$work/t/tulko.whole" > "$lib/tulko"
+(for _ in $(seq 600); do grep -q 'is being updated' "$work/t/inplace.err" 2>/dev/null && break; sleep 0.05; done
+ cat "$work/t/tulko.whole" > "$lib/tulko") &
+run $owner "$home" tulko empty 2>"$work/t/inplace.err"
+wait
+grep -q 'is being updated' "$work/t/inplace.err" || fail "a start in place during a rewrite was not told"
 rm -f "$lib/AUXFILES/TULKO.INI" "$lib/AUXFILES/ACTIVITY.LOG" "$lib/AUXFILES/TULKO.LCK" "$lib/AUXFILES/"*.TMP
 
 # 2. A read-only install, run by its owner: the owner's own copy takes the writes.

@@ -3,7 +3,9 @@
 # - started by a relative path that begins with "-", with an installed file whose name holds a
 #   backslash, and with a relative XDG_DATA_HOME (ignored, as the XDG rules say);
 # - started while the installed tulko is being rewritten slowly (a reinstall on a network disk):
-#   the user's copy never keeps a cut program, so every later start runs;
+#   the user's copy never keeps a cut program, so every later start runs; a first start (no
+#   copy yet) during a rewrite longer than the launcher waits is told, never runs or copies the
+#   cut program, and ends with a message;
 # - the install brings the prefix's MIME and desktop caches up to date, so a ".lvfl" file is a
 #   Tavrolin file list at once.
 #   tests/launcher_test.sh BUILD_DIR
@@ -56,21 +58,28 @@ cmp -s "$lib/DATA06/back\\slash.TUT" "$own/DATA06/back\\slash.TUT" || fail "the 
 chmod u+w "$lib" "$lib/tulko"
 cp "$lib/tulko" "$work/tulko.whole"
 size=$(stat -c %s "$work/tulko.whole")
-python3 - "$work/tulko.whole" "$lib/tulko" "$work/rewriting" <<'PY' &
-import os, sys, time
+# rewrite_slowly DELAY: a helper process rewrites the installed tulko in place from
+# $work/tulko.whole, cut to nothing first, then in 200 pieces DELAY seconds apart; returns once
+# the rewrite has begun, with the helper's process in $writer.
+rewrite_slowly() {
+  rm -f "$work/rewriting"
+  python3 - "$work/tulko.whole" "$lib/tulko" "$work/rewriting" "$1" <<'PY' &
+import sys, time
 data = open(sys.argv[1], "rb").read()
 with open(sys.argv[2], "r+b") as out:
     out.truncate(0)
     open(sys.argv[3], "w").close()
-    piece = max(4096, len(data) // 200 // 4096 * 4096)
+    piece = -(-len(data) // 200)
     for at in range(0, len(data), piece):
         out.write(data[at:at + piece])
         out.flush()
-        time.sleep(0.005)
+        time.sleep(float(sys.argv[4]))
 PY
-writer=$!
-for _ in $(seq 600); do [ -e "$work/rewriting" ] && break; sleep 0.05; done
-[ -e "$work/rewriting" ] || fail "the rewrite did not start"
+  writer=$!
+  for _ in $(seq 600); do [ -e "$work/rewriting" ] && break; sleep 0.05; done
+  [ -e "$work/rewriting" ] || fail "the rewrite did not start"
+}
+rewrite_slowly 0.005
 cut_starts=0
 while kill -0 "$writer" 2>/dev/null; do
   [ "$(stat -c %s "$lib/tulko")" -lt "$size" ] && cut_starts=$((cut_starts + 1))
@@ -81,6 +90,38 @@ writer=
 [ "$cut_starts" -gt 0 ] || echo "launcher test: no start fell inside the rewrite"
 for _ in 1 2; do run empty; done
 cmp -s "$lib/tulko" "$own/tulko" || fail "the user's copy of tulko is not the installed one after the rewrite"
+
+# A first start (no copy yet) while the installed tulko is rewritten in 200 pieces 150 ms apart,
+# about 30 s, longer than the launcher waits: two users at once. The launcher says that the
+# install is being updated, never copies or runs the cut program, and ends with exit code 1 and
+# a clear message when the rewrite outlasts its wait; the next start copies the whole program.
+rewrite_slowly 0.15
+pids=()
+for u in 1 2; do
+  mkdir -p "$work/first$u"
+  (cd "$work" && exec env -i -- PATH=/usr/bin:/bin HOME="$work/first$u" TEXTCON=headless \
+    TEXTCON_KEYS="$work/empty.keys" TEXTCON_TRACE="$work/first$u.trace" \
+    TEXTCON_CLOCK="01-15-2026 10:30:00" -dash/pfx/bin/tulko) 2>"$work/first$u.err" &
+  pids+=($!)
+done
+for u in 1 2; do
+  code=0
+  wait "${pids[$((u - 1))]}" || code=$?
+  first_own=$work/first$u/.local/share/tulko
+  grep -q "is being updated" "$work/first$u.err" || fail "user $u was not told of the update: $(cat "$work/first$u.err")"
+  case $code in
+    3) cmp -s "$work/tulko.whole" "$first_own/tulko" || fail "user $u ran a copy that is not the whole program" ;;
+    1) [ ! -e "$first_own/tulko" ] || fail "user $u's start gave up but left a copy of the cut program"
+       grep -q "neither copied nor run" "$work/first$u.err" || fail "user $u's start gave up unclearly: $(cat "$work/first$u.err")" ;;
+    *) fail "user $u's first start during the rewrite ended with $code: $(cat "$work/first$u.err")" ;;
+  esac
+done
+wait "$writer"
+writer=
+home=$work/first1
+run empty
+cmp -s "$lib/tulko" "$work/first1/.local/share/tulko/tulko" || fail "the start after the rewrite did not copy the whole program"
+home=$work/home
 
 # The MIME and desktop caches of the prefix know the file-list type.
 if command -v update-mime-database >/dev/null; then

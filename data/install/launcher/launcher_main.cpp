@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +132,21 @@ int main(int argc, char** argv) {
   }
   if (name == "Tavrolin") start(installed + "/Tavrolin", argc, argv);
   const std::string program = name == "tulkolog" ? "AUXFILES/tulkolog" : "tulko";
+  // A reinstall removes each program and writes it anew: a start that needs the installed one
+  // meanwhile waits (a bounded time, and says so once) and never runs or copies it cut short.
+  constexpr auto kInstallWait = std::chrono::seconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + kInstallWait;
+  bool told = false;
+  const launcher::Notice notice = [&name, &told](const std::string& text) {
+    if (!told) std::fprintf(stderr, "%s: %s\n", name.c_str(), text.c_str());
+    told = true;
+  };
+  const auto installed_program_whole = [&] {
+    if (launcher::wait_for_whole_program(installed, program, notice, kInstallWait)) return true;
+    std::fprintf(stderr, "%s: %s\n", name.c_str(),
+                 launcher::not_whole_note(installed + "/" + program).c_str());
+    return false;
+  };
 
   const std::string list = in_place_list();
   std::vector<std::string> in_place = list.empty() ? std::vector<std::string>{} : read_lines(list);
@@ -146,6 +163,7 @@ int main(int argc, char** argv) {
       in_place.push_back(installed);
       write_lines(list, in_place);
     }
+    if (!installed_program_whole()) return 1;
     start(installed + "/" + program, argc, argv);
   }
 
@@ -163,7 +181,13 @@ int main(int argc, char** argv) {
                  "you may write the folder again (README, \"Installing\").\n",
                  name.c_str(), installed.c_str(), own.c_str());
   }
-  const launcher::CopyOutcome outcome = launcher::refresh_copy(installed, own);
+  // A whole program in the copy serves while the install is being updated.
+  const bool own_whole = launcher::wait_for_whole_program(own, program, {}, {});
+  if (!own_whole && !installed_program_whole()) return 1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      give_up - std::chrono::steady_clock::now());
+  const launcher::CopyOutcome outcome =
+      launcher::refresh_copy(installed, own, notice, std::max(left, std::chrono::milliseconds(0)));
   for (const std::string& note : outcome.notes) std::fprintf(stderr, "%s: %s\n", name.c_str(), note.c_str());
   if (!outcome.ok) return 1;
   start(own + "/" + program, argc, argv);

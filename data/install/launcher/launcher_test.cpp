@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,7 +55,8 @@ TEST(ShippedRecord, RoundTripsOddPathsAndReadsEarlierRecords) {
 
 TEST(RunTimeFiles, AreKnownByName) {
   for (const char* name : {"ACTIVITY.LOG", "01-14-26.log", "TEXT1.TMP", "TULKO.INI", "tulko.lck",
-                           "FILESTUT.IND.x1Y2z3", "01-14-26.LOG.AbCdEf", ".shipped.sha256"}) {
+                           "FILESTUT.IND.x1Y2z3", "01-14-26.LOG.AbCdEf", ".shipped.sha256",
+                           ".installed.sha256", ".installed.sha256.new"}) {
     EXPECT_TRUE(is_run_time_file(name)) << name;
   }
   for (const char* name : {"FILESTUT.IND", "PAST01.TUT", "tulko", "SOUNDMAP.EXE", "A.PNG"}) {
@@ -163,6 +165,65 @@ TEST_F(ProgramCopy, AProgramBeingRewrittenInTheInstallNeverReplacesAWholeOne) {
   write(install_ / "tulko", next);            // the rewrite ends
   refresh();
   EXPECT_EQ(read(own_ / "tulko"), next);
+}
+
+TEST_F(ProgramCopy, AProgramThatDiffersFromTheInstallRecordIsNeverCopied) {
+  // A reinstall writing another build of tulko in place over the old one: the file has its full
+  // size and a whole ELF form, but the install's record (written after the files) names another.
+  write(install_ / ".installed.sha256", sha256_hex(program_) + "  tulko\n");
+  std::string next = program_;
+  next[next.size() / 2] ^= 1;
+  write(install_ / "tulko", next);
+  std::vector<std::string> told;
+  const auto started = std::chrono::steady_clock::now();
+  const CopyOutcome first = refresh_copy(install_.string(), own_.string(),
+                                         [&](const std::string& text) { told.push_back(text); },
+                                         std::chrono::milliseconds(300));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+  EXPECT_FALSE(first.ok);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("is being updated"), std::string::npos) << told[0];
+  ASSERT_EQ(first.notes.size(), 1u);
+  EXPECT_NE(first.notes[0].find("neither copied nor run"), std::string::npos) << first.notes[0];
+  EXPECT_FALSE(fs::exists(own_ / "tulko"));
+  EXPECT_FALSE(fs::exists(own_ / ".installed.sha256"));
+  // The reinstall ends by writing its record: the next start copies the program.
+  write(install_ / ".installed.sha256", sha256_hex(next) + "  tulko\n");
+  refresh();
+  EXPECT_EQ(read(own_ / "tulko"), next);
+  EXPECT_FALSE(fs::exists(own_ / ".installed.sha256"));
+}
+
+TEST_F(ProgramCopy, LinksAreFollowedAndOnesThatLeadNowhereAreToldOnce) {
+  write(root_ / "teacher/MINE.TUT", "the teacher's\r\n");
+  write(root_ / "teacher/unit 2/TWO.TUT", "two\r\n");
+  fs::create_symlink(root_ / "teacher/MINE.TUT", install_ / "DATA06/MINE.TUT");
+  fs::create_symlink("../../teacher/unit 2", install_ / "DATA06/UNIT2");
+  fs::create_symlink("GONE.TUT", install_ / "DATA06/LOST.TUT");
+  fs::create_symlink("..", install_ / "DATA06/UP");
+  for (int start = 1; start <= 2; ++start) {
+    const CopyOutcome outcome = refresh_copy(install_.string(), own_.string());
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(read(own_ / "DATA06/MINE.TUT"), "the teacher's\r\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(own_ / "DATA06/MINE.TUT")));
+    EXPECT_EQ(read(own_ / "DATA06/UNIT2/TWO.TUT"), "two\r\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(own_ / "DATA06/LOST.TUT")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(own_ / "DATA06/UP")));
+    std::string notes;
+    for (const std::string& note : outcome.notes) notes += note + "\n";
+    if (start == 1) {
+      EXPECT_EQ(outcome.notes.size(), 2u) << notes;
+      EXPECT_NE(notes.find("DATA06/LOST.TUT is left out of your copy: No such file"),
+                std::string::npos) << notes;
+      EXPECT_NE(notes.find("DATA06/UP is left out of your copy"), std::string::npos) << notes;
+    } else {
+      EXPECT_TRUE(outcome.notes.empty()) << notes;  // told once
+    }
+  }
+  // A file the teacher changes through the link follows into the copy.
+  write(root_ / "teacher/MINE.TUT", "changed\r\n");
+  refresh();
+  EXPECT_EQ(read(own_ / "DATA06/MINE.TUT"), "changed\r\n");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "data/install/launcher/sha256.h"
@@ -19,10 +21,8 @@ namespace {
 
 const char* const kRecord = ".shipped";
 const char* const kOldRecord = ".shipped.sha256";  // an earlier launcher's
+const char* const kInstallRecord = ".installed.sha256";  // the install's, in the install
 const std::string kTemporary = ".copying.";
-// How long a start that has no usable version of a file waits for an install that is being
-// rewritten to settle, before it takes the file as it reads it.
-constexpr auto kSettleLimit = std::chrono::seconds(20);
 constexpr size_t kHeadSize = 4096;
 
 struct InstalledFile {
@@ -147,6 +147,18 @@ bool program_whole(const std::string& head, int64_t size) {
   return size > 0 && (!is_elf(head) || elf_complete(head, size));
 }
 
+// What the install recorded of the program as it wrote it (its .installed.sha256, written after
+// every file): a program that differs is being rewritten, or was left cut by an install that
+// stopped. A program the record does not name is judged by its own form only.
+bool matches_install_record(const std::string& installed, const std::string& relative,
+                            const std::string& hash) {
+  std::string bytes;
+  if (!read_file(installed + "/" + kInstallRecord, bytes)) return true;
+  const ShippedRecord record = parse_sha256sum_record(bytes);
+  const auto found = record.find(relative);
+  return found == record.end() || found->second.shipped == hash;
+}
+
 // A file changed within the last seconds may change again without its times moving (their
 // granularity): its signature is not kept, so the next start reads it again.
 Signature lasting(const Signature& sig) {
@@ -205,12 +217,12 @@ struct CopyResult {
   std::string error;
 };
 
-// One copy of `from` to `to` through a temporary in the copy's top folder. Unless
-// `take_unsettled`, an installed file that changed while it was read (or a program cut short)
-// is not put in place.
-Copied copy_once(const std::string& own, const std::string& from, const std::string& to,
-                 const std::string& relative, bool program, bool take_unsettled,
-                 CopyResult& result) {
+// One copy of `from` (in the install `installed`) to `to` through a temporary in the copy's top
+// folder. An installed file that changed while it was read is put in place only when
+// `take_unsettled`; a program that is not whole or not what the install recorded, never.
+Copied copy_once(const std::string& installed, const std::string& own, const std::string& from,
+                 const std::string& to, const std::string& relative, bool program,
+                 bool take_unsettled, CopyResult& result) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     result.error = error_text(errno);
@@ -240,9 +252,11 @@ Copied copy_once(const std::string& own, const std::string& from, const std::str
   if (!copied) return fail(read_error);
   result.hash = read_hash.hex();
   result.install = signature_of(before);
-  result.install_settled = signature_of(before) == signature_of(after) &&
-                           total == before.st_size && (!program || program_whole(head, total));
-  if (!result.install_settled && !take_unsettled) {
+  const bool program_sound = !program || (program_whole(head, total) &&
+                                          matches_install_record(installed, relative, result.hash));
+  result.install_settled =
+      signature_of(before) == signature_of(after) && total == before.st_size && program_sound;
+  if (!result.install_settled && (!take_unsettled || !program_sound)) {
     ::close(out);
     ::unlink(scratch.c_str());
     return Copied::Unsettled;
@@ -274,12 +288,16 @@ Copied copy_once(const std::string& own, const std::string& from, const std::str
 
 class Refresh {
  public:
-  Refresh(const std::string& installed, const std::string& own, CopyOutcome& outcome)
-      : installed_(installed), own_(own), outcome_(outcome) {}
+  Refresh(const std::string& installed, const std::string& own, const Notice& notice,
+          std::chrono::milliseconds wait, CopyOutcome& outcome)
+      : installed_(installed), own_(own), notice_(notice), wait_(wait), outcome_(outcome) {}
 
   void file(const InstalledFile& file, ShippedEntry& entry);
+  // Links are followed: a linked file is copied as a file, a linked folder as a folder. A link
+  // that leads nowhere, or back into a folder already walked, goes to `unfollowed` with why.
   void walk(const std::string& relative, std::vector<InstalledFile>& files,
-            std::vector<std::string>& left_out);
+            std::vector<std::string>& left_out,
+            std::vector<std::pair<std::string, std::string>>& unfollowed);
 
  private:
   void copy_in(const std::string& relative, bool program, bool keep_own_meanwhile,
@@ -287,15 +305,26 @@ class Refresh {
 
   const std::string& installed_;
   const std::string& own_;
+  const Notice& notice_;
+  // How long a start that has no usable version of a file waits for an install that is being
+  // rewritten to settle. A program is then not taken (the start ends); any other file is taken
+  // as it reads, and the next start looks at it again.
+  const std::chrono::milliseconds wait_;
   CopyOutcome& outcome_;
+  // One wait for the whole start, however many files a reinstall is rewriting.
+  std::optional<std::chrono::steady_clock::time_point> give_up_;
+  std::set<std::pair<dev_t, ino_t>> walked_;
 };
 
 void Refresh::walk(const std::string& relative, std::vector<InstalledFile>& files,
-                   std::vector<std::string>& left_out) {
+                   std::vector<std::string>& left_out,
+                   std::vector<std::pair<std::string, std::string>>& unfollowed) {
   const std::string folder = relative.empty() ? installed_ : installed_ + "/" + relative;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   const int fd = ::dirfd(dir);
+  struct stat self {};
+  if (::fstat(fd, &self) == 0) walked_.insert({self.st_dev, self.st_ino});
   std::vector<std::string> folders;
   while (const dirent* item = ::readdir(dir)) {
     const std::string name = item->d_name;
@@ -303,6 +332,16 @@ void Refresh::walk(const std::string& relative, std::vector<InstalledFile>& file
     const std::string path = relative.empty() ? name : relative + "/" + name;
     struct stat st {};
     if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(st.st_mode) && !is_run_time_file(name)) {
+      if (::fstatat(fd, name.c_str(), &st, 0) != 0) {
+        unfollowed.push_back({path, error_text(errno)});
+        continue;
+      }
+      if (S_ISDIR(st.st_mode) && walked_.count({st.st_dev, st.st_ino})) {
+        unfollowed.push_back({path, "it leads back into a folder already copied"});
+        continue;
+      }
+    }
     if (S_ISDIR(st.st_mode)) {
       folders.push_back(path);
     } else if (S_ISREG(st.st_mode) && !is_run_time_file(name)) {
@@ -315,7 +354,7 @@ void Refresh::walk(const std::string& relative, std::vector<InstalledFile>& file
     }
   }
   ::closedir(dir);
-  for (const std::string& path : folders) walk(path, files, left_out);
+  for (const std::string& path : folders) walk(path, files, left_out, unfollowed);
 }
 
 void Refresh::file(const InstalledFile& file, ShippedEntry& entry) {
@@ -368,11 +407,11 @@ void Refresh::file(const InstalledFile& file, ShippedEntry& entry) {
 void Refresh::copy_in(const std::string& relative, bool program, bool keep_own_meanwhile,
                       ShippedEntry& entry) {
   const std::string from = installed_ + "/" + relative, to = own_ + "/" + relative;
-  const auto give_up = std::chrono::steady_clock::now() + kSettleLimit;
   for (;;) {
     CopyResult result;
-    const bool last_try = std::chrono::steady_clock::now() >= give_up;
-    const Copied copied = copy_once(own_, from, to, relative, program, last_try, result);
+    const bool last_try = give_up_ && std::chrono::steady_clock::now() >= *give_up_;
+    const Copied copied =
+        copy_once(installed_, own_, from, to, relative, program, last_try, result);
     if (copied == Copied::Failed) {
       outcome_.notes.push_back("cannot copy " + from + " to " + to + ": " + result.error);
       return;
@@ -390,6 +429,16 @@ void Refresh::copy_in(const std::string& relative, bool program, bool keep_own_m
     // The installed file is being rewritten. A usable version in the copy serves this run;
     // the next start takes the new one.
     if (keep_own_meanwhile) return;
+    if (last_try) {
+      // Only a program is refused at the end of the wait: the run cannot start without it.
+      outcome_.ok = false;
+      outcome_.notes.push_back(not_whole_note(from));
+      return;
+    }
+    if (!give_up_) {
+      give_up_ = std::chrono::steady_clock::now() + wait_;
+      if (notice_) notice_(waiting_note(installed_, wait_));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }
@@ -430,17 +479,44 @@ bool make_folder_path(const std::string& path) {
 
 }  // namespace
 
+std::string waiting_note(const std::string& installed, std::chrono::milliseconds wait) {
+  return "the install in " + installed + " is being updated; waiting up to " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
+         " s for it to finish";
+}
+
+std::string not_whole_note(const std::string& program) {
+  return program + " is not whole: the install is still being updated (or an install stopped "
+         "half way); it was neither copied nor run. Start again when the install is done, or "
+         "install again.";
+}
+
+bool wait_for_whole_program(const std::string& installed, const std::string& relative,
+                            const Notice& notice, std::chrono::milliseconds wait) {
+  const auto give_up = std::chrono::steady_clock::now() + wait;
+  for (bool told = false;; told = true) {
+    int64_t size = 0;
+    const std::string head = head_of(installed + "/" + relative, size);
+    if (program_whole(head, size)) return true;
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    if (!told && notice) notice(waiting_note(installed, wait));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 bool is_run_time_file(const std::string& name) {
   const std::string up = upper(name);
   if (ends_with(up, ".LOG") || ends_with(up, ".TMP") || up == "TULKO.INI" || up == "TULKO.LCK") {
     return true;
   }
   if (name.rfind(".shipped", 0) == 0 || name.rfind(kTemporary, 0) == 0) return true;
+  if (name.rfind(kInstallRecord, 0) == 0) return true;  // the install's own record, never shipped
   // A replacement's temporary: NAME.EXT.XXXXXX.
   return name.size() >= 8 && name[name.size() - 7] == '.' && name.find('.') < name.size() - 7;
 }
 
-CopyOutcome refresh_copy(const std::string& installed, const std::string& own) {
+CopyOutcome refresh_copy(const std::string& installed, const std::string& own,
+                         const Notice& notice, std::chrono::milliseconds wait) {
   CopyOutcome outcome;
   if (!make_folder_path(own)) {
     outcome.ok = false;
@@ -464,11 +540,21 @@ CopyOutcome refresh_copy(const std::string& installed, const std::string& own) {
     migrating = true;
   }
 
-  Refresh refresh(installed, own, outcome);
+  Refresh refresh(installed, own, notice, wait, outcome);
   std::vector<InstalledFile> files;
   std::vector<std::string> left_out;
-  refresh.walk("", files, left_out);
+  std::vector<std::pair<std::string, std::string>> unfollowed;
+  refresh.walk("", files, left_out, unfollowed);
   ShippedRecord now;
+  // A link that cannot be followed is told once: the record keeps its name (with nothing
+  // shipped) while the link stays so.
+  for (const auto& [path, why] : unfollowed) {
+    if (!record.count(path)) {
+      outcome.notes.push_back("the link " + installed + "/" + path + " is left out of your copy: " +
+                              why);
+    }
+    now[path] = ShippedEntry{};
+  }
   for (const InstalledFile& file : files) {
     auto found = record.find(file.path);
     ShippedEntry entry = found == record.end() ? ShippedEntry{} : found->second;
