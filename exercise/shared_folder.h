@@ -36,15 +36,24 @@ void ForEachInterruptedRecord(const std::function<void(const std::string&)>& ado
 // answers, the text and the comments.
 std::vector<std::string> LeftoverWorkFiles();
 
-// Holds the activity log's turn from construction to destruction; waits while another process
-// holds it.
+// Holds the activity log's turn from construction to destruction. Another process may hold it
+// for long (a run stopped or stalled on a slow disk in the middle of its hand-over), so the wait
+// is bounded: after `patience` the turn is not taken, and the caller leaves the log alone.
 class ActivityLogTurn {
  public:
-  ActivityLogTurn();
+  // How long a hand-over waits before it tells the student that the log is busy.
+  static constexpr int kPatienceMilliseconds = 3000;
+
+  explicit ActivityLogTurn(int patience_milliseconds = kPatienceMilliseconds);
   ~ActivityLogTurn();
   ActivityLogTurn(const ActivityLogTurn&) = delete;
   ActivityLogTurn& operator=(const ActivityLogTurn&) = delete;
 
+  // Whether the log may be written: the turn is held, or the folder has no lock file (a
+  // read-only folder, where runs write without taking turns).
+  bool ours() const { return held_ || !lockable_; }
+
  private:
   bool held_ = false;
+  bool lockable_ = false;
 };

@@ -80,6 +80,34 @@ int Occurrences(const std::string& text, const std::string& part) {
   return found;
 }
 
+// The records of a log, each from its opening frame to the line of "#" that ends it (a record
+// without its end runs to the end of the log).
+Lines Records(const std::string& log) {
+  Lines records;
+  const std::string end = std::string(75, '#') + "\r\n";
+  std::size_t start = 0;
+  while (start < log.size()) {
+    const std::size_t at = log.find(end, start);
+    const std::size_t stop = at == std::string::npos ? log.size() : at + end.size();
+    records.push_back(log.substr(start, stop - start));
+    start = stop;
+  }
+  return records;
+}
+
+// Every record of the log once: each from its opening frame to its closing frame, with one
+// opening frame, one column header and one closing frame.
+void ExpectWholeRecords(const std::string& log, std::size_t count) {
+  const Lines records = Records(log);
+  ASSERT_EQ(records.size(), count) << log;
+  for (const std::string& record : records) {
+    EXPECT_EQ(record.substr(0, 2), " _") << record;
+    EXPECT_EQ(Occurrences(record, " Data file:"), 1) << record;
+    EXPECT_EQ(Occurrences(record, "QUESTION / SCORE / TIME"), 1) << record;
+    EXPECT_EQ(Occurrences(record, "Finishing time: "), 1) << record;
+  }
+}
+
 // An exercise whose question stands on the first page, with an anticipated wrong answer.
 Lines Exercise(const std::string& name) {
   Lines lines = {"Exercise " + name, "@Right " + name + ".", "*Wrong " + name + ".",
@@ -214,6 +242,10 @@ TEST_F(TulkoFiles, FolderInPlaceOfTheSettingsFileStaysAndTheRunUsesTheDefaults) 
 
 // ---- the activity log's rotation onto an existing dated log ----
 
+// One exercise run with the anticipated wrong answer, out through the exit question.
+const Lines kOneRun = {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter", "Esc", "Esc", "Y"};
+
+
 class TulkoLogRotation : public TulkoFiles {
  protected:
   void SetUp() override {
@@ -231,7 +263,8 @@ class TulkoLogRotation : public TulkoFiles {
       EXPECT_EQ(Occurrences(dated, "Dated record " + std::to_string(i) + "\r\n"), 1) << i;
     }
     EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG").find("Earlier record"), std::string::npos);
-    EXPECT_FALSE(folder.exists(std::string("AUXFILES/") + kDated));
+    for (const std::string& name : folder.list("AUXFILES"))
+      EXPECT_EQ(name.find("01-15-26"), std::string::npos) << name;
   }
 
   // The opening frame takes the log past 1000 lines, so every record asks for the rotation.
@@ -243,51 +276,59 @@ class TulkoLogRotation : public TulkoFiles {
   static constexpr uint64_t kLimit = 32000;
 };
 
+// The record of a run would take the log past 1000 lines, so the log is moved onto the dated log
+// first; the disk cannot take both.
 TEST_F(TulkoLogRotation, FullDiskLeavesBothLogsAndLaterRotationAddsNoLineTwice) {
   const Lines before = folder.list("");
-  const auto r = RunTulko(folder, ToChooser({"Enter", "Enter"}),
-                          {.limit = Limit::FullDisk, .bytes = kLimit});
+  const auto r = RunTulko(folder, kOneRun, {.limit = Limit::FullDisk, .bytes = kLimit});
   EXPECT_EQ(folder.read_file(kDated), dated_log);
   const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
-  // The records of the run are in the log, after every earlier line.
+  // The record of the run is in the log, whole, after every earlier line.
   ASSERT_EQ(log.substr(0, earlier_log.size()), earlier_log);
-  EXPECT_NE(log.find(" Data file:        DATA\\EX01.TUT"), std::string::npos);
-  EXPECT_NE(log.find("QUESTION / SCORE / TIME"), std::string::npos);
+  ExpectWholeRecords(log.substr(earlier_log.size()), 1);
   EXPECT_FALSE(r.events_of("error").empty());
   for (const std::string& error : r.events_of("error")) EXPECT_EQ(error, "61 Disk full");
   EXPECT_EQ(NewNames("", before), Lines{});
+  for (const std::string& name : folder.list("AUXFILES")) {
+    EXPECT_EQ(name.find("01-15-26"), std::string::npos) << name;
+    EXPECT_EQ(name.find("RECORD"), std::string::npos) << name;
+  }
 
   // With room again, the next record moves the whole log onto the dated log, once.
-  RunTulko(folder, ToChooser({"Enter", "Enter"}));
-  const std::string dated = folder.read_file(kDated);
-  EXPECT_EQ(dated.substr(0, dated_log.size() + log.size()), dated_log + log);
+  RunTulko(folder, kOneRun);
+  EXPECT_TRUE(folder.read_file(kDated) == dated_log + log);
+  ExpectWholeRecords(folder.read_file("AUXFILES/ACTIVITY.LOG"), 1);
   ExpectEveryEarlierLineOnce();
 }
 
+// Killed in the middle of the append onto the dated log (at its write past a size limit): the
+// next start appends the rest of the log, and the record that waited, once.
 TEST_F(TulkoLogRotation, KillWhileJoiningLeavesBothLogsAndLaterRotationAddsNoLineTwice) {
-  const auto killed = RunTulko(folder, ToChooser({"Enter", "Enter"}),
+  const auto killed = RunTulko(folder, kOneRun,
                                {.limit = Limit::KillAtWrite, .bytes = kLimit, .trace = false});
   EXPECT_EQ(killed.exit_code, kKilledAtLimit);
-  EXPECT_EQ(folder.read_file(kDated), dated_log);
-  // The log was set aside (under the dated name, in AUXFILES) before the join began.
+  const std::string cut = folder.read_file(kDated);
+  EXPECT_EQ(cut.size(), kLimit);
+  EXPECT_EQ(cut.substr(0, dated_log.size()), dated_log);
+  // The log was set aside (under the dated log's length, in AUXFILES) before the append began.
   EXPECT_FALSE(folder.exists("AUXFILES/ACTIVITY.LOG"));
-  const std::string log = folder.read_file(std::string("AUXFILES/") + kDated);
-  ASSERT_EQ(log.substr(0, earlier_log.size()), earlier_log);
+  const std::string aside = "AUXFILES/01-15-26@" + std::to_string(dated_log.size()) + ".LOG";
+  ASSERT_TRUE(folder.read_file(aside) == earlier_log);
 
-  RunTulko(folder, ToChooser({"Enter", "Enter"}));
-  const std::string dated = folder.read_file(kDated);
-  EXPECT_EQ(dated.substr(0, dated_log.size() + log.size()), dated_log + log);
+  RunTulko(folder, kOneRun);
+  EXPECT_TRUE(folder.read_file(kDated) == dated_log + earlier_log);
+  ExpectWholeRecords(folder.read_file("AUXFILES/ACTIVITY.LOG"), 2);
   ExpectEveryEarlierLineOnce();
 }
 
 TEST_F(TulkoLogRotation, FolderInPlaceOfTheDatedLogKeepsTheLog) {
   folder.remove(kDated);
   folder.make_folder(kDated);
-  const auto r = RunTulko(folder, ToChooser({"Enter", "Enter"}));
+  const auto r = RunTulko(folder, kOneRun);
   EXPECT_TRUE(fs::is_directory(folder.path(kDated)));
   const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
   EXPECT_EQ(log.substr(0, earlier_log.size()), earlier_log);
-  EXPECT_NE(log.find("QUESTION / SCORE / TIME"), std::string::npos);
+  ExpectWholeRecords(log.substr(earlier_log.size()), 1);
   EXPECT_FALSE(r.events_of("error").empty());
 }
 
@@ -315,9 +356,6 @@ TEST_F(TulkoLogRotation, AMoveThatStoppedBetweenItsStepsIsFinishedOnceAtTheNextS
 }
 
 // ---- a record is whole or absent ----
-
-// One exercise run with the anticipated wrong answer, out through the exit question.
-const Lines kOneRun = {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter", "Esc", "Esc", "Y"};
 
 TEST_F(TulkoFiles, ALogRecordThatCannotBeWrittenLeavesTheLogByteForByte) {
   UseExercises({"EX01"});
@@ -499,21 +537,6 @@ class PacedRun {
   bool ended_ = false;
 };
 
-// The records of a log, each from its opening frame to the line of "#" that ends it (a record
-// without its end runs to the end of the log).
-Lines Records(const std::string& log) {
-  Lines records;
-  const std::string end = std::string(75, '#') + "\r\n";
-  std::size_t start = 0;
-  while (start < log.size()) {
-    const std::size_t at = log.find(end, start);
-    const std::size_t stop = at == std::string::npos ? log.size() : at + end.size();
-    records.push_back(log.substr(start, stop - start));
-    start = stop;
-  }
-  return records;
-}
-
 // Keys for one student: the index's entry `entry` (from 0), the answers `name` 1 and `name` 2
 // with the comment box after each, and out through the exit question. Each step ends in two
 // snapshots, where the test holds the run.
@@ -663,19 +686,6 @@ Lines NewFilesOf(const headless::ProgramFolder& folder, const std::string& relat
     if (name.size() == target.size() + 7 && name.compare(0, target.size() + 1, target + ".") == 0)
       found.push_back(name);
   return found;
-}
-
-// Every record of the log once: each from its opening frame to its closing frame, with one
-// opening frame, one column header and one closing frame.
-void ExpectWholeRecords(const std::string& log, std::size_t count) {
-  const Lines records = Records(log);
-  ASSERT_EQ(records.size(), count) << log;
-  for (const std::string& record : records) {
-    EXPECT_EQ(record.substr(0, 2), " _") << record;
-    EXPECT_EQ(Occurrences(record, " Data file:"), 1) << record;
-    EXPECT_EQ(Occurrences(record, "QUESTION / SCORE / TIME"), 1) << record;
-    EXPECT_EQ(Occurrences(record, "Finishing time: "), 1) << record;
-  }
 }
 
 // Keys that run EX01 once more from the chooser, with a wrong answer.
@@ -830,59 +840,43 @@ Lines Answering(const std::string& name) {
   return {"Enter", "Enter", "Enter", "text:" + name, "Enter", "Esc", "Esc", "Y"};
 }
 
-// A run stands still while it waits for the log's turn; meanwhile another student's run moves
-// the log aside, and a third one logs a whole record while the first is still in its exercise.
-// The first run's record, whose opening lines came before the move was seen, still reaches the
-// new log in one piece.
+// A run is in its exercise, its opening lines written, when another student's run moves the log
+// aside and a third one logs a whole record. Every record stays whole, in one file: the one that
+// would take the log past 1000 lines starts the new log, and the first run's record follows.
 TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenAnotherRunMovesTheLogAside) {
   UseExercises({"EX01"});
-  // The opening frame and column header of any run take this log past 1000 lines.
-  folder.write_file("AUXFILES/ACTIVITY.LOG", NumberedLines("Earlier record", 990));
-  // The test holds the log's turn, so the first run stops where it first needs it.
-  const int turn = HoldLockByte(folder, 0);
-  ASSERT_GE(turn, 0);
+  // The record of any run takes this log past 1000 lines.
+  const std::string earlier = NumberedLines("Earlier record", 990);
+  folder.write_file("AUXFILES/ACTIVITY.LOG", earlier);
 
   // Alpha opens the exercise and stands still (a full trace pipe) after its column header.
   Lines alpha = {"Enter", "Enter", "Enter", "snap", "snap", "text:Alpha", "Enter",
                  "Esc",   "Esc",   "Y",     "snap", "snap"};
   PacedRun first(folder, "alpha", alpha);
-  ASSERT_TRUE(WaitFor([&] { return WaitsForALock(first.pid()); }));
-  // Stopped, it no longer waits: the turn goes to the next run.
-  kill(first.pid(), SIGSTOP);
-  ASSERT_TRUE(WaitFor([&] { return ProcessState(first.pid()) == 'T'; }));
-  close(turn);
+  first.ReadSnapshots(1);
 
-  // Xray's record takes the log past 1000 lines: its opening lines stay in the dated log and
-  // the rest starts a new log.
+  // Xray's record would take the log past 1000 lines: the log goes first.
   const auto x = RunTulko(folder, Answering("Xray"));
   EXPECT_TRUE(x.events_of("error").empty());
   ASSERT_TRUE(folder.exists("01-15-26.LOG"));
-  kill(first.pid(), SIGCONT);
-  first.ReadSnapshots(1);
   // Beta's whole record while Alpha is in its exercise.
   const auto b = RunTulko(folder, Answering("Beta"));
   EXPECT_TRUE(b.events_of("error").empty());
   const headless::Result a = first.Finish();
   EXPECT_TRUE(a.events_of("error").empty());
 
-  const std::string dated = folder.read_file("01-15-26.LOG");
+  EXPECT_TRUE(folder.read_file("01-15-26.LOG") == earlier);
   const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
-  for (const char* name : {"Xray", "Alpha", "Beta"})
-    EXPECT_EQ(Occurrences(dated + log, std::string("   *   ") + name + "\r\n"), 1) << name;
-  // The new log: the rest of Xray's record, then two whole records, each of one student.
-  const Lines records = Records(log);
-  ASSERT_EQ(records.size(), 3u) << log;
-  EXPECT_EQ(records[0].find(" Data file:"), std::string::npos);
-  EXPECT_NE(records[0].find("   *   Xray\r\n"), std::string::npos) << records[0];
-  ExpectWholeRecords(records[1] + records[2], 2);
-  for (const std::string& record : {records[1], records[2]}) {
+  ExpectWholeRecords(log, 3);
+  for (const std::string& record : Records(log)) {
     const int students = (record.find("Alpha") != std::string::npos) +
-                         (record.find("Beta") != std::string::npos);
+                         (record.find("Beta") != std::string::npos) +
+                         (record.find("Xray") != std::string::npos);
     EXPECT_EQ(students, 1) << record;
   }
 }
 
-// A run killed in the middle of replacing the dated log, the settings file or the index leaves
+// A run killed in the middle of replacing the settings file or the index leaves
 // the new file beside it; the next start removes it, but not one that a running replacement is
 // still writing.
 TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
@@ -894,13 +888,6 @@ TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
     std::function<void()> arrange;
     std::string folder, target;
   } cases[] = {
-      {"dated log",
-       [&] {
-         // The run's opening lines take the log past 1000 lines onto the dated log of the day.
-         folder.write_file("AUXFILES/ACTIVITY.LOG", NumberedLines("Earlier record", 995));
-         folder.write_file("01-15-26.LOG", NumberedLines("Dated record", 1000));
-       },
-       "", "01-15-26.LOG"},
       {"settings", [&] { folder.remove("AUXFILES/TULKO.INI"); }, "AUXFILES", "TULKO.INI"},
       {"index",
        [&] { folder.write_file("DATA/FILESTUT.IND", index + "   \r\n"); },  // a blank line too many
@@ -917,7 +904,6 @@ TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
     ASSERT_EQ(NewFilesOf(folder, c.folder, c.target).size(), 1u);
     RunTulko(folder, ToChooser({"snap"}));
     EXPECT_EQ(NewFilesOf(folder, c.folder, c.target), Lines{});
-    folder.remove("01-15-26.LOG");
   }
 
   // A run that stands still in the middle of writing the settings file keeps its new file
