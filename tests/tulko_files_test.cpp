@@ -972,4 +972,231 @@ TEST_F(TulkoFiles, AStudentAloneUsesThePlainWorkFileNames) {
   EXPECT_EQ(folder.read_file("AUXFILES/TEMPINI.TMP"), "Trampas = On\r\n");
 }
 
+// ---- a slow or stalled hand-over of another run ----
+
+// Removes the log, the work files and whatever runs left in AUXFILES, keeping the settings.
+void ClearRunFiles(headless::ProgramFolder& folder) {
+  for (const std::string& name : folder.list("AUXFILES"))
+    if (name != "TULKO.INI") folder.remove("AUXFILES/" + name);
+}
+
+bool AnyNameHolds(const headless::ProgramFolder& folder, const std::string& part) {
+  for (const std::string& name : folder.list("AUXFILES"))
+    if (name.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// Ends a run under strace (the traced program first, which strace may hold in a delayed call)
+// and waits for it, whatever the checks find.
+class TracedRunEnd {
+ public:
+  TracedRunEnd(headless::ProgramFolder& folder, const headless::Running& run)
+      : folder_(folder), run_(run) {}
+  ~TracedRunEnd() { End(); }
+  void End() {
+    if (ended_) return;
+    const int child = TracedChild(run_.pid);
+    if (child > 0) kill(child, SIGKILL);
+    kill(run_.pid, SIGKILL);
+    Finish();
+  }
+  // Waits for the run's own end.
+  headless::Result Finish() {
+    ended_ = true;
+    return folder_.finish(run_);
+  }
+
+ private:
+  headless::ProgramFolder& folder_;
+  headless::Running run_;
+  bool ended_ = false;
+};
+
+// A run's hand-over is slow (a rename that takes 2 s, as on a network disk) while its record
+// takes the log past 1000 lines, and another student starts and does a whole exercise meanwhile.
+// The log is moved aside before the slow record, and each record is whole in the new log.
+TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenItsHandOverIsSlow) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the delay is injected with it";
+  UseExercises({"EX01"});
+  const std::string earlier = NumberedLines("Earlier record", 990);
+  folder.write_file("AUXFILES/ACTIVITY.LOG", earlier);
+  const headless::Running charlie =
+      folder.start("tulko", Answering("Charlie"), Injected("renameat2:delay_exit=2s:when=2"));
+  TracedRunEnd charlie_end(folder, charlie);
+  // Alpha starts while Charlie's record is on its way to the log.
+  ASSERT_TRUE(WaitFor([&] { return AnyNameHolds(folder, "RECORD@"); }));
+  const auto a = RunTulko(folder, Answering("Alpha"));
+  EXPECT_TRUE(a.events_of("error").empty());
+  const headless::Result c = charlie_end.Finish();
+  EXPECT_EQ(c.exit_code, 3);
+  EXPECT_TRUE(c.events_of("error").empty());
+
+  EXPECT_TRUE(folder.read_file("01-15-26.LOG") == earlier);
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  ExpectWholeRecords(log, 2);
+  const Lines records = Records(log);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_NE(records[0].find("   *   Charlie\r\n"), std::string::npos) << records[0];
+  EXPECT_NE(records[1].find("   *   Alpha\r\n"), std::string::npos) << records[1];
+}
+
+// A run stalls in the middle of its hand-over (a rename that does not return) and keeps the log's
+// turn. Another student's run waits a few seconds at each of its hand-overs (at the start, at the
+// end of the exercise, at the end of the program), says that the log is busy and goes on; its
+// record waits whole in its work file. Once the stalled run is gone, the next start logs both
+// records, each once and whole.
+TEST_F(TulkoFiles, ALogHeldByAStalledRunIsReportedAndTheRecordsWaitWhole) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the stall is injected with it";
+  UseExercises({"EX01"});
+  const headless::Running stalled =
+      folder.start("tulko", Answering("Stalled"), Injected("renameat2:delay_exit=600s:when=1"));
+  TracedRunEnd stalled_end(folder, stalled);
+  ASSERT_TRUE(WaitFor([&] { return folder.exists("AUXFILES/RECORD@0.TMP"); }));
+
+  const Lines keys = {"snap", "Enter",  // the notice at the start
+                      "Enter", "Enter", "Enter", "text:Beta", "Enter", "Esc", "Esc", "Y",
+                      "snap", "Enter",  // the notice at the end of the exercise
+                      "Esc", "Y",
+                      "snap", "Enter",  // the notice at the end of the program
+                      "x", "x"};
+  headless::RunOptions options;
+  options.time_limit_seconds = 40;
+  const auto b = folder.run("tulko", keys, options);
+  ASSERT_FALSE(b.timed_out) << "a start waited for the log without a bound";
+  EXPECT_EQ(b.exit_code, 0);
+  EXPECT_TRUE(b.events_of("error").empty());
+  ASSERT_GE(b.snapshots.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(b.snapshots[i].contains("The activity log is busy with another TULKO."))
+        << b.snapshots[i].text();
+    EXPECT_TRUE(b.snapshots[i].contains("Your work is kept and will be logged later."));
+    EXPECT_TRUE(b.snapshots[i].contains("Press any key to continue"));
+  }
+  EXPECT_FALSE(folder.exists("AUXFILES/ACTIVITY.LOG"));
+  ExpectWholeRecords(folder.read_file("AUXFILES/RECORD1.TMP"), 1);
+
+  stalled_end.End();
+  const auto next = RunTulko(folder, ToChooser({"snap"}));
+  EXPECT_TRUE(next.events_of("error").empty());
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  ExpectWholeRecords(log, 2);
+  EXPECT_EQ(Occurrences(log, "   *   Stalled\r\n"), 1);
+  EXPECT_EQ(Occurrences(log, "   *   Beta\r\n"), 1);
+  EXPECT_FALSE(AnyNameHolds(folder, "RECORD"));
+}
+
+// ---- a record left by a killed run ----
+
+// The write system calls of a run in order, as strace shows them with their files (-y): the
+// number (from 1, counted in the thread that makes it) of the first one to `file` whose bytes
+// hold `text`; 0 when none does.
+int WriteNumber(const std::string& strace_output, const std::string& file, const std::string& text) {
+  std::istringstream lines(strace_output);
+  std::string line;
+  std::map<std::string, int> writes;  // per thread
+  while (std::getline(lines, line)) {
+    const std::size_t call = line.find(" write(");
+    if (call == std::string::npos) continue;
+    const int number = ++writes[line.substr(0, call)];
+    if (line.find(file + ">") != std::string::npos && line.find(text) != std::string::npos)
+      return number;
+  }
+  return 0;
+}
+
+// Killed at the write that ends the run summary's first line (its score, then the maximum): the
+// record left in the work file, and adopted by the next start, ends at a line end.
+TEST_F(TulkoFiles, ARecordLeftByAKilledRunEndsAtALineEnd) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the kill is injected with it";
+  UseExercises({"EX01"});
+  const std::string calls = folder.root().string() + "-writes.txt";
+  headless::RunOptions counted;
+  counted.write_trace = false;
+  counted.wrapper = {"strace", "-f", "-qq", "-y", "-s", "300", "-o", calls, "-e", "trace=write"};
+  folder.run("tulko", kOneRun, counted);
+  std::ifstream in(calls);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(calls.c_str());
+  const int at = WriteNumber(output, "RECORD.TMP", "Max score");
+  ASSERT_GT(at, 0) << output;
+
+  ClearRunFiles(folder);
+  headless::RunOptions options = Injected("write:signal=SIGKILL:when=" + std::to_string(at));
+  options.write_trace = false;
+  const headless::Result killed = folder.run("tulko", kOneRun, options);
+  EXPECT_EQ(killed.exit_code, kKilled);
+  const std::string left = folder.read_file("AUXFILES/RECORD.TMP");
+  ASSERT_GE(left.size(), 2u);
+  EXPECT_EQ(left.substr(left.size() - 2), "\r\n") << left;
+  EXPECT_EQ(left.find("Score ="), std::string::npos) << left;
+
+  RunTulko(folder, ToChooser({"snap"}));
+  EXPECT_TRUE(folder.read_file("AUXFILES/ACTIVITY.LOG") == left);
+}
+
+// ---- the move onto the dated log: kills at each step, and its memory ----
+
+// Killed at each system call of the move of the long log onto the dated log of the day (the log
+// set aside, the append flushed, the aside removed) and of the hand-over after it: the next start
+// finishes the move and logs the record that waited, every line once.
+TEST_F(TulkoLogRotation, AKillAtAnyStepOfTheMoveLosesNoLineAndRepeatsNone) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the kills are injected with it";
+  const char* faults[] = {
+      "renameat2:signal=SIGKILL:when=1",  // the log about to be set aside
+      "fsync:signal=SIGKILL:when=1",      // appended, not yet flushed
+      "unlink:signal=SIGKILL:when=1",     // appended, the aside about to go
+      "renameat2:signal=SIGKILL:when=2",  // the record about to go to the new log
+      "unlink:signal=SIGKILL:when=2",     // the record in the new log, its work file not gone
+  };
+  for (const char* fault : faults) {
+    SCOPED_TRACE(fault);
+    ClearRunFiles(folder);
+    folder.write_file("AUXFILES/ACTIVITY.LOG", earlier_log);
+    folder.write_file(kDated, dated_log);
+    const headless::Result killed = folder.run("tulko", kOneRun, Injected(fault));
+    EXPECT_EQ(killed.exit_code, kKilled);
+    const auto next = RunTulko(folder, kOneRun);
+    EXPECT_TRUE(next.events_of("error").empty());
+    EXPECT_TRUE(folder.read_file(kDated) == dated_log + earlier_log);
+    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    ExpectWholeRecords(log, 2);
+    EXPECT_EQ(Occurrences(log, "   *   Wrong EX01.\r\n"), 2);
+    ExpectEveryEarlierLineOnce();
+    EXPECT_FALSE(AnyNameHolds(folder, "RECORD"));
+  }
+}
+
+// The move appends to the dated log piece by piece: beside a dated log of 50 MiB a run takes
+// hardly more memory than beside a small one.
+TEST_F(TulkoLogRotation, TheMoveOntoALargeDatedLogTakesLittleMoreMemory) {
+  const auto small = RunTulko(folder, kOneRun);
+  EXPECT_TRUE(folder.read_file(kDated) == dated_log + earlier_log);
+
+  ClearRunFiles(folder);
+  folder.write_file("AUXFILES/ACTIVITY.LOG", earlier_log);
+  // Written in pieces: the test's own memory would count in the run's (a forked child starts with
+  // its parent's pages).
+  std::uintmax_t large = 0;
+  {
+    std::ofstream out(folder.path(kDated), std::ios::binary | std::ios::trunc);
+    for (int i = 1; large < (50u << 20); ++i) {
+      const std::string line = "Dated record " + std::to_string(i) + "\r\n";
+      out << line;
+      large += line.size();
+    }
+  }
+  const auto big = RunTulko(folder, kOneRun);
+  EXPECT_TRUE(big.events_of("error").empty());
+  EXPECT_EQ(fs::file_size(folder.path(kDated)), large + earlier_log.size());
+  std::ifstream dated(folder.path(kDated), std::ios::binary);
+  std::string tail(earlier_log.size(), '\0');
+  dated.seekg(static_cast<std::streamoff>(large));
+  dated.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_TRUE(tail == earlier_log);
+  ExpectWholeRecords(folder.read_file("AUXFILES/ACTIVITY.LOG"), 1);
+  EXPECT_LT(big.peak_kilobytes - small.peak_kilobytes, 8 * 1024)
+      << small.peak_kilobytes << " KiB beside a small dated log, " << big.peak_kilobytes
+      << " KiB beside 50 MiB";
+}
+
 }  // namespace
