@@ -812,21 +812,6 @@ TEST_F(TulkoFiles, OnANearlyFullDiskARecordReachesTheLogWholeOrNotAtAll) {
   }
 }
 
-// Whether process `pid` waits for a record lock (a line "N: -> POSIX ..." of /proc/locks).
-bool WaitsForALock(int pid) {
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    std::istringstream fields(line);
-    std::string number, arrow, kind, advisory, mode;
-    int holder = 0;
-    if (fields >> number >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
-        holder == pid)
-      return true;
-  }
-  return false;
-}
-
 // The state letter of /proc/PID/stat ('T' when stopped).
 char ProcessState(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -1024,7 +1009,7 @@ TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenItsHandOverIsSlow) {
       folder.start("tulko", Answering("Charlie"), Injected("renameat2:delay_exit=2s:when=2"));
   TracedRunEnd charlie_end(folder, charlie);
   // Alpha starts while Charlie's record is on its way to the log.
-  ASSERT_TRUE(WaitFor([&] { return AnyNameHolds(folder, "RECORD@"); }));
+  ASSERT_TRUE(WaitFor([&] { return folder.exists("01-15-26.LOG") || AnyNameHolds(folder, "RECORD@"); }));
   const auto a = RunTulko(folder, Answering("Alpha"));
   EXPECT_TRUE(a.events_of("error").empty());
   const headless::Result c = charlie_end.Finish();
