@@ -5,8 +5,8 @@
 # after free, undefined behaviour or a leak ends the process with a failing exit code, and so
 # fails its test. The text programs end at once, without exit handlers (as a closed window does);
 # their headless backend runs the leak check itself first, so every whole-program run of tulko
-# and tulkolog is checked for leaks too. Only leaks inside system libraries that the project cannot mend (the GL driver,
-# dbus, fontconfig, glib) are suppressed, in scripts/lsan.supp.
+# and tulkolog is checked for leaks too. Only leaks inside system libraries that the project
+# cannot mend (the GL driver, dbus, fontconfig, glib) are suppressed, in scripts/lsan.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
