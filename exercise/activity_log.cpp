@@ -238,9 +238,8 @@ std::string LogFrom(std::uintmax_t at, std::size_t count) {
 
 // Ends a hand-over that a run left unfinished. Nobody has appended since (every holder of the
 // turn finishes these first), so the log from `at` on is what of the waiting bytes went in. When
-// none did, they wait in the work file again, in front of any gathered since, unless the run
-// that owns it still runs; when a part did (a write cut short), the rest follows it now, so the
-// record stays in one piece. Returns 0 or the runtime error to report.
+// none did, they wait in the work file again, in front of any gathered since; when a part did (a
+// write cut short), the rest follows it now, so the record stays in one piece. Returns 0 or the runtime error to report.
 int FinishHandOver(const std::string& handing, const std::string& work, std::uintmax_t at) {
   const std::optional<std::string> waiting = ReadWholeFile(handing);
   if (!waiting) return 53;
@@ -374,11 +373,11 @@ enum class Handed { Logged, Kept, Busy };
 Handed HandOverRecord() {
   int error = 0;
   bool logged = false;
+  bool busy = false;
   {
     ActivityLogTurn turn;
-    if (!turn.ours()) {
-      // The notice waits for a key: the turn is not held meanwhile.
-    } else {
+    busy = !turn.ours();
+    if (!busy) {
       const std::string work = RecordWorkFile();
       const std::optional<std::string> on_disk = ReadWholeFile(work);
       std::string pending = on_disk.value_or(std::string()) + Unsaved + OpenLine;
@@ -392,12 +391,16 @@ Handed HandOverRecord() {
         Unsaved.clear();
         OpenLine.clear();
       }
-      Report(error, !logged, logged);
-      return logged ? Handed::Logged : Handed::Kept;
     }
   }
-  TellActivityLogBusy();
-  return Handed::Busy;
+  // Errors and the notice come once the turn is given back, so another student's program need
+  // not wait for the student's key.
+  if (busy) {
+    TellActivityLogBusy();
+    return Handed::Busy;
+  }
+  Report(error, !logged, logged);
+  return logged ? Handed::Logged : Handed::Kept;
 }
 
 template <class Write>

@@ -95,18 +95,6 @@ int RecordSetOf(const std::string& file_name) {
 
 bool IsRecordWorkFileName(const std::string& file_name) { return RecordSetOf(file_name) >= 0; }
 
-bool RecordWorkFileInUse(const std::string& work) {
-  const std::size_t slash = work.find_last_of("\\/");
-  const int set = RecordSetOf(slash == std::string::npos ? work : work.substr(slash + 1));
-  if (set < 0) return false;
-  if (set == WorkSet()) return true;
-  const int fd = LockDescriptor();
-  if (fd < 0) return false;
-  if (!LockByte(fd, 1 + set, F_WRLCK)) return true;
-  LockByte(fd, 1 + set, F_UNLCK);
-  return false;
-}
-
 void ForEachInterruptedRecord(const std::function<void(const std::string&)>& adopt) {
   const int own = WorkSet();
   const int fd = LockDescriptor();

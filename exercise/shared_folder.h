@@ -25,9 +25,6 @@ std::string RecordWorkFile();
 // Whether `file_name` (a bare name in AUXFILES) is the record work file of a set: RECORD.TMP,
 // RECORD1.TMP ...
 bool IsRecordWorkFileName(const std::string& file_name);
-// Whether a running process, this one included, uses the record work file `work` (a name that
-// RecordWorkFile gives for some set).
-bool RecordWorkFileInUse(const std::string& work);
 // Calls `adopt` with the record work file of every set that no running process holds and whose
 // file is there: a run that ended before it handed its lines to the log (this run's own set
 // included, which an earlier run on it left). The set is held during the call.
