@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1159,15 +1160,17 @@ TEST_F(TulkoLogRotation, TheMoveOntoALargeDatedLogTakesLittleMoreMemory) {
 
   ClearRunFiles(folder);
   folder.write_file("AUXFILES/ACTIVITY.LOG", earlier_log);
-  // Written in pieces: the test's own memory would count in the run's (a forked child starts with
-  // its parent's pages).
+  // Written through one small buffer, without a block per line: the test's own memory would
+  // count in the run's (a forked child starts with its parent's pages, and a sanitizer keeps
+  // freed blocks for a while).
   std::uintmax_t large = 0;
   {
     std::ofstream out(folder.path(kDated), std::ios::binary | std::ios::trunc);
+    char line[64];
     for (int i = 1; large < (50u << 20); ++i) {
-      const std::string line = "Dated record " + std::to_string(i) + "\r\n";
-      out << line;
-      large += line.size();
+      const int length = std::snprintf(line, sizeof line, "Dated record %d\r\n", i);
+      out.write(line, length);
+      large += static_cast<std::uintmax_t>(length);
     }
   }
   const auto big = RunTulko(folder, kOneRun);
