@@ -1,11 +1,12 @@
-// Soak of the answer road: tulko answers 10,000 questions through the headless backend, in
-// many exercise runs in one process, and prints the time per answer and the peak memory.
+// Soak of the answer road: tulko answers 40,000 questions through the headless backend, in
+// many exercise runs in one process (the log moved onto its dated log many times), and prints
+// the time per answer and the peak memory.
 // The program's resident memory is sampled while it works: after the start (the headless
 // backend holds the whole key script from the start, so its size sets the level) it must stay
 // flat to the last answer. Every answer's records must be found in the activity log or the logs
 // it was moved to.
 //
-//   build/bench/answers_soak [total answers, default 10000]
+//   build/bench/answers_soak [total answers, default 40000]
 #include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -206,7 +207,7 @@ Figures Soak(int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long total = argc > 1 ? std::atol(argv[1]) : 10000;
+  const long total = argc > 1 ? std::atol(argv[1]) : 40000;
   const int runs = static_cast<int>((total + kAnswersPerRun - 1) / kAnswersPerRun);
 
   const Figures soak = Soak(runs);

@@ -9,6 +9,17 @@
 
 #include "console/cp437.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CONSOLE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONSOLE_LEAK_CHECK 1
+#endif
+#endif
+#if CONSOLE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace con {
 
 std::string format_snapshot(const ScreenSnapshot& s) {
@@ -106,6 +117,20 @@ void HeadlessBackend::write(const std::string& text) {
   std::fflush(trace_);  // the process may end without clean-up
 }
 
+namespace {
+
+// Ends the process at once, without exit handlers, as a closed window does. In a sanitizer build
+// the leak check, which would otherwise run only from an exit handler, runs first, so a leak
+// fails the run (with the sanitizer's exit code) like any other finding.
+[[noreturn]] void end_at_once(int exit_code) {
+#if CONSOLE_LEAK_CHECK
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(exit_code);
+}
+
+}  // namespace
+
 void HeadlessBackend::take_ahead_items() {
   while (next_ < options_.script.size() &&
          options_.script[next_].kind == ScriptItem::Kind::Ahead) {
@@ -117,7 +142,7 @@ void HeadlessBackend::start() { take_ahead_items(); }
 
 void HeadlessBackend::script_used_up() {
   write(format_snapshot(detail::snapshot()));
-  std::_Exit(3);
+  end_at_once(3);
 }
 
 void HeadlessBackend::await_key(bool /*blocking*/) {
@@ -177,7 +202,7 @@ void HeadlessBackend::end(int exit_code) {
   write("end\n");
   if (trace_) std::fclose(trace_);
   trace_ = nullptr;
-  std::_Exit(exit_code);
+  end_at_once(exit_code);
 }
 
 int run_headless_program(void (*program)()) {

@@ -1,10 +1,13 @@
-// The activity-log writer: every call opens the log for append, writes one record, closes it
-// and moves the log aside once it has grown past 1000 lines.
+// The activity-log writer: a run's lines gather in its record work file, and each record goes to
+// the log whole at its end, moving the log aside first when it would pass 1000 lines with it.
 #include "exercise/activity_log.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -13,6 +16,8 @@
 #include "console/numbered_files.h"
 #include "console/runtime.h"
 #include "console/text_line_reader.h"
+#include "exercise/dated_log_join.h"
+#include "exercise/log_busy_notice.h"
 #include "exercise/read_whole_file.h"
 #include "exercise/settings.h"
 #include "exercise/shared_folder.h"
@@ -124,11 +129,11 @@ std::string DatedLogName() {
   return date.substr(0, 6) + date.substr(date.size() >= 2 ? date.size() - 2 : 0) + ".LOG";
 }
 
-// A log on its way onto a dated log of the same name keeps that name, in AUXFILES.
-std::string AsideName(const std::string& dated) { return std::string("AUXFILES\\") + dated; }
+std::string AuxName(const std::string& file_name) { return "AUXFILES\\" + file_name; }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+bool Exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::exists(con::native_path(name), ec);
 }
 
 bool EndsInsideALine(const std::string& text) {
@@ -138,47 +143,31 @@ bool EndsInsideALine(const std::string& text) {
 // Lines as the line counter and the log viewer count them.
 std::size_t CountLines(std::string_view bytes) { return con::count_text_lines(bytes); }
 
-// Finishes the move of a log set aside onto the dated log `dated`: joins it on unless the dated
-// log already ends with it (a run that ended between the join and the removal of the aside),
-// then removes it. Repeating it after an end at any step adds nothing twice. Returns 0 or the
-// runtime error to report; on an error both files stay for the next try.
-int FinishJoin(const std::string& aside, const std::string& dated) {
-  const std::optional<std::string> moved = ReadWholeFile(aside);
-  if (!moved) return 0;
-  std::error_code ec;
-  if (!std::filesystem::exists(con::native_path(dated), ec))
-    return con::NumberedFiles::rename(aside, dated);
-  std::optional<std::string> joined = ReadWholeFile(dated);
-  if (!joined) return 53;
-  if (!EndsWith(*joined, *moved)) {
-    // A dated log that ends inside a line gets its line end first, so no two records share it.
-    if (EndsInsideALine(*joined)) *joined += "\r\n";
-    *joined += *moved;
-    if (const int error = con::NumberedFiles::replace_whole(dated, *joined)) return error;
-  }
-  std::filesystem::remove(con::native_path(aside), ec);
-  return 0;
-}
-
-// Moves the log aside once it holds more than 1000 lines. When a dated log of the same day is
-// already there, the log is first renamed aside (one step) and then joined onto the dated log,
-// which is replaced whole; a failure of the join (a full disk) puts the log back. A run that
-// ends between the steps leaves the aside, which the next start or rotation finishes.
-// Returns 0 or the runtime error to report.
-int RotateWhenLong() {
+// Moves the log to the dated log of the day: by a rename when there is none; otherwise the log is
+// set aside (one rename) and appended to the dated log in place, and a failure of the append (a
+// full disk), which leaves the dated log as it was, puts the log back. A run that ends between
+// the steps leaves the aside, which the next holder of the turn finishes. Returns 0 or the
+// runtime error to report.
+int MoveLogAside() {
   const std::string dated = DatedLogName();
-  const std::string aside = AsideName(dated);
-  if (const int error = FinishJoin(aside, dated)) return error;
-  std::string name = kLogName;
-  if (CONTARENTRADAS(name) <= kMaxLogLines) return 0;
-  std::error_code ec;
-  if (!std::filesystem::exists(con::native_path(dated), ec))
-    return con::NumberedFiles::rename(name, dated);
-  if (const int error = con::NumberedFiles::rename(name, aside)) return error;
-  const int error = FinishJoin(aside, dated);
-  if (error != 0 && !std::filesystem::exists(con::native_path(kLogName), ec))
+  struct stat info {};
+  if (::stat(con::native_path(dated).c_str(), &info) != 0)
+    return con::NumberedFiles::rename(kLogName, dated);
+  const std::uintmax_t length = static_cast<std::uintmax_t>(info.st_size);
+  const std::string aside = JoinAsideName(dated, length);
+  if (const int error = con::NumberedFiles::rename(kLogName, aside)) return error;
+  const int error = FinishJoin(aside, dated, length, true);
+  if (error != 0 && !Exists(kLogName) && ::stat(con::native_path(dated).c_str(), &info) == 0 &&
+      static_cast<std::uintmax_t>(info.st_size) == length)
     con::NumberedFiles::rename(aside, kLogName);
   return error;
+}
+
+// Moves the log aside once it holds more than 1000 lines. Returns 0 or the runtime error.
+int RotateWhenLong() {
+  std::string name = kLogName;
+  if (CONTARENTRADAS(name) <= kMaxLogLines) return 0;
+  return MoveLogAside();
 }
 
 // Appends `bytes` to the file `name` in one write, whole or not at all; a missing file is made.
@@ -198,16 +187,15 @@ std::uintmax_t LogLength() {
   return ec ? 0 : length;
 }
 
-bool Exists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::exists(con::native_path(name), ec);
-}
-
 // This run's record lines that its work file could not take (a full disk, a folder that takes no
 // new file). When the file fails, the record gathered so far moves here with them and the file
 // goes, so a work file never holds a record cut short in its middle; the record is this run's
 // work file (when there) followed by these bytes.
 std::string Unsaved;
+// The line being written: a text ending in "," or ";" is continued by the next one, and the line
+// waits here until its end. So the work file only ever takes whole lines, and a record that a
+// killed run leaves ends at a line end.
+std::string OpenLine;
 // The log refused a record and has taken none since: such a spell is reported once.
 bool RefusalShown = false;
 
@@ -234,98 +222,128 @@ bool ParseHandingName(const std::string& file_name, std::string& work, std::uint
   }
   const std::string work_name = file_name.substr(0, mark) + ".TMP";
   if (!IsRecordWorkFileName(work_name)) return false;
-  work = std::string("AUXFILES\\") + work_name;
+  work = AuxName(work_name);
   return true;
 }
 
+// The log's bytes from `at` on, at most `count` of them.
+std::string LogFrom(std::uintmax_t at, std::size_t count) {
+  std::ifstream log(con::native_path(kLogName), std::ios::binary);
+  std::string bytes(count, '\0');
+  if (!log.seekg(static_cast<std::streamoff>(at))) return std::string();
+  log.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(log.gcount(), 0)));
+  return bytes;
+}
+
 // Ends a hand-over that a run left unfinished. Nobody has appended since (every holder of the
-// turn finishes these first), so the log from `at` on is what of the waiting bytes went in; what
-// did not goes back in front of the work file, unless the run that owns it still runs (then it
-// has them) or they are there already. Returns 0 or the runtime error to report.
+// turn finishes these first), so the log from `at` on is what of the waiting bytes went in. When
+// none did, they wait in the work file again, in front of any gathered since; when a part did (a
+// write cut short), the rest follows it now, so the record stays in one piece. Returns 0 or the runtime error to report.
 int FinishHandOver(const std::string& handing, const std::string& work, std::uintmax_t at) {
   const std::optional<std::string> waiting = ReadWholeFile(handing);
   if (!waiting) return 53;
-  const std::string log = ReadWholeFile(kLogName).value_or(std::string());
-  std::size_t appended = 0;
-  if (log.size() >= at) {
-    const std::string_view after = std::string_view(log).substr(at);
-    const std::size_t common = std::min(after.size(), waiting->size());
-    if (after.substr(0, common) == std::string_view(*waiting).substr(0, common)) appended = common;
-  }
+  const std::string after = LogLength() >= at ? LogFrom(at, waiting->size()) : std::string();
+  const std::size_t appended =
+      std::string_view(*waiting).substr(0, after.size()) == after ? after.size() : 0;
   if (appended == 0) {
-    // Nothing went in: the bytes wait in the work file again, before any gathered since.
     if (!Exists(work)) return con::NumberedFiles::rename(handing, work);
     const std::optional<std::string> later = ReadWholeFile(work);
     if (!later) return 53;
     if (const int error = con::NumberedFiles::replace_whole(work, *waiting + *later)) return error;
-  } else if (appended < waiting->size() && !Exists(work) && !RecordWorkFileInUse(work)) {
-    // The lines up to the rotation point went in; the rest had not been put back yet.
-    const std::string_view rest = std::string_view(*waiting).substr(appended);
-    if (const int error = con::NumberedFiles::replace_whole(work, rest)) return error;
+  } else if (appended < waiting->size()) {
+    std::string rest = waiting->substr(appended);
+    if (EndsInsideALine(rest)) rest += "\r\n";
+    if (const int error = AppendToFile(kLogName, rest)) return error;
   }
   return con::NumberedFiles::kill(handing);
 }
 
-// Ends every hand-over that a run left unfinished, and then moves the log aside if what went in
-// made it long, as that run would have done. The caller holds the turn. Returns 0 or the first
-// runtime error.
-int FinishHandOvers() {
-  struct Left {
+// Ends what runs that ended abruptly left half done, oldest first: moves of the log onto a dated
+// log, then hand-overs of records (then the log is moved aside if what went in made it long, as
+// that run would have done). The caller holds the turn. Returns 0 or the first runtime error.
+int FinishLeftWork() {
+  struct Join {
+    std::string aside, dated;
+    std::uintmax_t length = 0;
+    bool has_length = false;
+  };
+  struct Handing {
     std::string handing, work;
     std::uintmax_t at = 0;
   };
-  std::vector<Left> left;
+  std::vector<Join> joins;
+  std::vector<Handing> handings;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(con::native_path("AUXFILES"), ec)) {
-    Left one;
-    if (ParseHandingName(entry.path().filename().string(), one.work, one.at)) {
-      one.handing = "AUXFILES\\" + entry.path().filename().string();
-      left.push_back(std::move(one));
+    const std::string name = entry.path().filename().string();
+    Join join;
+    Handing handing;
+    if (ParseJoinAsideName(name, join.dated, join.length, join.has_length)) {
+      join.aside = AuxName(name);
+      joins.push_back(std::move(join));
+    } else if (ParseHandingName(name, handing.work, handing.at)) {
+      handing.handing = AuxName(name);
+      handings.push_back(std::move(handing));
     }
   }
-  if (left.empty()) return 0;
-  for (const Left& one : left) {
+  for (const Join& join : joins) {
+    if (const int error = FinishJoin(join.aside, join.dated, join.length, join.has_length))
+      return error;
+  }
+  if (handings.empty()) return 0;
+  for (const Handing& one : handings) {
     if (const int error = FinishHandOver(one.handing, one.work, one.at)) return error;
   }
   return RotateWhenLong();
 }
 
-// Hands the first `length` bytes of `pending` (the record work file `work`, then the bytes kept
-// in memory) to the log in one write, then rotates the log if it has grown long. The caller
-// holds the turn. `logged` tells whether the log took the bytes: when it did not, the log, the
-// work file and `pending` are as they were. When it did, the bytes left behind are in the work
-// file, or, when the file cannot take them, in `rest`. Returns 0 or the runtime error to report.
-int HandOver(const std::string& work, const std::string& pending, std::size_t length,
-             std::string& rest, bool& logged) {
+// Hands `record` (the record work file `work`, then lines kept in memory) to the log in one
+// write. The record stays in one file: when the log would pass 1000 lines with it, the log is
+// moved aside first, and a record that alone passes them is moved aside with the log it starts.
+// The caller holds the turn. `logged` tells whether the log took the record: when it did not,
+// the log and the work file are as they were. Returns 0 or the runtime error to report.
+int HandOver(const std::string& work, const std::string& record, bool& logged) {
   logged = false;
-  rest.clear();
-  // A hand-over left unfinished goes first: until it is, the log cannot tell what it took.
-  if (const int error = FinishHandOvers()) return error;
+  // What was left half done goes first: until it is, the log cannot tell what it took.
+  if (const int error = FinishLeftWork()) return error;
+  int error = 0;
+  if (Exists(kLogName)) {
+    std::string name = kLogName;
+    const std::size_t log_lines = static_cast<std::size_t>(std::max<int16_t>(CONTARENTRADAS(name), 0));
+    if (log_lines > 0 && log_lines + CountLines(record) > kMaxLogLines) error = MoveLogAside();
+  }
   std::string handing;
   if (Exists(work)) {
     handing = HandingName(work, LogLength());
-    if (const int error = con::NumberedFiles::rename(work, handing)) return error;
+    if (const int renamed = con::NumberedFiles::rename(work, handing))
+      return error != 0 ? error : renamed;
   }
-  if (const int error = AppendToFile(kLogName, std::string_view(pending).substr(0, length))) {
+  if (const int appended = AppendToFile(kLogName, record)) {
     if (!handing.empty()) con::NumberedFiles::rename(handing, work);
-    return error;
+    return error != 0 ? error : appended;
   }
   logged = true;
-  if (length < pending.size()) {
-    const std::string_view left = std::string_view(pending).substr(length);
-    if (con::NumberedFiles::replace_whole(work, left) != 0) rest.assign(left);
+  if (!handing.empty()) {
+    if (const int removed = con::NumberedFiles::kill(handing); error == 0) error = removed;
   }
-  int error = handing.empty() ? 0 : con::NumberedFiles::kill(handing);
-  if (const int rotation = RotateWhenLong(); error == 0) error = rotation;
+  // A move aside that failed just now is not tried again for the same record.
+  if (error == 0) error = RotateWhenLong();
   return error;
 }
 
-// Adds lines to this run's record: to its work file, or, when the file cannot take them, to
-// memory together with all the file held (the file then goes). Lines kept in memory go to the
-// file again with the next lines, once it can take them.
+// Adds whole lines to this run's record: to its work file, or, when the file cannot take them,
+// to memory together with all the file held (the file then goes). Lines kept in memory go to the
+// file again with the next lines, once it can take them. A line not yet ended waits in OpenLine.
 void Gather(const std::string& bytes) {
+  std::string text = OpenLine + bytes;
+  const std::size_t last_end = text.find_last_of('\n');
+  const std::size_t whole = last_end == std::string::npos ? 0 : last_end + 1;
+  OpenLine = text.substr(whole);
+  if (whole == 0) return;
+  text.resize(whole);
   const std::string work = RecordWorkFile();
-  std::string lines = Unsaved + bytes;
+  std::string lines = Unsaved + text;
   if (AppendToFile(work, lines) == 0) {
     Unsaved.clear();
     return;
@@ -347,42 +365,52 @@ void Report(int error, bool refused, bool logged) {
   con::runtime_error(error);
 }
 
+enum class Handed { Logged, Kept, Busy };
+
+// Hands this run's record to the log under the log's turn. When the log is busy (another run has
+// held the turn past the wait) the student is told; when it is busy or refuses the record, the
+// record stays as it is: in the work file and in memory.
+Handed HandOverRecord() {
+  int error = 0;
+  bool logged = false;
+  bool busy = false;
+  {
+    ActivityLogTurn turn;
+    busy = !turn.ours();
+    if (!busy) {
+      const std::string work = RecordWorkFile();
+      const std::optional<std::string> on_disk = ReadWholeFile(work);
+      std::string pending = on_disk.value_or(std::string()) + Unsaved + OpenLine;
+      if (pending.empty()) {
+        if (on_disk) con::NumberedFiles::kill(work);
+        return Handed::Logged;
+      }
+      if (EndsInsideALine(pending)) pending += "\r\n";
+      error = HandOver(work, pending, logged);
+      if (logged) {
+        Unsaved.clear();
+        OpenLine.clear();
+      }
+    }
+  }
+  // Errors and the notice come once the turn is given back, so another student's program need
+  // not wait for the student's key.
+  if (busy) {
+    TellActivityLogBusy();
+    return Handed::Busy;
+  }
+  Report(error, !logged, logged);
+  return logged ? Handed::Logged : Handed::Kept;
+}
+
 template <class Write>
 void Append(Write write, bool ends_record = false) {
   LogWriter log;
   write(log);
   // The lines gather in the run's own work file, so that another student's run on the same
-  // folder cannot put its lines between them.
+  // folder cannot put its lines between them; the record goes to the log whole at its end.
   Gather(log.bytes());
-  int error = 0;
-  bool tried = false;
-  bool logged = false;
-  {
-    // The look at the log and the hand-over share one turn, so a log that another run moved
-    // aside meanwhile is never taken for the long one.
-    ActivityLogTurn turn;
-    const std::string work = RecordWorkFile();
-    const std::string pending = ReadWholeFile(work).value_or(std::string()) + Unsaved;
-    // The record goes to the log at its end, and before the log would pass 1000 lines with it,
-    // so that a rotation falls where it would have fallen with every line written at once.
-    // Only whole lines go: a continued line stays until its end.
-    const std::size_t last_end = pending.find_last_of('\n');
-    const std::size_t whole_lines = last_end == std::string::npos ? 0 : last_end + 1;
-    std::size_t hand_over = ends_record ? pending.size() : 0;
-    if (!ends_record && whole_lines > 0) {
-      const std::optional<std::string> current = ReadWholeFile(kLogName);
-      const std::size_t log_lines = current ? CountLines(*current) : 0;
-      if (log_lines + CountLines(std::string_view(pending).substr(0, whole_lines)) > kMaxLogLines)
-        hand_over = whole_lines;
-    }
-    if (hand_over > 0) {
-      tried = true;
-      std::string rest;
-      error = HandOver(work, pending, hand_over, rest, logged);
-      if (logged) Unsaved = std::move(rest);
-    }
-  }
-  Report(error, tried && !logged, logged);
+  if (ends_record) HandOverRecord();
 }
 
 // The record a run left in its work file when it ended before handing it over: appended to the
@@ -392,9 +420,8 @@ int AdoptRecord(const std::string& work) {
   if (!record) return 0;
   if (record->empty()) return con::NumberedFiles::kill(work);
   if (EndsInsideALine(*record)) *record += "\r\n";
-  std::string rest;
   bool logged = false;
-  return HandOver(work, *record, record->size(), rest, logged);
+  return HandOver(work, *record, logged);
 }
 
 }  // namespace
@@ -419,52 +446,37 @@ void ActivityLogText(const std::string& RecordText) {
 
 void AdoptInterruptedRecords() {
   std::vector<int> errors;
+  bool busy = false;
   {
     ActivityLogTurn turn;
-    if (const int error = FinishHandOvers()) errors.push_back(error);
-    // A move of the log onto a dated log that a run left half done is finished next: its lines
-    // are older than anything a run left in its work file.
-    std::vector<std::string> asides;
-    std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(con::native_path("AUXFILES"), ec)) {
-      const std::string name = entry.path().filename().string();
-      if (IsDatedLogName(name)) asides.push_back(name);
+    busy = !turn.ours();
+    if (!busy) {
+      if (const int error = FinishLeftWork()) errors.push_back(error);
+      ForEachInterruptedRecord([&](const std::string& work) {
+        if (const int error = AdoptRecord(work)) errors.push_back(error);
+      });
     }
-    for (const std::string& dated : asides) {
-      if (const int error = FinishJoin(AsideName(dated), dated)) errors.push_back(error);
-    }
-    ForEachInterruptedRecord([&](const std::string& work) {
-      if (const int error = AdoptRecord(work)) errors.push_back(error);
-    });
   }
   for (const int error : errors) con::runtime_error(error);
+  if (busy) {
+    // What an earlier run left in this run's own work file waits there, in front of this run's
+    // record, and goes with it; it gets its line end, so this run's lines start on their own.
+    const std::string work = RecordWorkFile();
+    if (const std::optional<std::string> left = ReadWholeFile(work); left && EndsInsideALine(*left))
+      AppendToFile(work, "\r\n");
+    TellActivityLogBusy();
+  }
 }
 
 void HandOverActivityRecord() {
-  int error = 0;
-  bool tried = false;
-  bool logged = false;
-  {
-    ActivityLogTurn turn;
-    const std::string work = RecordWorkFile();
-    const std::optional<std::string> on_disk = ReadWholeFile(work);
-    std::string pending = on_disk.value_or(std::string()) + Unsaved;
-    if (pending.empty()) {
-      if (on_disk) con::NumberedFiles::kill(work);
-      return;
-    }
-    if (EndsInsideALine(pending)) pending += "\r\n";
-    tried = true;
-    std::string rest;
-    error = HandOver(work, pending, pending.size(), rest, logged);
-    if (!logged && !Unsaved.empty()) {
-      // The log cannot take the record now: it waits whole in the work file for a later start.
-      // When the file cannot take it either, it is not kept, for a record cut short in its
-      // middle is never logged.
-      if (AppendToFile(work, Unsaved) != 0) con::NumberedFiles::kill(work);
-    }
-    Unsaved.clear();
-  }
-  Report(error, tried && !logged, logged);
+  if (HandOverRecord() == Handed::Logged) return;
+  // The log cannot take the record now: it waits whole in the work file for a later start. When
+  // the file cannot take it either, it is not kept, for a record cut short in its middle is never
+  // logged.
+  std::string rest = Unsaved + OpenLine;
+  if (EndsInsideALine(rest)) rest += "\r\n";
+  if (!rest.empty() && AppendToFile(RecordWorkFile(), rest) != 0)
+    con::NumberedFiles::kill(RecordWorkFile());
+  Unsaved.clear();
+  OpenLine.clear();
 }

@@ -141,55 +141,92 @@ TEST_F(ActivityLogTest, AnswerTextsAreWrittenWholeOnLinesOfTheirOwn) {
   }
 }
 
-TEST_F(ActivityLogTest, MovesTheLogAsideOnceItPassesAThousandLines) {
-  WriteFile("AUXFILES/ACTIVITY.LOG", Lines(999));
-  ActivityLog("line 1000");
-  EXPECT_FALSE(fs::exists("03-07-24.LOG"));
-  ActivityLog("line 1001");
-  EXPECT_FALSE(fs::exists("AUXFILES/ACTIVITY.LOG"));
-  EXPECT_EQ(ReadFile("03-07-24.LOG"), Lines(999) + "line 1000\r\nline 1001\r\n");
-  ActivityLog("fresh");
-  EXPECT_EQ(Log(), "fresh\r\n");
+// A record of `lines` lines: lines - 4 record texts, then the closing frame's four lines.
+void Record(int lines, const std::string& text = "rec") {
+  for (int i = 0; i < lines - 4; ++i) ActivityLog(text);
 }
 
-TEST_F(ActivityLogTest, OpeningFrameCanCarryTheLogPastTheLimitAtOnce) {
-  WriteFile("AUXFILES/ACTIVITY.LOG", Lines(996));
-  ActivityLog("Abrir");
-  EXPECT_FALSE(fs::exists("AUXFILES/ACTIVITY.LOG"));
-  const std::string dated = ReadFile("03-07-24.LOG");
-  EXPECT_EQ(dated.substr(0, 996 * 3), Lines(996));
-  EXPECT_EQ(dated.substr(dated.size() - 18), "Time: 14:05:09\r\n\r\n");
+// Each record goes whole into one log: when the log would pass 1000 lines with it, the log is
+// moved aside first and the record starts the new log; a record that alone passes them goes
+// aside with the log it starts.
+TEST_F(ActivityLogTest, ARecordThatWouldTakeTheLogPastAThousandLinesStartsTheNewLog) {
+  const std::string closing = "\r\n \\__________  Finishing time: 14:05:09  ___________/\r\n\r\n" +
+                              std::string(75, '#') + "\r\n";
+  struct Case {
+    const char* name;
+    int log_lines, record_lines;
+    bool moved_first, moved_after;
+  } cases[] = {
+      {"1000 lines stay", 990, 10, false, false},
+      {"1001 lines: the log goes first", 990, 11, true, false},
+      {"an empty log stays", 0, 1000, false, false},
+      {"a record of 1001 lines goes aside whole", 0, 1001, false, true},
+      {"after a long log, a long record", 5, 1001, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveLog();
+    fs::remove("03-07-24.LOG");
+    const std::string earlier = Lines(c.log_lines, "old");
+    if (c.log_lines > 0) WriteFile("AUXFILES/ACTIVITY.LOG", earlier);
+    Record(c.record_lines, "new");
+    ActivityLog("Cerrar");
+    const std::string record = Lines(c.record_lines - 4, "new") + closing;
+    std::string dated;
+    if (c.moved_first) dated += earlier;
+    if (c.moved_after) dated += record;
+    std::string log = c.moved_first ? "" : earlier;
+    if (!c.moved_after) log += record;
+    EXPECT_TRUE(ReadFile("03-07-24.LOG") == dated);
+    EXPECT_TRUE(ReadFile("AUXFILES/ACTIVITY.LOG") == log);
+    EXPECT_EQ(fs::exists("AUXFILES/ACTIVITY.LOG"), !log.empty());
+    EXPECT_FALSE(fs::exists("AUXFILES/RECORD.TMP"));
+  }
 }
 
 TEST_F(ActivityLogTest, SecondMoveOnTheSameDayAppendsToTheDatedLog) {
   struct Case {
     const char* name;
-    std::string dated, log, entry;
-    std::string dated_after, log_after;  // log_after empty: the log was moved
+    std::string dated, log;
+    std::string dated_after;
   } cases[] = {
-      {"1000 lines stay", Lines(1001, "old"), Lines(999, "new"), "last", Lines(1001, "old"),
-       Lines(999, "new") + "last\r\n"},
-      {"1001 lines are appended", Lines(1001, "old"), Lines(1000, "new"), "last",
-       Lines(1001, "old") + Lines(1000, "new") + "last\r\n", ""},
-      {"dated log cut inside a line", Lines(1000, "old") + "Score = 40    ", Lines(1000, "new"),
-       "last", Lines(1000, "old") + "Score = 40    \r\n" + Lines(1000, "new") + "last\r\n", ""},
-      // A continued line waits for its end: the log is moved at the next whole line.
-      {"record ending inside a line", Lines(1001, "old"), Lines(1000, "new"), "Score = 40,",
-       Lines(1001, "old"), Lines(1000, "new") + "Score = 40    "},
+      {"appended", Lines(1001, "old"), Lines(996, "new"), Lines(1001, "old") + Lines(996, "new")},
+      {"dated log cut inside a line", Lines(1000, "old") + "Score = 40    ", Lines(996, "new"),
+       Lines(1000, "old") + "Score = 40    \r\n" + Lines(996, "new")},
+      {"empty dated log", "", Lines(996, "new"), Lines(996, "new")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("03-07-24.LOG", c.dated);
     WriteFile("AUXFILES/ACTIVITY.LOG", c.log);
     fs::remove("AUXFILES/RECORD.TMP");
-    ActivityLog(c.entry);
+    ActivityLog("last");
+    ActivityLog("Cerrar");
     EXPECT_TRUE(ReadFile("03-07-24.LOG") == c.dated_after);
-    EXPECT_FALSE(fs::exists("AUXFILES/03-07-24.LOG"));
-    EXPECT_EQ(fs::exists("AUXFILES/ACTIVITY.LOG"), !c.log_after.empty());
-    if (!c.log_after.empty()) {
-      EXPECT_TRUE(Log() == c.log_after);
-    }
+    for (const auto& entry : fs::directory_iterator("AUXFILES"))
+      EXPECT_EQ(entry.path().filename().string().find("03-07-24"), std::string::npos);
+    EXPECT_EQ(ReadFile("AUXFILES/ACTIVITY.LOG").substr(0, 6), "last\r\n");
   }
+}
+
+// A line continued by the next record waits in memory until its end, so the work file (all that
+// a killed run leaves) holds whole lines only.
+TEST_F(ActivityLogTest, TheWorkFileTakesWholeLinesOnly) {
+  ActivityLog("");
+  ActivityLog("Score = 17,");
+  EXPECT_EQ(ReadFile("AUXFILES/RECORD.TMP"), "\r\n");
+  ActivityLog("   *   go;");
+  EXPECT_EQ(ReadFile("AUXFILES/RECORD.TMP"), "\r\n");
+  ActivityLog("Max score = 20 x  1 questions =  20");
+  EXPECT_EQ(ReadFile("AUXFILES/RECORD.TMP"),
+            "\r\nScore = 17       *   goMax score = 20 x  1 questions =  20\r\n");
+  // At the end of the program a line left open gets its line end and goes with the record.
+  ActivityLog("open,");
+  HandOverActivityRecord();
+  EXPECT_EQ(ReadFile("AUXFILES/ACTIVITY.LOG"),
+            "\r\nScore = 17       *   goMax score = 20 x  1 questions =  20\r\nopen" +
+                std::string(10, ' ') + "\r\n");
+  EXPECT_FALSE(fs::exists("AUXFILES/RECORD.TMP"));
 }
 
 // A run's lines reach the log together, with the closing frame; until then they stay in the run's
@@ -212,30 +249,44 @@ TEST_F(ActivityLogTest, ARecordReachesTheLogWholeWithItsClosingFrame) {
 // them in the log, whole and on lines of their own, before anything of its own, and finishes a
 // move onto the dated log that stopped between its steps without joining anything twice.
 TEST_F(ActivityLogTest, TheNextStartAdoptsALeftRecordAndFinishesAHalfDoneMove) {
+  const std::string old = Lines(3, "old");  // 15 bytes
+  const std::string cut = "old\r\nScore = 40    ";  // 19 bytes, inside a line
   struct Case {
     const char* name;
-    std::string dated, aside;  // the dated log and the log set aside as the run ended
+    std::string dated, aside_name, aside;  // the dated log and the log set aside as the run ended
     std::string dated_after;
   } cases[] = {
-      {"no move", Lines(3, "old"), "", Lines(3, "old")},
-      {"ended after the rename", Lines(3, "old"), Lines(1001, "new"),
-       Lines(3, "old") + Lines(1001, "new")},
-      {"ended after the join", Lines(3, "old") + Lines(1001, "new"), Lines(1001, "new"),
-       Lines(3, "old") + Lines(1001, "new")},
-      {"ended after the join, dated log cut inside a line", "old\r\nScore = 40    \r\n" +
-       Lines(1001, "new"), Lines(1001, "new"), "old\r\nScore = 40    \r\n" + Lines(1001, "new")},
-      {"ended before the join, dated log cut inside a line", "old\r\nScore = 40    ",
-       Lines(1001, "new"), "old\r\nScore = 40    \r\n" + Lines(1001, "new")},
+      {"no move", old, "", "", old},
+      // Set aside under the dated log's length, then appended to it in place.
+      {"ended after the rename", old, "03-07-24@15.LOG", Lines(1001, "new"), old + Lines(1001, "new")},
+      {"ended in the middle of the append", old + Lines(500, "new") + "ne", "03-07-24@15.LOG",
+       Lines(1001, "new"), old + Lines(1001, "new")},
+      {"ended before the aside was removed", old + Lines(1001, "new"), "03-07-24@15.LOG",
+       Lines(1001, "new"), old + Lines(1001, "new")},
+      {"dated log cut inside a line, ended in the middle", cut + "\r\n" + Lines(10, "new"),
+       "03-07-24@19.LOG", Lines(1001, "new"), cut + "\r\n" + Lines(1001, "new")},
+      {"dated log cut inside a line, ended after the rename", cut, "03-07-24@19.LOG",
+       Lines(1001, "new"), cut + "\r\n" + Lines(1001, "new")},
+      {"dated log changed meanwhile", "x\r\n", "03-07-24@15.LOG", Lines(1001, "new"),
+       "x\r\n" + Lines(1001, "new")},
+      // An earlier version set the log aside without the length and replaced the dated log whole.
+      {"plain aside, ended after the rename", old, "03-07-24.LOG", Lines(1001, "new"),
+       old + Lines(1001, "new")},
+      {"plain aside, ended after the join", old + Lines(1001, "new"), "03-07-24.LOG",
+       Lines(1001, "new"), old + Lines(1001, "new")},
+      {"plain aside, dated log cut inside a line", cut, "03-07-24.LOG", Lines(1001, "new"),
+       cut + "\r\n" + Lines(1001, "new")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RemoveLog();
     WriteFile("03-07-24.LOG", c.dated);
-    if (!c.aside.empty()) WriteFile("AUXFILES/03-07-24.LOG", c.aside);
+    if (!c.aside_name.empty()) WriteFile("AUXFILES/" + c.aside_name, c.aside);
     WriteFile("AUXFILES/RECORD.TMP", "left 1\r\nScore = 20    ");
     AdoptInterruptedRecords();
     EXPECT_TRUE(ReadFile("03-07-24.LOG") == c.dated_after);
-    EXPECT_FALSE(fs::exists("AUXFILES/03-07-24.LOG"));
+    for (const auto& entry : fs::directory_iterator("AUXFILES"))
+      EXPECT_EQ(entry.path().filename().string().find("03-07-24"), std::string::npos);
     EXPECT_FALSE(fs::exists("AUXFILES/RECORD.TMP"));
     EXPECT_EQ(ReadFile("AUXFILES/ACTIVITY.LOG"), "left 1\r\nScore = 20    \r\n");
     ActivityLog("mine");

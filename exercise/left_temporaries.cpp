@@ -5,7 +5,10 @@
 #include "exercise/shared_folder.h"
 
 void RemoveLeftTemporaries(const std::string& data_folder) {
-  ActivityLogTurn turn;
+  // A replacement under the log's turn may still be under way while another run holds it; the
+  // files are then left for a later start, and the start does not wait for long.
+  ActivityLogTurn turn(500);
+  if (!turn.ours()) return;
   con::NumberedFiles::remove_left_replacements(
       ".", [](const std::string& name) { return IsDatedLogName(name); });
   con::NumberedFiles::remove_left_replacements("AUXFILES", [](const std::string& name) {

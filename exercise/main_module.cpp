@@ -15,6 +15,9 @@
 
 void Presentacion() {
   LoadSettings();
+  // What runs that ended abruptly left goes to the log before anything of this run; a notice
+  // that the log is busy is in the language of the settings.
+  AdoptInterruptedRecords();
   RemoveLeftTemporaries(DataFolder);
   TitleScreen();
   WarrantyNotice();
@@ -43,7 +46,6 @@ void Presentacion() {
 }
 
 void MainModule() {
-  AdoptInterruptedRecords();
   Presentacion();
   for (;;) {
     ExerciseFile = ChooseExercise(DataFolder + "FILESTUT.IND");

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "console/group_share.h"
 #include "console/runtime.h"
@@ -26,14 +28,15 @@ int LockDescriptor() {
   return fd;
 }
 
-bool LockByte(int fd, off_t byte, short type, bool wait) {
+// Takes or drops a lock on one byte without waiting; false when another process holds it.
+bool LockByte(int fd, off_t byte, short type) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = byte;
   lock.l_len = 1;
   for (;;) {
-    if (::fcntl(fd, wait ? F_SETLKW : F_SETLK, &lock) == 0) return true;
+    if (::fcntl(fd, F_SETLK, &lock) == 0) return true;
     if (errno != EINTR) return false;
   }
 }
@@ -44,7 +47,7 @@ int WorkSet() {
     const int fd = LockDescriptor();
     if (fd < 0) return 0;
     for (int n = 0; n < kWorkSets; ++n) {
-      if (LockByte(fd, 1 + n, F_WRLCK, false)) return n;
+      if (LockByte(fd, 1 + n, F_WRLCK)) return n;
     }
     return 0;
   }();
@@ -92,18 +95,6 @@ int RecordSetOf(const std::string& file_name) {
 
 bool IsRecordWorkFileName(const std::string& file_name) { return RecordSetOf(file_name) >= 0; }
 
-bool RecordWorkFileInUse(const std::string& work) {
-  const std::size_t slash = work.find_last_of("\\/");
-  const int set = RecordSetOf(slash == std::string::npos ? work : work.substr(slash + 1));
-  if (set < 0) return false;
-  if (set == WorkSet()) return true;
-  const int fd = LockDescriptor();
-  if (fd < 0) return false;
-  if (!LockByte(fd, 1 + set, F_WRLCK, false)) return true;
-  LockByte(fd, 1 + set, F_UNLCK, false);
-  return false;
-}
-
 void ForEachInterruptedRecord(const std::function<void(const std::string&)>& adopt) {
   const int own = WorkSet();
   const int fd = LockDescriptor();
@@ -113,10 +104,10 @@ void ForEachInterruptedRecord(const std::function<void(const std::string&)>& ado
     if (::stat(con::native_path(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (set == own) {
       adopt(name);
-    } else if (fd >= 0 && LockByte(fd, 1 + set, F_WRLCK, false)) {
+    } else if (fd >= 0 && LockByte(fd, 1 + set, F_WRLCK)) {
       // Nobody runs on that set: its file is what a run that died left.
       adopt(name);
-      LockByte(fd, 1 + set, F_UNLCK, false);
+      LockByte(fd, 1 + set, F_UNLCK);
     }
   }
 }
@@ -126,11 +117,25 @@ std::vector<std::string> LeftoverWorkFiles() {
           CommentsWorkFile()};
 }
 
-ActivityLogTurn::ActivityLogTurn() {
+ActivityLogTurn::ActivityLogTurn(int patience_milliseconds) {
   const int fd = LockDescriptor();
-  held_ = fd >= 0 && LockByte(fd, 0, F_WRLCK, true);
+  lockable_ = fd >= 0;
+  if (!lockable_) return;
+  // Tried again every few milliseconds rather than waited for in the kernel, so that the wait
+  // can end; the turn is held only for the moments of a hand-over.
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_milliseconds);
+  for (;;) {
+    if (LockByte(fd, 0, F_WRLCK)) {
+      held_ = true;
+      return;
+    }
+    if (errno != EAGAIN && errno != EACCES) return;
+    if (std::chrono::steady_clock::now() >= give_up) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 ActivityLogTurn::~ActivityLogTurn() {
-  if (held_) LockByte(LockDescriptor(), 0, F_UNLCK, false);
+  if (held_) LockByte(LockDescriptor(), 0, F_UNLCK);
 }

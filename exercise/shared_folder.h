@@ -25,9 +25,6 @@ std::string RecordWorkFile();
 // Whether `file_name` (a bare name in AUXFILES) is the record work file of a set: RECORD.TMP,
 // RECORD1.TMP ...
 bool IsRecordWorkFileName(const std::string& file_name);
-// Whether a running process, this one included, uses the record work file `work` (a name that
-// RecordWorkFile gives for some set).
-bool RecordWorkFileInUse(const std::string& work);
 // Calls `adopt` with the record work file of every set that no running process holds and whose
 // file is there: a run that ended before it handed its lines to the log (this run's own set
 // included, which an earlier run on it left). The set is held during the call.
@@ -36,15 +33,24 @@ void ForEachInterruptedRecord(const std::function<void(const std::string&)>& ado
 // answers, the text and the comments.
 std::vector<std::string> LeftoverWorkFiles();
 
-// Holds the activity log's turn from construction to destruction; waits while another process
-// holds it.
+// Holds the activity log's turn from construction to destruction. Another process may hold it
+// for long (a run stopped or stalled on a slow disk in the middle of its hand-over), so the wait
+// is bounded: after `patience` the turn is not taken, and the caller leaves the log alone.
 class ActivityLogTurn {
  public:
-  ActivityLogTurn();
+  // How long a hand-over waits before it tells the student that the log is busy.
+  static constexpr int kPatienceMilliseconds = 3000;
+
+  explicit ActivityLogTurn(int patience_milliseconds = kPatienceMilliseconds);
   ~ActivityLogTurn();
   ActivityLogTurn(const ActivityLogTurn&) = delete;
   ActivityLogTurn& operator=(const ActivityLogTurn&) = delete;
 
+  // Whether the log may be written: the turn is held, or the folder has no lock file (a
+  // read-only folder, where runs write without taking turns).
+  bool ours() const { return held_ || !lockable_; }
+
  private:
   bool held_ = false;
+  bool lockable_ = false;
 };

@@ -3,8 +3,10 @@
 # into build-asan/ and runs every test against it: the unit tests (the SIMD hex decoder, the
 # cell buffers, the window tests), the whole-program tests and the scripts. An overflow, a use
 # after free, undefined behaviour or a leak ends the process with a failing exit code, and so
-# fails its test. Only leaks inside system libraries that the project cannot mend (the GL driver,
-# dbus, fontconfig, glib) are suppressed, in scripts/lsan.supp.
+# fails its test. The text programs end at once, without exit handlers (as a closed window does);
+# their headless backend runs the leak check itself first, so every whole-program run of tulko
+# and tulkolog is checked for leaks too. Only leaks inside system libraries that the project
+# cannot mend (the GL driver, dbus, fontconfig, glib) are suppressed, in scripts/lsan.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

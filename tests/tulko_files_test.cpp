@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,34 @@ int Occurrences(const std::string& text, const std::string& part) {
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
     ++found;
   return found;
+}
+
+// The records of a log, each from its opening frame to the line of "#" that ends it (a record
+// without its end runs to the end of the log).
+Lines Records(const std::string& log) {
+  Lines records;
+  const std::string end = std::string(75, '#') + "\r\n";
+  std::size_t start = 0;
+  while (start < log.size()) {
+    const std::size_t at = log.find(end, start);
+    const std::size_t stop = at == std::string::npos ? log.size() : at + end.size();
+    records.push_back(log.substr(start, stop - start));
+    start = stop;
+  }
+  return records;
+}
+
+// Every record of the log once: each from its opening frame to its closing frame, with one
+// opening frame, one column header and one closing frame.
+void ExpectWholeRecords(const std::string& log, std::size_t count) {
+  const Lines records = Records(log);
+  ASSERT_EQ(records.size(), count) << log;
+  for (const std::string& record : records) {
+    EXPECT_EQ(record.substr(0, 2), " _") << record;
+    EXPECT_EQ(Occurrences(record, " Data file:"), 1) << record;
+    EXPECT_EQ(Occurrences(record, "QUESTION / SCORE / TIME"), 1) << record;
+    EXPECT_EQ(Occurrences(record, "Finishing time: "), 1) << record;
+  }
 }
 
 // An exercise whose question stands on the first page, with an anticipated wrong answer.
@@ -215,6 +244,10 @@ TEST_F(TulkoFiles, FolderInPlaceOfTheSettingsFileStaysAndTheRunUsesTheDefaults) 
 
 // ---- the activity log's rotation onto an existing dated log ----
 
+// One exercise run with the anticipated wrong answer, out through the exit question.
+const Lines kOneRun = {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter", "Esc", "Esc", "Y"};
+
+
 class TulkoLogRotation : public TulkoFiles {
  protected:
   void SetUp() override {
@@ -232,7 +265,8 @@ class TulkoLogRotation : public TulkoFiles {
       EXPECT_EQ(Occurrences(dated, "Dated record " + std::to_string(i) + "\r\n"), 1) << i;
     }
     EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG").find("Earlier record"), std::string::npos);
-    EXPECT_FALSE(folder.exists(std::string("AUXFILES/") + kDated));
+    for (const std::string& name : folder.list("AUXFILES"))
+      EXPECT_EQ(name.find("01-15-26"), std::string::npos) << name;
   }
 
   // The opening frame takes the log past 1000 lines, so every record asks for the rotation.
@@ -244,51 +278,59 @@ class TulkoLogRotation : public TulkoFiles {
   static constexpr uint64_t kLimit = 32000;
 };
 
+// The record of a run would take the log past 1000 lines, so the log is moved onto the dated log
+// first; the disk cannot take both.
 TEST_F(TulkoLogRotation, FullDiskLeavesBothLogsAndLaterRotationAddsNoLineTwice) {
   const Lines before = folder.list("");
-  const auto r = RunTulko(folder, ToChooser({"Enter", "Enter"}),
-                          {.limit = Limit::FullDisk, .bytes = kLimit});
+  const auto r = RunTulko(folder, kOneRun, {.limit = Limit::FullDisk, .bytes = kLimit});
   EXPECT_EQ(folder.read_file(kDated), dated_log);
   const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
-  // The records of the run are in the log, after every earlier line.
+  // The record of the run is in the log, whole, after every earlier line.
   ASSERT_EQ(log.substr(0, earlier_log.size()), earlier_log);
-  EXPECT_NE(log.find(" Data file:        DATA\\EX01.TUT"), std::string::npos);
-  EXPECT_NE(log.find("QUESTION / SCORE / TIME"), std::string::npos);
+  ExpectWholeRecords(log.substr(earlier_log.size()), 1);
   EXPECT_FALSE(r.events_of("error").empty());
   for (const std::string& error : r.events_of("error")) EXPECT_EQ(error, "61 Disk full");
   EXPECT_EQ(NewNames("", before), Lines{});
+  for (const std::string& name : folder.list("AUXFILES")) {
+    EXPECT_EQ(name.find("01-15-26"), std::string::npos) << name;
+    EXPECT_EQ(name.find("RECORD"), std::string::npos) << name;
+  }
 
   // With room again, the next record moves the whole log onto the dated log, once.
-  RunTulko(folder, ToChooser({"Enter", "Enter"}));
-  const std::string dated = folder.read_file(kDated);
-  EXPECT_EQ(dated.substr(0, dated_log.size() + log.size()), dated_log + log);
+  RunTulko(folder, kOneRun);
+  EXPECT_TRUE(folder.read_file(kDated) == dated_log + log);
+  ExpectWholeRecords(folder.read_file("AUXFILES/ACTIVITY.LOG"), 1);
   ExpectEveryEarlierLineOnce();
 }
 
+// Killed in the middle of the append onto the dated log (at its write past a size limit): the
+// next start appends the rest of the log, and the record that waited, once.
 TEST_F(TulkoLogRotation, KillWhileJoiningLeavesBothLogsAndLaterRotationAddsNoLineTwice) {
-  const auto killed = RunTulko(folder, ToChooser({"Enter", "Enter"}),
+  const auto killed = RunTulko(folder, kOneRun,
                                {.limit = Limit::KillAtWrite, .bytes = kLimit, .trace = false});
   EXPECT_EQ(killed.exit_code, kKilledAtLimit);
-  EXPECT_EQ(folder.read_file(kDated), dated_log);
-  // The log was set aside (under the dated name, in AUXFILES) before the join began.
+  const std::string cut = folder.read_file(kDated);
+  EXPECT_EQ(cut.size(), kLimit);
+  EXPECT_EQ(cut.substr(0, dated_log.size()), dated_log);
+  // The log was set aside (under the dated log's length, in AUXFILES) before the append began.
   EXPECT_FALSE(folder.exists("AUXFILES/ACTIVITY.LOG"));
-  const std::string log = folder.read_file(std::string("AUXFILES/") + kDated);
-  ASSERT_EQ(log.substr(0, earlier_log.size()), earlier_log);
+  const std::string aside = "AUXFILES/01-15-26@" + std::to_string(dated_log.size()) + ".LOG";
+  ASSERT_TRUE(folder.read_file(aside) == earlier_log);
 
-  RunTulko(folder, ToChooser({"Enter", "Enter"}));
-  const std::string dated = folder.read_file(kDated);
-  EXPECT_EQ(dated.substr(0, dated_log.size() + log.size()), dated_log + log);
+  RunTulko(folder, kOneRun);
+  EXPECT_TRUE(folder.read_file(kDated) == dated_log + earlier_log);
+  ExpectWholeRecords(folder.read_file("AUXFILES/ACTIVITY.LOG"), 2);
   ExpectEveryEarlierLineOnce();
 }
 
 TEST_F(TulkoLogRotation, FolderInPlaceOfTheDatedLogKeepsTheLog) {
   folder.remove(kDated);
   folder.make_folder(kDated);
-  const auto r = RunTulko(folder, ToChooser({"Enter", "Enter"}));
+  const auto r = RunTulko(folder, kOneRun);
   EXPECT_TRUE(fs::is_directory(folder.path(kDated)));
   const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
   EXPECT_EQ(log.substr(0, earlier_log.size()), earlier_log);
-  EXPECT_NE(log.find("QUESTION / SCORE / TIME"), std::string::npos);
+  ExpectWholeRecords(log.substr(earlier_log.size()), 1);
   EXPECT_FALSE(r.events_of("error").empty());
 }
 
@@ -316,9 +358,6 @@ TEST_F(TulkoLogRotation, AMoveThatStoppedBetweenItsStepsIsFinishedOnceAtTheNextS
 }
 
 // ---- a record is whole or absent ----
-
-// One exercise run with the anticipated wrong answer, out through the exit question.
-const Lines kOneRun = {"Enter", "Enter", "Enter", "text:Wrong EX01.", "Enter", "Esc", "Esc", "Y"};
 
 TEST_F(TulkoFiles, ALogRecordThatCannotBeWrittenLeavesTheLogByteForByte) {
   UseExercises({"EX01"});
@@ -500,21 +539,6 @@ class PacedRun {
   bool ended_ = false;
 };
 
-// The records of a log, each from its opening frame to the line of "#" that ends it (a record
-// without its end runs to the end of the log).
-Lines Records(const std::string& log) {
-  Lines records;
-  const std::string end = std::string(75, '#') + "\r\n";
-  std::size_t start = 0;
-  while (start < log.size()) {
-    const std::size_t at = log.find(end, start);
-    const std::size_t stop = at == std::string::npos ? log.size() : at + end.size();
-    records.push_back(log.substr(start, stop - start));
-    start = stop;
-  }
-  return records;
-}
-
 // Keys for one student: the index's entry `entry` (from 0), the answers `name` 1 and `name` 2
 // with the comment box after each, and out through the exit question. Each step ends in two
 // snapshots, where the test holds the run.
@@ -666,19 +690,6 @@ Lines NewFilesOf(const headless::ProgramFolder& folder, const std::string& relat
   return found;
 }
 
-// Every record of the log once: each from its opening frame to its closing frame, with one
-// opening frame, one column header and one closing frame.
-void ExpectWholeRecords(const std::string& log, std::size_t count) {
-  const Lines records = Records(log);
-  ASSERT_EQ(records.size(), count) << log;
-  for (const std::string& record : records) {
-    EXPECT_EQ(record.substr(0, 2), " _") << record;
-    EXPECT_EQ(Occurrences(record, " Data file:"), 1) << record;
-    EXPECT_EQ(Occurrences(record, "QUESTION / SCORE / TIME"), 1) << record;
-    EXPECT_EQ(Occurrences(record, "Finishing time: "), 1) << record;
-  }
-}
-
 // Keys that run EX01 once more from the chooser, with a wrong answer.
 const Lines kAnotherRun = {"Enter", "Enter", "text:Wrong EX01.", "Enter", "Esc", "Esc", "Y"};
 
@@ -803,21 +814,6 @@ TEST_F(TulkoFiles, OnANearlyFullDiskARecordReachesTheLogWholeOrNotAtAll) {
   }
 }
 
-// Whether process `pid` waits for a record lock (a line "N: -> POSIX ..." of /proc/locks).
-bool WaitsForALock(int pid) {
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    std::istringstream fields(line);
-    std::string number, arrow, kind, advisory, mode;
-    int holder = 0;
-    if (fields >> number >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
-        holder == pid)
-      return true;
-  }
-  return false;
-}
-
 // The state letter of /proc/PID/stat ('T' when stopped).
 char ProcessState(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -831,59 +827,43 @@ Lines Answering(const std::string& name) {
   return {"Enter", "Enter", "Enter", "text:" + name, "Enter", "Esc", "Esc", "Y"};
 }
 
-// A run stands still while it waits for the log's turn; meanwhile another student's run moves
-// the log aside, and a third one logs a whole record while the first is still in its exercise.
-// The first run's record, whose opening lines came before the move was seen, still reaches the
-// new log in one piece.
+// A run is in its exercise, its opening lines written, when another student's run moves the log
+// aside and a third one logs a whole record. Every record stays whole, in one file: the one that
+// would take the log past 1000 lines starts the new log, and the first run's record follows.
 TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenAnotherRunMovesTheLogAside) {
   UseExercises({"EX01"});
-  // The opening frame and column header of any run take this log past 1000 lines.
-  folder.write_file("AUXFILES/ACTIVITY.LOG", NumberedLines("Earlier record", 990));
-  // The test holds the log's turn, so the first run stops where it first needs it.
-  const int turn = HoldLockByte(folder, 0);
-  ASSERT_GE(turn, 0);
+  // The record of any run takes this log past 1000 lines.
+  const std::string earlier = NumberedLines("Earlier record", 990);
+  folder.write_file("AUXFILES/ACTIVITY.LOG", earlier);
 
   // Alpha opens the exercise and stands still (a full trace pipe) after its column header.
   Lines alpha = {"Enter", "Enter", "Enter", "snap", "snap", "text:Alpha", "Enter",
                  "Esc",   "Esc",   "Y",     "snap", "snap"};
   PacedRun first(folder, "alpha", alpha);
-  ASSERT_TRUE(WaitFor([&] { return WaitsForALock(first.pid()); }));
-  // Stopped, it no longer waits: the turn goes to the next run.
-  kill(first.pid(), SIGSTOP);
-  ASSERT_TRUE(WaitFor([&] { return ProcessState(first.pid()) == 'T'; }));
-  close(turn);
+  first.ReadSnapshots(1);
 
-  // Xray's record takes the log past 1000 lines: its opening lines stay in the dated log and
-  // the rest starts a new log.
+  // Xray's record would take the log past 1000 lines: the log goes first.
   const auto x = RunTulko(folder, Answering("Xray"));
   EXPECT_TRUE(x.events_of("error").empty());
   ASSERT_TRUE(folder.exists("01-15-26.LOG"));
-  kill(first.pid(), SIGCONT);
-  first.ReadSnapshots(1);
   // Beta's whole record while Alpha is in its exercise.
   const auto b = RunTulko(folder, Answering("Beta"));
   EXPECT_TRUE(b.events_of("error").empty());
   const headless::Result a = first.Finish();
   EXPECT_TRUE(a.events_of("error").empty());
 
-  const std::string dated = folder.read_file("01-15-26.LOG");
+  EXPECT_TRUE(folder.read_file("01-15-26.LOG") == earlier);
   const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
-  for (const char* name : {"Xray", "Alpha", "Beta"})
-    EXPECT_EQ(Occurrences(dated + log, std::string("   *   ") + name + "\r\n"), 1) << name;
-  // The new log: the rest of Xray's record, then two whole records, each of one student.
-  const Lines records = Records(log);
-  ASSERT_EQ(records.size(), 3u) << log;
-  EXPECT_EQ(records[0].find(" Data file:"), std::string::npos);
-  EXPECT_NE(records[0].find("   *   Xray\r\n"), std::string::npos) << records[0];
-  ExpectWholeRecords(records[1] + records[2], 2);
-  for (const std::string& record : {records[1], records[2]}) {
+  ExpectWholeRecords(log, 3);
+  for (const std::string& record : Records(log)) {
     const int students = (record.find("Alpha") != std::string::npos) +
-                         (record.find("Beta") != std::string::npos);
+                         (record.find("Beta") != std::string::npos) +
+                         (record.find("Xray") != std::string::npos);
     EXPECT_EQ(students, 1) << record;
   }
 }
 
-// A run killed in the middle of replacing the dated log, the settings file or the index leaves
+// A run killed in the middle of replacing the settings file or the index leaves
 // the new file beside it; the next start removes it, but not one that a running replacement is
 // still writing.
 TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
@@ -895,13 +875,6 @@ TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
     std::function<void()> arrange;
     std::string folder, target;
   } cases[] = {
-      {"dated log",
-       [&] {
-         // The run's opening lines take the log past 1000 lines onto the dated log of the day.
-         folder.write_file("AUXFILES/ACTIVITY.LOG", NumberedLines("Earlier record", 995));
-         folder.write_file("01-15-26.LOG", NumberedLines("Dated record", 1000));
-       },
-       "", "01-15-26.LOG"},
       {"settings", [&] { folder.remove("AUXFILES/TULKO.INI"); }, "AUXFILES", "TULKO.INI"},
       {"index",
        [&] { folder.write_file("DATA/FILESTUT.IND", index + "   \r\n"); },  // a blank line too many
@@ -918,7 +891,6 @@ TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
     ASSERT_EQ(NewFilesOf(folder, c.folder, c.target).size(), 1u);
     RunTulko(folder, ToChooser({"snap"}));
     EXPECT_EQ(NewFilesOf(folder, c.folder, c.target), Lines{});
-    folder.remove("01-15-26.LOG");
   }
 
   // A run that stands still in the middle of writing the settings file keeps its new file
@@ -985,6 +957,235 @@ TEST_F(TulkoFiles, AStudentAloneUsesThePlainWorkFileNames) {
   EXPECT_TRUE(folder.exists("AUXFILES/TEXT.TMP"));
   EXPECT_TRUE(folder.exists("AUXFILES/COMMENTS.TMP"));
   EXPECT_EQ(folder.read_file("AUXFILES/TEMPINI.TMP"), "Trampas = On\r\n");
+}
+
+// ---- a slow or stalled hand-over of another run ----
+
+// Removes the log, the work files and whatever runs left in AUXFILES, keeping the settings.
+void ClearRunFiles(headless::ProgramFolder& folder) {
+  for (const std::string& name : folder.list("AUXFILES"))
+    if (name != "TULKO.INI") folder.remove("AUXFILES/" + name);
+}
+
+bool AnyNameHolds(const headless::ProgramFolder& folder, const std::string& part) {
+  for (const std::string& name : folder.list("AUXFILES"))
+    if (name.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// Ends a run under strace (the traced program first, which strace may hold in a delayed call)
+// and waits for it, whatever the checks find.
+class TracedRunEnd {
+ public:
+  TracedRunEnd(headless::ProgramFolder& folder, const headless::Running& run)
+      : folder_(folder), run_(run) {}
+  ~TracedRunEnd() { End(); }
+  void End() {
+    if (ended_) return;
+    const int child = TracedChild(run_.pid);
+    if (child > 0) kill(child, SIGKILL);
+    kill(run_.pid, SIGKILL);
+    Finish();
+  }
+  // Waits for the run's own end.
+  headless::Result Finish() {
+    ended_ = true;
+    return folder_.finish(run_);
+  }
+
+ private:
+  headless::ProgramFolder& folder_;
+  headless::Running run_;
+  bool ended_ = false;
+};
+
+// A run's hand-over is slow (a rename that takes 2 s, as on a network disk) while its record
+// takes the log past 1000 lines, and another student starts and does a whole exercise meanwhile.
+// The log is moved aside before the slow record, and each record is whole in the new log.
+TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenItsHandOverIsSlow) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the delay is injected with it";
+  UseExercises({"EX01"});
+  const std::string earlier = NumberedLines("Earlier record", 990);
+  folder.write_file("AUXFILES/ACTIVITY.LOG", earlier);
+  const headless::Running charlie =
+      folder.start("tulko", Answering("Charlie"), Injected("renameat2:delay_exit=2s:when=2"));
+  TracedRunEnd charlie_end(folder, charlie);
+  // Alpha starts while Charlie's record is on its way to the log.
+  ASSERT_TRUE(WaitFor([&] { return folder.exists("01-15-26.LOG") || AnyNameHolds(folder, "RECORD@"); }));
+  const auto a = RunTulko(folder, Answering("Alpha"));
+  EXPECT_TRUE(a.events_of("error").empty());
+  const headless::Result c = charlie_end.Finish();
+  EXPECT_EQ(c.exit_code, 3);
+  EXPECT_TRUE(c.events_of("error").empty());
+
+  EXPECT_TRUE(folder.read_file("01-15-26.LOG") == earlier);
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  ExpectWholeRecords(log, 2);
+  const Lines records = Records(log);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_NE(records[0].find("   *   Charlie\r\n"), std::string::npos) << records[0];
+  EXPECT_NE(records[1].find("   *   Alpha\r\n"), std::string::npos) << records[1];
+}
+
+// A run stalls in the middle of its hand-over (a rename that does not return) and keeps the log's
+// turn. Another student's run waits a few seconds at each of its hand-overs (at the start, at the
+// end of the exercise, at the end of the program), says that the log is busy and goes on; its
+// record waits whole in its work file. Once the stalled run is gone, the next start logs both
+// records, each once and whole.
+TEST_F(TulkoFiles, ALogHeldByAStalledRunIsReportedAndTheRecordsWaitWhole) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the stall is injected with it";
+  UseExercises({"EX01"});
+  const headless::Running stalled =
+      folder.start("tulko", Answering("Stalled"), Injected("renameat2:delay_exit=600s:when=1"));
+  TracedRunEnd stalled_end(folder, stalled);
+  ASSERT_TRUE(WaitFor([&] { return folder.exists("AUXFILES/RECORD@0.TMP"); }));
+
+  const Lines keys = {"snap", "Enter",  // the notice at the start
+                      "Enter", "Enter", "Enter", "text:Beta", "Enter", "Esc", "Esc", "Y",
+                      "snap", "Enter",  // the notice at the end of the exercise
+                      "Esc", "Y",
+                      "snap", "Enter",  // the notice at the end of the program
+                      "x", "x"};
+  headless::RunOptions options;
+  options.time_limit_seconds = 40;
+  const auto b = folder.run("tulko", keys, options);
+  ASSERT_FALSE(b.timed_out) << "a start waited for the log without a bound";
+  EXPECT_EQ(b.exit_code, 0);
+  EXPECT_TRUE(b.events_of("error").empty());
+  ASSERT_GE(b.snapshots.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(b.snapshots[i].contains("The activity log is busy with another TULKO."))
+        << b.snapshots[i].text();
+    EXPECT_TRUE(b.snapshots[i].contains("Your work is kept and will be logged later."));
+    EXPECT_TRUE(b.snapshots[i].contains("Press any key to continue"));
+  }
+  EXPECT_FALSE(folder.exists("AUXFILES/ACTIVITY.LOG"));
+  ExpectWholeRecords(folder.read_file("AUXFILES/RECORD1.TMP"), 1);
+
+  stalled_end.End();
+  const auto next = RunTulko(folder, ToChooser({"snap"}));
+  EXPECT_TRUE(next.events_of("error").empty());
+  const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  ExpectWholeRecords(log, 2);
+  EXPECT_EQ(Occurrences(log, "   *   Stalled\r\n"), 1);
+  EXPECT_EQ(Occurrences(log, "   *   Beta\r\n"), 1);
+  EXPECT_FALSE(AnyNameHolds(folder, "RECORD"));
+}
+
+// ---- a record left by a killed run ----
+
+// The write system calls of a run in order, as strace shows them with their files (-y): the
+// number (from 1, counted in the thread that makes it) of the first one to `file` whose bytes
+// hold `text`; 0 when none does.
+int WriteNumber(const std::string& strace_output, const std::string& file, const std::string& text) {
+  std::istringstream lines(strace_output);
+  std::string line;
+  std::map<std::string, int> writes;  // per thread
+  while (std::getline(lines, line)) {
+    const std::size_t call = line.find(" write(");
+    if (call == std::string::npos) continue;
+    const int number = ++writes[line.substr(0, call)];
+    if (line.find(file + ">") != std::string::npos && line.find(text) != std::string::npos)
+      return number;
+  }
+  return 0;
+}
+
+// Killed at the write that ends the run summary's first line (its score, then the maximum): the
+// record left in the work file, and adopted by the next start, ends at a line end.
+TEST_F(TulkoFiles, ARecordLeftByAKilledRunEndsAtALineEnd) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the kill is injected with it";
+  UseExercises({"EX01"});
+  const std::string calls = folder.root().string() + "-writes.txt";
+  headless::RunOptions counted;
+  counted.write_trace = false;
+  counted.wrapper = {"strace", "-f", "-qq", "-y", "-s", "300", "-o", calls, "-e", "trace=write"};
+  folder.run("tulko", kOneRun, counted);
+  std::ifstream in(calls);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(calls.c_str());
+  const int at = WriteNumber(output, "RECORD.TMP", "Max score");
+  ASSERT_GT(at, 0) << output;
+
+  ClearRunFiles(folder);
+  headless::RunOptions options = Injected("write:signal=SIGKILL:when=" + std::to_string(at));
+  options.write_trace = false;
+  const headless::Result killed = folder.run("tulko", kOneRun, options);
+  EXPECT_EQ(killed.exit_code, kKilled);
+  const std::string left = folder.read_file("AUXFILES/RECORD.TMP");
+  ASSERT_GE(left.size(), 2u);
+  EXPECT_EQ(left.substr(left.size() - 2), "\r\n") << left;
+  EXPECT_EQ(left.find("Score ="), std::string::npos) << left;
+
+  RunTulko(folder, ToChooser({"snap"}));
+  EXPECT_TRUE(folder.read_file("AUXFILES/ACTIVITY.LOG") == left);
+}
+
+// ---- the move onto the dated log: kills at each step, and its memory ----
+
+// Killed at each system call of the move of the long log onto the dated log of the day (the log
+// set aside, the append flushed, the aside removed) and of the hand-over after it: the next start
+// finishes the move and logs the record that waited, every line once.
+TEST_F(TulkoLogRotation, AKillAtAnyStepOfTheMoveLosesNoLineAndRepeatsNone) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here; the kills are injected with it";
+  const char* faults[] = {
+      "renameat2:signal=SIGKILL:when=1",  // the log about to be set aside
+      "fsync:signal=SIGKILL:when=1",      // appended, not yet flushed
+      "unlink:signal=SIGKILL:when=1",     // appended, the aside about to go
+      "renameat2:signal=SIGKILL:when=2",  // the record about to go to the new log
+      "unlink:signal=SIGKILL:when=2",     // the record in the new log, its work file not gone
+  };
+  for (const char* fault : faults) {
+    SCOPED_TRACE(fault);
+    ClearRunFiles(folder);
+    folder.write_file("AUXFILES/ACTIVITY.LOG", earlier_log);
+    folder.write_file(kDated, dated_log);
+    const headless::Result killed = folder.run("tulko", kOneRun, Injected(fault));
+    EXPECT_EQ(killed.exit_code, kKilled);
+    const auto next = RunTulko(folder, kOneRun);
+    EXPECT_TRUE(next.events_of("error").empty());
+    EXPECT_TRUE(folder.read_file(kDated) == dated_log + earlier_log);
+    const std::string log = folder.read_file("AUXFILES/ACTIVITY.LOG");
+    ExpectWholeRecords(log, 2);
+    EXPECT_EQ(Occurrences(log, "   *   Wrong EX01.\r\n"), 2);
+    ExpectEveryEarlierLineOnce();
+    EXPECT_FALSE(AnyNameHolds(folder, "RECORD"));
+  }
+}
+
+// The move appends to the dated log piece by piece: beside a dated log of 50 MiB a run takes
+// hardly more memory than beside a small one.
+TEST_F(TulkoLogRotation, TheMoveOntoALargeDatedLogTakesLittleMoreMemory) {
+  const auto small = RunTulko(folder, kOneRun);
+  EXPECT_TRUE(folder.read_file(kDated) == dated_log + earlier_log);
+
+  ClearRunFiles(folder);
+  folder.write_file("AUXFILES/ACTIVITY.LOG", earlier_log);
+  // Written through one small buffer, without a block per line: the test's own memory would
+  // count in the run's (a forked child starts with its parent's pages, and a sanitizer keeps
+  // freed blocks for a while).
+  std::uintmax_t large = 0;
+  {
+    std::ofstream out(folder.path(kDated), std::ios::binary | std::ios::trunc);
+    char line[64];
+    for (int i = 1; large < (50u << 20); ++i) {
+      const int length = std::snprintf(line, sizeof line, "Dated record %d\r\n", i);
+      out.write(line, length);
+      large += static_cast<std::uintmax_t>(length);
+    }
+  }
+  const auto big = RunTulko(folder, kOneRun);
+  EXPECT_TRUE(big.events_of("error").empty());
+  EXPECT_EQ(fs::file_size(folder.path(kDated)), large + earlier_log.size());
+  std::ifstream dated(folder.path(kDated), std::ios::binary);
+  std::string tail(earlier_log.size(), '\0');
+  dated.seekg(static_cast<std::streamoff>(large));
+  dated.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_TRUE(tail == earlier_log);
+  ExpectWholeRecords(folder.read_file("AUXFILES/ACTIVITY.LOG"), 1);
+  EXPECT_LT(big.peak_kilobytes - small.peak_kilobytes, 8 * 1024)
+      << small.peak_kilobytes << " KiB beside a small dated log, " << big.peak_kilobytes
+      << " KiB beside 50 MiB";
 }
 
 }  // namespace

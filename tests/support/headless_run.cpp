@@ -352,8 +352,9 @@ Result ProgramFolder::finish(const Running& running) const {
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::duration<double>(running.time_limit_seconds);
   int status = 0;
+  struct rusage usage {};
   for (;;) {
-    pid_t done = ::waitpid(running.pid, &status, WNOHANG);
+    pid_t done = ::wait4(running.pid, &status, WNOHANG, &usage);
     if (done == running.pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(running.pid, SIGKILL);
@@ -363,6 +364,7 @@ Result ProgramFolder::finish(const Running& running) const {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  result.peak_kilobytes = usage.ru_maxrss;
   if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (!result.timed_out && WIFSIGNALED(status)) result.exit_code = 128 + WTERMSIG(status);
   result.trace = slurp(running.trace);

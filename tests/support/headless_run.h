@@ -62,6 +62,7 @@ struct Result {
   std::vector<Event> events;
   std::string trace;        // the raw trace text
   std::string stderr_text;  // what the program wrote to standard error
+  long peak_kilobytes = 0;  // the program's (or its wrapper's) highest resident memory
 
   // The last snapshot (the final one when the script ran out); an empty screen when none.
   const Snapshot& last() const;
