@@ -245,22 +245,22 @@ TEST_F(EndMarkTest, TheLogViewerShowsTheRecordsAfterAMark) {
   EXPECT_EQ(viewer.read_file("ACTIVITY.LOG"), log);
 }
 
-// The rotation counts the lines after a mark too: a log that passes 1000 lines with them is
-// moved onto the dated log.
+// The rotation counts the lines after a mark too: a record that would take the log past 1000
+// lines with them moves the log onto the dated log first and starts the new log whole.
 TEST_F(EndMarkTest, TheLogRotatesWhenTheLinesAfterAMarkTakeItPast1000Lines) {
   const std::string log = NumberedLines("Earlier record", 1) + "\x1A" +
                           NumberedLines("Later record", 994);
   folder.write_file("AUXFILES/ACTIVITY.LOG", log);
-  // The first exercise's opening records take the log past 1000 lines.
+  // The run ends with the window closed in the exercise, so the next start hands its record
+  // over to the log.
   Run(ToChooser({"Enter", "Enter"}));
+  Run(ToChooser({}));
   // The dated log's name for the fixed clock (01-15-2026), in the program folder.
   ASSERT_TRUE(folder.exists("01-15-26.LOG"));
-  const std::string dated = folder.read_file("01-15-26.LOG");
-  EXPECT_EQ(dated.substr(0, log.size()), log);
-  EXPECT_NE(dated.find("Data file:"), std::string::npos);
-  if (folder.exists("AUXFILES/ACTIVITY.LOG")) {
-    EXPECT_EQ(folder.read_file("AUXFILES/ACTIVITY.LOG").find("record"), std::string::npos);
-  }
+  EXPECT_EQ(folder.read_file("01-15-26.LOG"), log);
+  const std::string fresh = folder.read_file("AUXFILES/ACTIVITY.LOG");
+  EXPECT_NE(fresh.find("Data file:"), std::string::npos) << fresh;
+  EXPECT_EQ(fresh.find("record"), std::string::npos) << fresh;
 }
 
 }  // namespace
