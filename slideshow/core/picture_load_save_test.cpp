@@ -16,7 +16,10 @@
 #include <QFile>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -24,6 +27,7 @@
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_devil.h"
 #include "slideshow/core/picture_jpeg_thumbnail.h"
+#include "slideshow/core/picture_list_thumbnail.h"
 #include "slideshow/core/picture_test_fixtures.h"
 #include "slideshow/core/picture_wrapper.h"
 
@@ -751,4 +755,81 @@ TEST_F(PictureFiles, ScaledDecodeAveragesDownToTheTargetAsItGoes) {
   ASSERT_EQ(cmyk.size(), QSize(150, 150));
   EXPECT_NEAR(qRed(cmyk.pixel(75, 75)), 255, 10);
   EXPECT_NEAR(qGreen(cmyk.pixel(75, 75)), 0, 10);
+}
+
+namespace {
+
+// A binary PNM of one colour with 16-bit samples (maxval 65535), as image editors write them by
+// default: P6 (colour) or P5 (grey, which takes the red sample).
+QByteArray sixteen_bit_pnm(int w, int h, QRgb colour, bool grey = false) {
+  QByteArray bytes = QByteArray(grey ? "P5" : "P6") + "\n" + QByteArray::number(w) + " " +
+                     QByteArray::number(h) + "\n65535\n";
+  QByteArray pixel;
+  for (int c : grey ? std::vector<int>{qRed(colour)}
+                    : std::vector<int>{qRed(colour), qGreen(colour), qBlue(colour)})
+    pixel += char(c) + QByteArray(1, char(c));  // big-endian: v * 257
+  for (int i = 0; i < w * h; ++i) bytes += pixel;
+  return bytes;
+}
+
+bool near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) < 3 && std::abs(qGreen(a) - qGreen(b)) < 3 &&
+         std::abs(qBlue(a) - qBlue(b)) < 3;
+}
+
+}  // namespace
+
+// The image library mis-sizes the pixels of a 16-bit PNM (its buffer is half what the picture
+// needs); such a picture is read whole and in its colours all the same, also as list thumbnails
+// made on many threads at once, as the list makes them.
+TEST_F(PictureFiles, SixteenBitPnmPicturesReadWholeAlsoAsThumbnailsOnManyThreads) {
+  struct sample {
+    QString name;
+    int width, height;
+    QRgb colour;
+    bool grey;
+  };
+  std::vector<sample> samples;
+  for (int i = 0; i < 8; ++i)
+    samples.push_back({QString("p%1.ppm").arg(i + 1), 300 + 10 * i, 200 + 7 * i,
+                       qRgb(40 + 20 * i, 200 - 15 * i, 90), false});
+  samples.push_back({"g.pgm", 330, 210, qRgb(120, 120, 120), true});
+  samples.push_back({"big.ppm", 1000, 760, qRgb(10, 90, 250), false});
+  for (const sample& s : samples) {
+    QFile file(path(s.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(sixteen_bit_pnm(s.width, s.height, s.colour, s.grey)) > 0);
+  }
+  for (const QString& folder : {folder_with_system_devil(), folder_without_devil()}) {
+    SCOPED_TRACE(folder.toStdString());
+    for (const sample& s : samples) {
+      SCOPED_TRACE(s.name.toStdString());
+      message_recorder messages;
+      class_picture holder(folder);
+      ASSERT_EQ(holder.load(path(s.name)), 1);
+      EXPECT_EQ(holder.image.size(), QSize(s.width, s.height));
+      // The last row too: a half-sized buffer holds none of it.
+      EXPECT_PRED2(near, holder.image.pixel(s.width - 1, s.height - 1), s.colour);
+      EXPECT_PRED2(near, holder.image.pixel(s.width / 2, s.height / 2), s.colour);
+      EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().toStdString();
+    }
+  }
+  // Every thread makes every thumbnail, a few times over.
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int round = 0; round < 3; ++round)
+        for (const sample& s : samples) {
+          picture_list_thumbnail::request wanted;
+          wanted.path = path(s.name);
+          wanted.library_folder = folder_with_system_devil();
+          const picture_list_thumbnail::result made = picture_list_thumbnail::make(wanted);
+          if (made.width != s.width || made.height != s.height || !made.messages.isEmpty() ||
+              !near(made.cell.pixel(50, 40), s.colour))
+            ++wrong;
+        }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }

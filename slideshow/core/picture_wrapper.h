@@ -10,8 +10,6 @@
 #include <QImage>
 #include <QString>
 
-#include <mutex>
-
 #include "slideshow/core/picture_devil.h"
 
 class QFile;
@@ -55,10 +53,11 @@ class class_picture_wrapper {
   bool library_to_bitmap();
 
  private:
+  // Reads the file through DevIL; false when the library cannot read it or describes what it
+  // read in a way that does not add up.
+  bool load_with_library(const QString& file_name);
+
   const picture_devil::entry_points* devil_ = nullptr;
-  // DevIL keeps one bound image for the whole process: a wrapper that uses it holds the library
-  // for its whole life, so holders on other threads (list thumbnails) wait their turn.
-  std::unique_lock<std::recursive_mutex> devil_turn_;
 };
 
 namespace picture_bitmap {
