@@ -1,6 +1,7 @@
 // Loading and saving through the picture holder, with DevIL present and absent.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -832,4 +833,27 @@ TEST_F(PictureFiles, SixteenBitPnmPicturesReadWholeAlsoAsThumbnailsOnManyThreads
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// A JPEG cut short decodes with its missing part grey; the decoder's warning comes back to the
+// caller instead of going to standard error.
+TEST_F(PictureFiles, ACutJpegDecodesWholeWithTheDecodersWarning) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(gradient(300, 200).save(&buffer, "JPEG"));
+  }
+  QFile cut(path("cut.jpg"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(bytes.left(bytes.size() / 2));
+  cut.close();
+  QImage image;
+  QString warning;
+  ASSERT_EQ(picture_jpeg::decode_whole(path("cut.jpg"), image, &warning), picture_jpeg::outcome::decoded);
+  EXPECT_EQ(image.size(), QSize(300, 200));
+  EXPECT_FALSE(warning.isEmpty());
+  // Not a JPEG at all: left to other readers.
+  ASSERT_TRUE(gradient().save(path("p.png")));
+  EXPECT_EQ(picture_jpeg::decode_whole(path("p.png"), image, &warning), picture_jpeg::outcome::other);
 }

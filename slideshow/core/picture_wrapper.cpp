@@ -40,7 +40,15 @@ bool open_reader(const QString& file_name, QFile& file, QImageReader& reader) {
   reader.setDevice(&file);
   // A file opened by a name in an 8-bit code page has no name of its own to guess from.
   if (file.fileName().isEmpty()) reader.setFormat(extension(file_name).toLatin1());
+  // Qt's readers refuse by default what needs more than 128 MB (a 45-megapixel photo); the
+  // limit is the whole process's, and every reader goes as far as the holder does.
+  QImageReader::setAllocationLimit(picture_limits::kQtAllocationLimitMb);
   return true;
+}
+
+bool claims_acceptable_size(QImageReader& reader) {
+  const QSize claimed = reader.size();
+  return !claimed.isValid() || picture_limits::acceptable(claimed.width(), claimed.height());
 }
 
 read_result read_with_qt(const QString& file_name, QImage& out, QColor background) {
@@ -48,10 +56,7 @@ read_result read_with_qt(const QString& file_name, QImage& out, QColor backgroun
   QImageReader reader;
   if (!open_reader(file_name, file, reader)) return read_result::failed;
   reader.setAutoTransform(false);
-  reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
-  const QSize claimed = reader.size();
-  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
-    return read_result::too_large;
+  if (!claims_acceptable_size(reader)) return read_result::too_large;
   QImage read;
   if (!reader.read(&read)) return read_result::failed;
   out = opaque(read, background);
@@ -191,13 +196,14 @@ int class_picture_wrapper::load(const QString& file_name) {
   }
   // A header that claims more pixels than the holder takes is refused before DevIL allocates
   // them; Qt can tell the claimed size of the common formats without decoding.
-  QSize claimed;
+  bool acceptable = true;
   {
     QFile file;
     QImageReader reader;
-    if (picture_bitmap::open_reader(file_name, file, reader)) claimed = reader.size();
+    if (picture_bitmap::open_reader(file_name, file, reader))
+      acceptable = picture_bitmap::claims_acceptable_size(reader);
   }
-  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height())) {
+  if (!acceptable) {
     picture_messages::show(picture_messages::could_not_open(file_name));
     return 0;
   }

@@ -67,8 +67,12 @@ QImage opaque(const QImage& graphic, QColor background = Qt::white);
 QString extension(const QString& file_name);
 
 // Opens the picture file by its own bytes and sets `reader` to read from it, with the
-// extension as the format hint; false when the file cannot be opened.
+// extension as the format hint, taking pictures as large as the holder does; false when the
+// file cannot be opened.
 bool open_reader(const QString& file_name, QFile& file, QImageReader& reader);
+// False when the picture's header claims more pixels than the holder takes (told before
+// anything is decoded); true when it is within the limit or the reader cannot tell.
+bool claims_acceptable_size(QImageReader& reader);
 
 enum class read_result { ok, failed, too_large };
 // Reads a picture file with Qt's image readers, as an opaque bitmap. A header claiming more

@@ -1,5 +1,6 @@
 // The full-screen player and the main window's slideshow commands.
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "slideshow/core/picture_test_camera.h"
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/core/executable_layout.h"
@@ -162,6 +165,44 @@ TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABox) {
   EXPECT_GE(passes, 3);
   EXPECT_EQ(boxes, 0);
   EXPECT_EQ(told.count("Could not open '" + root + "bad.jpg'"), 1) << told.toStdString();
+  EXPECT_FALSE(main.Messages->Busy());
+}
+
+// A looping show passing a JPEG cut short shows what it has and tells of the damage once, not
+// at every pass as the decoder does.
+TEST_F(Player, ACutJpegIsToldOfOncePerShow) {
+  TFrmLumivex& main = MakeShown();
+  AddItem(Picture("a.png", 10, 10), "50");
+  {
+    QImage image(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) image.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    Write(root + "cut.jpg", bytes.left(bytes.size() / 2));
+  }
+  AddItem(root + "cut.jpg", "50");
+  main.ChkLoop->setChecked(true);
+  main.ChkLoopClick();
+  int passes = 0;
+  int last_row = 0;
+  QObject::connect(main.LisFiles, &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
+    const int row = Selected();
+    if (!FrmFullscreen->isVisible() || row < 0) return;
+    if (row == 0 && last_row != 0 && ++passes == 4)
+      QTimer::singleShot(0, FrmFullscreen, [this] { FrmFullscreen->Close(); });
+    last_row = row;
+  });
+  StandardErrorCapture errors(root + "stderr.txt");
+  RunShow();
+  const QString told = errors.Restore();
+  EXPECT_GE(passes, 4);
+  // One line, naming the picture, whatever the decoder's words.
+  const QStringList lines = told.split('\n', Qt::SkipEmptyParts).filter("JPEG");
+  ASSERT_EQ(lines.size(), 1) << told.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(root + "cut.jpg: ")) << told.toStdString();
   EXPECT_FALSE(main.Messages->Busy());
 }
 
@@ -456,6 +497,8 @@ class PlayerSave : public Player {
     answer.start();
     // The key works once the player is the active window (its shortcuts are the window's).
     OnceActive([this] {
+      // As the user, who saves the picture once it is shown.
+      ui_test::WaitUntil([this] { return window->ActivePicture && !window->ActivePicture->Loading(); });
       QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
       // The save's result arrives as an event; the player closes once it has been applied and
       // its messages have been answered.
@@ -500,6 +543,16 @@ TEST_F(PlayerSave, ThroughALinkTheLinksTargetIsWritten) {
     EXPECT_NE(written, "an earlier file");
     EXPECT_FALSE(QImage::fromData(written).isNull());
   }
+}
+
+// A camera photo, held reduced by the show, is saved whole.
+TEST_F(PlayerSave, ACameraPhotoIsSavedWhole) {
+  MakeShown();
+  ASSERT_TRUE(picture_camera::write_jpeg(root + "camera.jpg", 8256, 5504, qRgb(30, 140, 220)));
+  AddItem(root + "camera.jpg");
+  const QStringList told = SaveAs(root + "saved.png");
+  EXPECT_EQ(told, QStringList()) << told.join('\n').toStdString();
+  EXPECT_EQ(QImageReader(root + "saved.png").size(), QSize(8256, 5504));
 }
 
 TEST_F(PlayerSave, AGifIsCopiedWhole) {
