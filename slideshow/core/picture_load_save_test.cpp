@@ -29,6 +29,7 @@
 #include "slideshow/core/picture_devil.h"
 #include "slideshow/core/picture_jpeg_thumbnail.h"
 #include "slideshow/core/picture_list_thumbnail.h"
+#include "slideshow/core/picture_test_camera.h"
 #include "slideshow/core/picture_test_fixtures.h"
 #include "slideshow/core/picture_wrapper.h"
 
@@ -282,30 +283,8 @@ namespace {
 // stored as CMYK or, with `ycck`, as YCCK.
 bool write_cmyk_jpeg(const QString& file, int w, int h, std::array<unsigned char, 4> cmyk,
                      bool ycck = false) {
-  FILE* out = std::fopen(native(file).c_str(), "wb");
-  if (out == nullptr) return false;
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
-  info.image_width = JDIMENSION(w);
-  info.image_height = JDIMENSION(h);
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  if (ycck) jpeg_set_colorspace(&info, JCS_YCCK);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(std::size_t(w) * 4);
-  for (int x = 0; x < w; ++x) std::copy(cmyk.begin(), cmyk.end(), row.begin() + x * 4);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(out);
-  return true;
+  return picture_camera::write_jpeg_of(file, w, h, {cmyk.begin(), cmyk.end()}, JCS_CMYK,
+                                       ycck ? JCS_YCCK : JCS_UNKNOWN);
 }
 
 }  // namespace
