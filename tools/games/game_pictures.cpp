@@ -22,8 +22,9 @@ namespace {
 constexpr QSize kCountingSize(256, 256);
 
 QImage decode_record(std::string_view data, QSize largest) {
+  // Read in place: the record stays in the game file's bytes.
   QBuffer buffer;
-  buffer.setData(data.data(), qsizetype(data.size()));
+  buffer.setData(QByteArray::fromRawData(data.data(), qsizetype(data.size())));
   buffer.open(QIODevice::ReadOnly);
   // Qt refuses by default what needs more than 128 MB (a 45-megapixel photo); the game takes
   // what the slideshow program takes.

@@ -21,11 +21,8 @@
 
 #include <cstdio>
 
-
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
-
-#include <cstdio>
 #include "slideshow/ui/viewing/player_rules.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
