@@ -15,6 +15,7 @@
 // SIGTERM, SIGINT, SIGHUP or SIGXFSZ, it removes its temporary file first.
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "slideshow/core/picture_limits.h"
 #include "slideshow/core/replacing_file.h"
 #include "tools/avi_writer.h"
 #include "tools/little_endian.h"
@@ -71,6 +73,9 @@ std::string_view plain_rows(const std::string& file, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Frames are pictures as the slideshow program holds them, camera photos included: Qt's
+  // readers, which refuse more than 128 MB by default, go as far as the program does.
+  QImageReader::setAllocationLimit(picture_limits::kQtAllocationLimitMb);
   std::string prefix, output, wave;
   double rate = 0, q = -1, keys = 0;
   for (int i = 1; i < argc; ++i) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "slideshow/core/picture_test_camera.h"
 #include "tools/avi_writer.h"
 #include "tools/little_endian.h"
 #include "tools/swf_writer.h"
@@ -163,6 +164,18 @@ TEST_F(Converters, Jpeg2SwfStageAndQuality) {
       EXPECT_TRUE(swf::jpeg_size(t.body.mid(2).toStdString(), w, h));
       EXPECT_EQ(w, 40);
     }
+}
+
+// A camera photo as a frame (45 megapixels: more than Qt reads by default) is re-encoded at
+// the quality asked, not left out.
+TEST_F(Converters, Jpeg2SwfReencodesACameraPhoto) {
+  ASSERT_TRUE(picture_camera::write_jpeg(path("00000001.jpg"), 8256, 5504, qRgb(30, 140, 220)));
+  ASSERT_EQ(run("jpeg2swf", {"-o", path("c.swf"), "-q", "50", "-r", "1", "00000001.jpg"}), 0);
+  int frames = 0, w = 0, h = 0;
+  for (const Tag& t : swf_tags(read("c.swf")))
+    if (t.code == 21 && swf::jpeg_size(t.body.mid(2).toStdString(), w, h)) ++frames;
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(QSize(w, h), QSize(8256, 5504));
 }
 
 // A SWF RECT at byte offset at: xmin, xmax, ymin, ymax in pixels (twips / 20).

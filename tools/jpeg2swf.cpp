@@ -12,6 +12,7 @@
 // it removes its temporary file beside OUTPUT first.
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "slideshow/core/picture_limits.h"
 #include "slideshow/core/replacing_file.h"
 #include "tools/removed_on_signal.h"
 #include "tools/swf_writer.h"
@@ -54,6 +56,9 @@ bool parse_number(const char* text, double& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Frames are pictures as the slideshow program holds them, camera photos included: Qt's
+  // readers, which refuse more than 128 MB by default, go as far as the program does.
+  QImageReader::setAllocationLimit(picture_limits::kQtAllocationLimitMb);
   std::string output;
   int quality = -1;
   swf::MovieOptions options;

@@ -69,10 +69,15 @@ std::unique_ptr<entry_points> bind_uncached(const QString& folder) {
 
 }  // namespace
 
+std::recursive_mutex& library_turn() {
+  static std::recursive_mutex turn;
+  return turn;
+}
+
 const entry_points* bind(const QString& library_folder) {
-  static std::mutex guard;
   static std::map<QString, std::unique_ptr<entry_points>> bound;
-  std::lock_guard lock(guard);
+  // Binding initialises the library, which must not happen while another thread is using it.
+  std::lock_guard lock(library_turn());
   const QString key = QDir::cleanPath(library_folder);
   auto found = bound.find(key);
   if (found == bound.end()) found = bound.emplace(key, bind_uncached(library_folder)).first;

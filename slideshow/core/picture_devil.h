@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <mutex>
 
 namespace picture_devil {
 
@@ -28,6 +29,12 @@ inline constexpr ILenum IL_JPG_QUALITY = 0x0711;
 inline constexpr ILenum IL_FILE_OVERWRITE = 0x0620;
 inline constexpr ILenum IL_IMAGE_WIDTH = 0x0DE4;
 inline constexpr ILenum IL_IMAGE_HEIGHT = 0x0DE5;
+inline constexpr ILenum IL_IMAGE_DEPTH = 0x0DE6;
+inline constexpr ILenum IL_IMAGE_SIZE_OF_DATA = 0x0DE7;
+inline constexpr ILenum IL_IMAGE_BYTES_PER_PIXEL = 0x0DE8;
+inline constexpr ILenum IL_IMAGE_TYPE = 0x0DEB;
+inline constexpr ILenum IL_IMAGE_BPC = 0x0DFA;
+inline constexpr ILenum IL_IMAGE_CHANNELS = 0x0DFF;
 inline constexpr ILenum IL_IMAGE_ORIGIN = 0x0DFE;
 inline constexpr ILenum IL_ORIGIN_LOWER_LEFT = 0x0601;
 inline constexpr ILenum ILU_FILTER = 0x2600;
@@ -70,6 +77,11 @@ struct entry_points {
   void* iluPixelize;
   void* iluSharpen;
 };
+
+// DevIL keeps one bound image and one set of options for the whole process: every sequence of
+// calls into it (bind, load, convert, read the pixels, delete) holds this lock from its first
+// call to its last, whichever thread it runs on (list thumbnails, picture windows, creators).
+std::recursive_mutex& library_turn();
 
 // The library loaded for `library_folder` (a folder name with or without its trailing "/"), or
 // nullptr when DevIL is absent or incomplete. The answer for a folder is worked out once.

@@ -20,6 +20,9 @@ namespace {
 struct error_exit_manager {
   jpeg_error_mgr base;
   std::jmp_buf escape;
+  // The first warning about the data (a damaged or cut picture still decodes), as the decoder
+  // words it; empty when there was none.
+  char first_warning[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void on_error(j_common_ptr info) {
@@ -27,7 +30,12 @@ struct error_exit_manager {
   std::longjmp(manager->escape, 1);
 }
 
-void ignore_message(j_common_ptr, int) {}
+// Warnings are kept for the caller instead of going to standard error; trace messages go.
+void keep_warning(j_common_ptr info, int level) {
+  auto* manager = reinterpret_cast<error_exit_manager*>(info->err);
+  if (level >= 0) return;
+  if (manager->base.num_warnings++ == 0) manager->base.format_message(info, manager->first_warning);
+}
 
 // CMYK JPEGs (Adobe's inverted form, the only one in use) to RGB32.
 void cmyk_row_to_rgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width) {
@@ -107,12 +115,14 @@ constexpr char kExifName[] = {'E', 'x', 'i', 'f', 0, 0};
 // the decoded picture is what the decoded rows are averaged down to as they come.
 outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32_t& width,
                std::uint32_t& height, QByteArray* exif, bool cmyk_only = false,
-               bool header_only = false, bool fast = true, QSize target = QSize()) {
+               bool header_only = false, bool fast = true, QSize target = QSize(),
+               QString* warning = nullptr) {
   jpeg_decompress_struct info;
   error_exit_manager errors;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = on_error;
-  errors.base.emit_message = ignore_message;
+  errors.base.emit_message = keep_warning;
+  errors.first_warning[0] = '\0';
   // Kept outside the setjmp scope so the longjmp path can free it.
   JSAMPLE* volatile cmyk_row = nullptr;
   row_reducer* volatile reducer = nullptr;
@@ -200,6 +210,7 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
   jpeg_destroy_decompress(&info);
   std::free(cmyk_row);
   std::free(reducer);
+  if (warning != nullptr) *warning = QString::fromLocal8Bit(errors.first_warning);
   return outcome::decoded;
 }
 
@@ -208,6 +219,14 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> open_for_decoding(const QString&
       std::fopen(native_file_name::Encode(file_name).constData(), "rb"), &std::fclose);
   if (file) std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
   return file;
+}
+
+// Only a file that starts as a JPEG does is handed to the decoder; it is left at its start.
+bool starts_as_jpeg(std::FILE* file) {
+  const int first = std::fgetc(file);
+  const int second = std::fgetc(file);
+  std::rewind(file);
+  return first == 0xFF && second == 0xD8;
 }
 
 }  // namespace
@@ -231,11 +250,7 @@ thumbnail decode_thumbnail(const QString& file_name, int min_width, int min_heig
 outcome decode_cmyk(const QString& file_name, QImage& image) {
   const auto file = open_for_decoding(file_name);
   if (!file) return outcome::other;
-  // Only a file that starts as a JPEG does is handed to the decoder.
-  const int first = std::fgetc(file.get());
-  const int second = std::fgetc(file.get());
-  if (first != 0xFF || second != 0xD8) return outcome::other;
-  std::rewind(file.get());
+  if (!starts_as_jpeg(file.get())) return outcome::other;
   std::uint32_t width = 0, height = 0;
   return decode(file.get(), 1, image, width, height, nullptr, true);
 }
@@ -249,11 +264,21 @@ header read_header(const QString& file_name) {
   return result;
 }
 
-outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image, QSize target) {
+outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image, QSize target,
+                      QString* warning) {
   const auto file = open_for_decoding(file_name);
   if (!file) return outcome::unreadable;
   std::uint32_t width = 0, height = 0;
-  return decode(file.get(), denominator, image, width, height, nullptr, false, false, false, target);
+  return decode(file.get(), denominator, image, width, height, nullptr, false, false, false, target,
+                warning);
+}
+
+outcome decode_whole(const QString& file_name, QImage& image, QString* warning) {
+  const auto file = open_for_decoding(file_name);
+  if (!file) return outcome::unreadable;
+  if (!starts_as_jpeg(file.get())) return outcome::other;
+  std::uint32_t width = 0, height = 0;
+  return decode(file.get(), 1, image, width, height, nullptr, false, false, false, QSize(), warning);
 }
 
 }  // namespace picture_jpeg

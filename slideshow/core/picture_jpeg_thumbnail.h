@@ -48,6 +48,13 @@ header read_header(const QString& file_name);
 // scales), RGB32, with the decoder's careful settings: a picture meant to be looked at. With a
 // `target` smaller than that, the rows are averaged down to it as they are decoded, so the
 // larger picture is never held.
-outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image, QSize target = QSize());
+// `warning`, when given, receives the decoder's first warning about the data of a picture that
+// decoded all the same (damaged, or cut short with its missing part grey); empty when none.
+outcome decode_scaled(const QString& file_name, unsigned denominator, QImage& image, QSize target = QSize(),
+                      QString* warning = nullptr);
+
+// The whole picture, RGB32, with the decoder's careful settings, whatever its colour space (no
+// allocation limit but the holder's own); `other` when the file does not start as a JPEG.
+outcome decode_whole(const QString& file_name, QImage& image, QString* warning = nullptr);
 
 }  // namespace picture_jpeg

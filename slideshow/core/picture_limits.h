@@ -8,8 +8,9 @@ namespace picture_limits {
 
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
-// Qt's readers refuse by default what needs more than 256 MB; the holder lets them go as far
-// as its own limit at up to eight bytes a pixel.
+// Qt's readers refuse by default what needs more than 128 MB (Qt 6.4; a 45-megapixel photo
+// needs 180 MB); every reader of the program goes as far as the holder's own limit, at up to
+// eight bytes a pixel.
 inline constexpr int kQtAllocationLimitMb = int((kMaxPixels * 8) >> 20);
 
 inline bool acceptable(std::int64_t width, std::int64_t height) {

@@ -1,6 +1,7 @@
 // Loading and saving through the picture holder, with DevIL present and absent.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,7 +17,10 @@
 #include <QFile>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -24,6 +28,8 @@
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_devil.h"
 #include "slideshow/core/picture_jpeg_thumbnail.h"
+#include "slideshow/core/picture_list_thumbnail.h"
+#include "slideshow/core/picture_test_camera.h"
 #include "slideshow/core/picture_test_fixtures.h"
 #include "slideshow/core/picture_wrapper.h"
 
@@ -277,30 +283,8 @@ namespace {
 // stored as CMYK or, with `ycck`, as YCCK.
 bool write_cmyk_jpeg(const QString& file, int w, int h, std::array<unsigned char, 4> cmyk,
                      bool ycck = false) {
-  FILE* out = std::fopen(native(file).c_str(), "wb");
-  if (out == nullptr) return false;
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
-  info.image_width = JDIMENSION(w);
-  info.image_height = JDIMENSION(h);
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  if (ycck) jpeg_set_colorspace(&info, JCS_YCCK);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(std::size_t(w) * 4);
-  for (int x = 0; x < w; ++x) std::copy(cmyk.begin(), cmyk.end(), row.begin() + x * 4);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(out);
-  return true;
+  return picture_camera::write_jpeg_of(file, w, h, {cmyk.begin(), cmyk.end()}, JCS_CMYK,
+                                       ycck ? JCS_YCCK : JCS_UNKNOWN);
 }
 
 }  // namespace
@@ -751,4 +735,104 @@ TEST_F(PictureFiles, ScaledDecodeAveragesDownToTheTargetAsItGoes) {
   ASSERT_EQ(cmyk.size(), QSize(150, 150));
   EXPECT_NEAR(qRed(cmyk.pixel(75, 75)), 255, 10);
   EXPECT_NEAR(qGreen(cmyk.pixel(75, 75)), 0, 10);
+}
+
+namespace {
+
+// A binary PNM of one colour with 16-bit samples (maxval 65535), as image editors write them by
+// default: P6 (colour) or P5 (grey, which takes the red sample).
+QByteArray sixteen_bit_pnm(int w, int h, QRgb colour, bool grey = false) {
+  QByteArray bytes = QByteArray(grey ? "P5" : "P6") + "\n" + QByteArray::number(w) + " " +
+                     QByteArray::number(h) + "\n65535\n";
+  QByteArray pixel;
+  for (int c : grey ? std::vector<int>{qRed(colour)}
+                    : std::vector<int>{qRed(colour), qGreen(colour), qBlue(colour)})
+    pixel += char(c) + QByteArray(1, char(c));  // big-endian: v * 257
+  for (int i = 0; i < w * h; ++i) bytes += pixel;
+  return bytes;
+}
+
+bool near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) < 3 && std::abs(qGreen(a) - qGreen(b)) < 3 &&
+         std::abs(qBlue(a) - qBlue(b)) < 3;
+}
+
+}  // namespace
+
+// The image library mis-sizes the pixels of a 16-bit PNM (its buffer is half what the picture
+// needs); such a picture is read whole and in its colours all the same, also as list thumbnails
+// made on many threads at once, as the list makes them.
+TEST_F(PictureFiles, SixteenBitPnmPicturesReadWholeAlsoAsThumbnailsOnManyThreads) {
+  struct sample {
+    QString name;
+    int width, height;
+    QRgb colour;
+    bool grey;
+  };
+  std::vector<sample> samples;
+  for (int i = 0; i < 8; ++i)
+    samples.push_back({QString("p%1.ppm").arg(i + 1), 300 + 10 * i, 200 + 7 * i,
+                       qRgb(40 + 20 * i, 200 - 15 * i, 90), false});
+  samples.push_back({"g.pgm", 330, 210, qRgb(120, 120, 120), true});
+  samples.push_back({"big.ppm", 1000, 760, qRgb(10, 90, 250), false});
+  for (const sample& s : samples) {
+    QFile file(path(s.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(sixteen_bit_pnm(s.width, s.height, s.colour, s.grey)) > 0);
+  }
+  for (const QString& folder : {folder_with_system_devil(), folder_without_devil()}) {
+    SCOPED_TRACE(folder.toStdString());
+    for (const sample& s : samples) {
+      SCOPED_TRACE(s.name.toStdString());
+      message_recorder messages;
+      class_picture holder(folder);
+      ASSERT_EQ(holder.load(path(s.name)), 1);
+      EXPECT_EQ(holder.image.size(), QSize(s.width, s.height));
+      // The last row too: a half-sized buffer holds none of it.
+      EXPECT_PRED2(near, holder.image.pixel(s.width - 1, s.height - 1), s.colour);
+      EXPECT_PRED2(near, holder.image.pixel(s.width / 2, s.height / 2), s.colour);
+      EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().toStdString();
+    }
+  }
+  // Every thread makes every thumbnail, a few times over.
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int round = 0; round < 3; ++round)
+        for (const sample& s : samples) {
+          picture_list_thumbnail::request wanted;
+          wanted.path = path(s.name);
+          wanted.library_folder = folder_with_system_devil();
+          const picture_list_thumbnail::result made = picture_list_thumbnail::make(wanted);
+          if (made.width != s.width || made.height != s.height || !made.messages.isEmpty() ||
+              !near(made.cell.pixel(50, 40), s.colour))
+            ++wrong;
+        }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+// A JPEG cut short decodes with its missing part grey; the decoder's warning comes back to the
+// caller instead of going to standard error.
+TEST_F(PictureFiles, ACutJpegDecodesWholeWithTheDecodersWarning) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(gradient(300, 200).save(&buffer, "JPEG"));
+  }
+  QFile cut(path("cut.jpg"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(bytes.left(bytes.size() / 2));
+  cut.close();
+  QImage image;
+  QString warning;
+  ASSERT_EQ(picture_jpeg::decode_whole(path("cut.jpg"), image, &warning), picture_jpeg::outcome::decoded);
+  EXPECT_EQ(image.size(), QSize(300, 200));
+  EXPECT_FALSE(warning.isEmpty());
+  // Not a JPEG at all: left to other readers.
+  ASSERT_TRUE(gradient().save(path("p.png")));
+  EXPECT_EQ(picture_jpeg::decode_whole(path("p.png"), image, &warning), picture_jpeg::outcome::other);
 }

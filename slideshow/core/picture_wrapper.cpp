@@ -10,7 +10,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture_jpeg_thumbnail.h"
@@ -38,7 +40,15 @@ bool open_reader(const QString& file_name, QFile& file, QImageReader& reader) {
   reader.setDevice(&file);
   // A file opened by a name in an 8-bit code page has no name of its own to guess from.
   if (file.fileName().isEmpty()) reader.setFormat(extension(file_name).toLatin1());
+  // Qt's readers refuse by default what needs more than 128 MB (a 45-megapixel photo); the
+  // limit is the whole process's, and every reader goes as far as the holder does.
+  QImageReader::setAllocationLimit(picture_limits::kQtAllocationLimitMb);
   return true;
+}
+
+bool claims_acceptable_size(QImageReader& reader) {
+  const QSize claimed = reader.size();
+  return !claimed.isValid() || picture_limits::acceptable(claimed.width(), claimed.height());
 }
 
 read_result read_with_qt(const QString& file_name, QImage& out, QColor background) {
@@ -46,10 +56,7 @@ read_result read_with_qt(const QString& file_name, QImage& out, QColor backgroun
   QImageReader reader;
   if (!open_reader(file_name, file, reader)) return read_result::failed;
   reader.setAutoTransform(false);
-  reader.setAllocationLimit(picture_limits::kQtAllocationLimitMb);
-  const QSize claimed = reader.size();
-  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height()))
-    return read_result::too_large;
+  if (!claims_acceptable_size(reader)) return read_result::too_large;
   QImage read;
   if (!reader.read(&read)) return read_result::failed;
   out = opaque(read, background);
@@ -74,12 +81,44 @@ namespace {
 
 using namespace picture_devil;
 
-// The bound image's pixels, 8-bit BGR after ilConvertImage, as an RGB32 picture.
+// Bytes in one sample of a pixel type; 0 for a type the library does not name.
+int sample_bytes(ILint type) {
+  switch (type) {
+    case 0x1400: case 0x1401: return 1;              // (unsigned) byte
+    case 0x1402: case 0x1403: case 0x140B: return 2;  // (unsigned) short, half
+    case 0x1404: case 0x1405: case 0x1406: return 4;  // (unsigned) int, float
+    case 0x140A: return 8;                            // double
+    default: return 0;
+  }
+}
+
+// Whether the bound image's description adds up: its sample type, bytes per sample and per
+// pixel agree, and its data holds every pixel. The library's reader of 16-bit PNM files (the
+// default of many editors) gets this wrong: it calls the samples 16-bit and 1 byte at once, and
+// keeps half the bytes the picture needs, so its pixels must never be read.
+bool library_image_sound(const entry_points& il) {
+  const std::int64_t width = il.ilGetInteger(IL_IMAGE_WIDTH);
+  const std::int64_t height = il.ilGetInteger(IL_IMAGE_HEIGHT);
+  const std::int64_t depth = il.ilGetInteger(IL_IMAGE_DEPTH);
+  const std::int64_t channels = il.ilGetInteger(IL_IMAGE_CHANNELS);
+  const std::int64_t per_sample = il.ilGetInteger(IL_IMAGE_BPC);
+  const std::int64_t per_pixel = il.ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
+  const std::int64_t size = il.ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
+  return picture_limits::acceptable(width, height) && depth >= 1 && channels >= 1 &&
+         per_sample == sample_bytes(il.ilGetInteger(IL_IMAGE_TYPE)) &&
+         per_pixel == channels * per_sample && size >= width * height * depth * per_pixel;
+}
+
+// The bound image's pixels, 8-bit BGR after ilConvertImage, as an RGB32 picture; a null picture
+// when the library's description of them does not add up.
 QImage image_from_library(const entry_points& il) {
+  if (!library_image_sound(il) || il.ilGetInteger(IL_IMAGE_TYPE) != ILint(IL_UNSIGNED_BYTE) ||
+      il.ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != 3)
+    return QImage();
   const ILint width = il.ilGetInteger(IL_IMAGE_WIDTH);
   const ILint height = il.ilGetInteger(IL_IMAGE_HEIGHT);
   const ILubyte* data = il.ilGetData();
-  if (data == nullptr || !picture_limits::acceptable(width, height)) return QImage();
+  if (data == nullptr) return QImage();
   const bool bottom_up = il.ilGetInteger(IL_IMAGE_ORIGIN) == ILint(IL_ORIGIN_LOWER_LEFT);
   QImage out(width, height, QImage::Format_RGB32);
   if (out.isNull()) return out;
@@ -121,11 +160,24 @@ bool image_to_library(const entry_points& il, const QImage& picture) {
 class_picture_wrapper::class_picture_wrapper(const QString& folder) : library_folder(folder) {
   devil_ = bind(folder);
   if (devil_ != nullptr) {
-    static std::recursive_mutex devil_mutex;
-    devil_turn_ = std::unique_lock(devil_mutex);
     library_missing = false;
     background = Qt::white;
   }
+}
+
+bool class_picture_wrapper::load_with_library(const QString& file_name) {
+  std::lock_guard turn(library_turn());
+  devil_->ilGenImages(1, &image_name);
+  devil_->ilBindImage(image_name);
+  bool ok = devil_->ilLoadImage(native_file_name::Encode(file_name).constData()) == IL_TRUE &&
+            library_image_sound(*devil_) &&
+            devil_->ilConvertImage(IL_BGR, IL_UNSIGNED_BYTE) == IL_TRUE;
+  if (ok) {
+    image = image_from_library(*devil_);
+    ok = !image.isNull();
+  }
+  devil_->ilDeleteImages(1, &image_name);
+  return ok;
 }
 
 int class_picture_wrapper::load(const QString& file_name) {
@@ -144,13 +196,14 @@ int class_picture_wrapper::load(const QString& file_name) {
   }
   // A header that claims more pixels than the holder takes is refused before DevIL allocates
   // them; Qt can tell the claimed size of the common formats without decoding.
-  QSize claimed;
+  bool acceptable = true;
   {
     QFile file;
     QImageReader reader;
-    if (picture_bitmap::open_reader(file_name, file, reader)) claimed = reader.size();
+    if (picture_bitmap::open_reader(file_name, file, reader))
+      acceptable = picture_bitmap::claims_acceptable_size(reader);
   }
-  if (claimed.isValid() && !picture_limits::acceptable(claimed.width(), claimed.height())) {
+  if (!acceptable) {
     picture_messages::show(picture_messages::could_not_open(file_name));
     return 0;
   }
@@ -164,20 +217,12 @@ int class_picture_wrapper::load(const QString& file_name) {
     default:
       break;
   }
-  devil_->ilGenImages(1, &image_name);
-  devil_->ilBindImage(image_name);
-  bool ok = devil_->ilLoadImage(native_file_name::Encode(file_name).constData()) == IL_TRUE &&
-            devil_->ilConvertImage(IL_BGR, IL_UNSIGNED_BYTE) == IL_TRUE;
-  if (ok) {
-    image = image_from_library(*devil_);
-    ok = !image.isNull();
-  }
-  devil_->ilDeleteImages(1, &image_name);
-  if (!ok) {
-    picture_messages::show(picture_messages::could_not_open(file_name));
-    return 0;
-  }
-  return 1;
+  // What the library cannot read soundly, Qt's readers may (16-bit PNM files among them).
+  if (load_with_library(file_name) ||
+      picture_bitmap::read_with_qt(file_name, image, background) == picture_bitmap::read_result::ok)
+    return 1;
+  picture_messages::show(picture_messages::could_not_open(file_name));
+  return 0;
 }
 
 int class_picture_wrapper::save(const QString& file_name, const QString& written_path) {
@@ -198,6 +243,7 @@ int class_picture_wrapper::save(const QString& file_name, const QString& written
   }
   // Saves need no image name of their own; one is made anyway so the library's default image
   // is never disturbed.
+  std::lock_guard turn(library_turn());
   ILuint save_name = 0;
   devil_->ilGenImages(1, &save_name);
   devil_->ilBindImage(save_name);
@@ -256,6 +302,7 @@ bool class_picture_wrapper::gif_to_bitmap() {
 
 bool class_picture_wrapper::bitmap_to_library() {
   if (devil_ == nullptr || !gif_to_bitmap()) return false;
+  std::lock_guard turn(library_turn());
   devil_->ilGenImages(1, &image_name);
   devil_->ilBindImage(image_name);
   if (image_to_library(*devil_, image)) return true;
@@ -264,6 +311,8 @@ bool class_picture_wrapper::bitmap_to_library() {
 }
 
 bool class_picture_wrapper::library_to_bitmap() {
+  if (devil_ == nullptr) return false;
+  std::lock_guard turn(library_turn());
   QImage scaled = image_from_library(*devil_);
   devil_->ilDeleteImages(1, &image_name);
   if (scaled.isNull()) return false;
@@ -272,7 +321,9 @@ bool class_picture_wrapper::library_to_bitmap() {
 }
 
 bool class_picture_wrapper::scale(int width, int height) {
-  if (!picture_limits::acceptable(width, height)) return false;
+  if (!picture_limits::acceptable(width, height) || devil_ == nullptr) return false;
+  // One turn from the picture's way in to its way out: the scaled image is the bound one.
+  std::lock_guard turn(library_turn());
   if (!bitmap_to_library()) return false;
   devil_->iluImageParameter(ILU_FILTER, ILU_SCALE_LANCZOS3);
   // The third argument is a depth of 10; Lanczos3 scaling of a flat picture keeps its depth of 1

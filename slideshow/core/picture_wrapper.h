@@ -10,8 +10,6 @@
 #include <QImage>
 #include <QString>
 
-#include <mutex>
-
 #include "slideshow/core/picture_devil.h"
 
 class QFile;
@@ -55,10 +53,11 @@ class class_picture_wrapper {
   bool library_to_bitmap();
 
  private:
+  // Reads the file through DevIL; false when the library cannot read it or describes what it
+  // read in a way that does not add up.
+  bool load_with_library(const QString& file_name);
+
   const picture_devil::entry_points* devil_ = nullptr;
-  // DevIL keeps one bound image for the whole process: a wrapper that uses it holds the library
-  // for its whole life, so holders on other threads (list thumbnails) wait their turn.
-  std::unique_lock<std::recursive_mutex> devil_turn_;
 };
 
 namespace picture_bitmap {
@@ -68,8 +67,12 @@ QImage opaque(const QImage& graphic, QColor background = Qt::white);
 QString extension(const QString& file_name);
 
 // Opens the picture file by its own bytes and sets `reader` to read from it, with the
-// extension as the format hint; false when the file cannot be opened.
+// extension as the format hint, taking pictures as large as the holder does; false when the
+// file cannot be opened.
 bool open_reader(const QString& file_name, QFile& file, QImageReader& reader);
+// False when the picture's header claims more pixels than the holder takes (told before
+// anything is decoded); true when it is within the limit or the reader cannot tell.
+bool claims_acceptable_size(QImageReader& reader);
 
 enum class read_result { ok, failed, too_large };
 // Reads a picture file with Qt's image readers, as an opaque bitmap. A header claiming more

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/core/game_file.h"
+#include "slideshow/core/picture_test_camera.h"
 #include "tools/games/puzzle_board.h"
 #include "tools/games/snake_field.h"
 #include "tools/games/template_header.h"
@@ -190,6 +191,34 @@ TEST(GameTemplates, RunWithTheirAppendedPictures) {
       EXPECT_EQ(p.exitCode(), expected == "0\n" ? 1 : 0) << name;
     }
   }
+}
+
+// A game carrying a camera photo (45 megapixels, more than Qt reads by default) has it among
+// its pictures; a record that is no picture at all is told of, never dropped without a word.
+TEST(GameTemplates, ReadCameraSizedPicturesAndTellOfUnreadableOnes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(picture_camera::write_jpeg(dir.filePath("camera.jpg"), 8256, 5504, qRgb(30, 140, 220)));
+  QFile camera(dir.filePath("camera.jpg"));
+  ASSERT_TRUE(camera.open(QIODevice::ReadOnly));
+  QFile source(QString(SUITE_DIR) + "/puzzle_game");
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  std::string game = game_file::stamp_template(std::string_view(bytes.constData(), size_t(bytes.size())));
+  for (const QByteArray& record : {camera.readAll(), jpeg_of(qRgb(255, 0, 0)), QByteArray("no picture")})
+    game += game_file::record_head(uint64_t(record.size())) + record.toStdString() + '\0';
+  const QString path = dir.filePath("puzzle");
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(game.data(), qint64(game.size()));
+  out.close();
+  out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcess p;
+  p.start(path, {"--pictures"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.readAllStandardOutput(), "2\n");
+  EXPECT_EQ(p.readAllStandardError(), "1 of the 3 pictures of this game cannot be read.\n");
+  EXPECT_EQ(p.exitCode(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "slideshow/core/game_file.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
+#include "slideshow/core/picture_messages.h"
 #include "slideshow/core/replacing_file.h"
 #include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/creators/work_folder.h"
@@ -30,8 +31,18 @@ enum class Copy { made, unreadable, unwritten };
 
 Copy ConvertedCopy(const QString& path, const QString& copy, const GameJob& job) {
   class_picture holder(job.library_folder);
-  // A picture that cannot be read is left out.
-  if (!holder.load(path)) return Copy::unreadable;
+  // A picture that cannot be read is left out, and the user told of it: by the holder's own
+  // message, or (the holder says nothing without its image library) by the open message.
+  QStringList messages;
+  bool read = false;
+  {
+    picture_messages::capture said;
+    read = holder.load(path) == 1;
+    messages = said.take();
+  }
+  if (!read && messages.isEmpty()) messages << picture_messages::could_not_open(path);
+  for (const QString& message : messages) picture_messages::show(message);
+  if (!read) return Copy::unreadable;
   if (job.compress) holder.set_quality(show_creation::quality_for(job.compress_text));
   if (job.limit_size) {
     const int box_width = show_creation::number_or(job.width_text, 800);
@@ -89,7 +100,10 @@ Result CreateGame(const QString& output, const QString& template_file, int count
       if (made == Copy::unreadable) data_file.clear();
     }
     QFile data;
-    if (!data_file.isEmpty() && native_file_name::OpenForReading(data, data_file)) {
+    const bool opened = !data_file.isEmpty() && native_file_name::OpenForReading(data, data_file);
+    // A picture taken as it is (or its copy) that cannot be opened is told of as well.
+    if (!opened && !data_file.isEmpty()) picture_messages::show(picture_messages::could_not_open(path));
+    if (opened) {
       const QByteArray bytes = data.readAll();
       if (data.error() != QFile::NoError || !out.write(game_file::record_head(uint64_t(bytes.size()))) ||
           !out.write(bytes.constData(), size_t(bytes.size())) || !out.write("\0", 1)) {

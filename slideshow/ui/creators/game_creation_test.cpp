@@ -14,6 +14,7 @@
 
 #include "slideshow/core/game_file.h"
 #include "slideshow/core/picture_messages.h"
+#include "slideshow/core/picture_test_camera.h"
 
 namespace game_creation {
 namespace {
@@ -141,6 +142,19 @@ TEST_F(Games, OnlyTheFirstPicturesGoInAndUnreadableOnesAreLeftOut) {
   EXPECT_EQ(result.records, 9);
   EXPECT_EQ(Parse(Read(out)).pictures.size(), 9u);
   EXPECT_EQ(steps_.size(), 10);
+  // Left out, but never without a word.
+  EXPECT_EQ(messages_, QStringList{"Could not open '" + dir_.filePath("missing.jpg") + "'"});
+}
+
+// A picture that must be converted and cannot be read is told of, once.
+TEST_F(Games, AnUnreadablePictureToConvertIsToldOfOnce) {
+  job_.paths << Picture("a.png");
+  Write(dir_.filePath("broken.png"), "no picture");
+  job_.paths << dir_.filePath("broken.png");
+  const Result result = CreateGame(dir_.filePath("puzzle.exe"), template_, 2, job_, progress_);
+  ASSERT_EQ(result.outcome, Outcome::written);
+  EXPECT_EQ(result.records, 1);
+  EXPECT_EQ(messages_, QStringList{"Could not open '" + dir_.filePath("broken.png") + "'"});
 }
 
 TEST_F(Games, StopAfterTwoPicturesLeavesNoGameFile) {
@@ -229,6 +243,27 @@ TEST_F(Games, RealTemplateRunsWithItsPictures) {
   ASSERT_TRUE(game.waitForFinished(30000));
   EXPECT_EQ(game.exitCode(), 0);
   EXPECT_EQ(game.readAllStandardOutput(), "2\n");
+}
+
+// A camera photo (45 megapixels) goes into the puzzle, taken as it is (.jpg) or converted
+// (.jpeg), and the puzzle plays it: none of its pictures is left out.
+TEST_F(Games, CameraPhotosGoInAndThePuzzlePlaysThem) {
+  for (const char* name : {"camera.jpg", "camera.jpeg"}) {
+    ASSERT_TRUE(picture_camera::write_jpeg(dir_.filePath(name), 8256, 5504, qRgb(30, 140, 220)));
+    job_.paths << dir_.filePath(name);
+  }
+  job_.paths << Picture("a.png");
+  const QString out = dir_.filePath("puzzle.exe");
+  const Result result = CreateGame(out, QString(SUITE_DIR) + "/" + kPuzzleTemplate, 3, job_, progress_);
+  ASSERT_EQ(result.outcome, Outcome::written);
+  EXPECT_EQ(result.records, 3);
+  EXPECT_EQ(messages_, QStringList());
+  QProcess game;
+  game.start(out, {"--pictures"});
+  ASSERT_TRUE(game.waitForFinished(60000));
+  EXPECT_EQ(game.readAllStandardError(), "");
+  EXPECT_EQ(game.readAllStandardOutput(), "3\n");
+  EXPECT_EQ(game.exitCode(), 0);
 }
 
 }  // namespace

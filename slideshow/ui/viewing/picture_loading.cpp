@@ -24,13 +24,21 @@ QColor ColourOf(uint32_t value) {
   return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-// Icons are drawn on the icon background, so their transparent parts show in it.
-QImage ReadOwnFormat(const Request& request) {
+// Icons are drawn on the icon background, so their transparent parts show in it. A JPEG goes to
+// the program's own decoder, which takes camera-sized pictures and hands back what it says of a
+// damaged one (`warning`) instead of printing it at every reading.
+QImage ReadOwnFormat(const Request& request, QString* warning) {
+  QImage image;
+  const picture_jpeg::outcome jpeg = picture_jpeg::decode_whole(request.path, image, warning);
+  if (jpeg == picture_jpeg::outcome::decoded) return image;
+  if (jpeg != picture_jpeg::outcome::other) return QImage();
   QFile file;
   QImageReader reader;
-  if (!picture_bitmap::open_reader(request.path, file, reader)) return QImage();
+  if (!picture_bitmap::open_reader(request.path, file, reader) ||
+      !picture_bitmap::claims_acceptable_size(reader))
+    return QImage();
   reader.setAutoTransform(false);
-  QImage image = reader.read();
+  image = reader.read();
   if (image.isNull() || !request.icon) return image;
   QImage drawn(image.size(), QImage::Format_RGB32);
   drawn.fill(ColourOf(request.icon_background));
@@ -43,7 +51,7 @@ QImage ReadOwnFormat(const Request& request) {
 // A JPEG larger than the show's screen, decoded at the decoder's scale for it and brought to the
 // size it is shown at there, so a show holds no more of a picture than the screen shows; a null
 // image when the picture is not reduced (it is then read as any other).
-QImage ReadReduced(const Request& request, QSize& full_size) {
+QImage ReadReduced(const Request& request, QSize& full_size, QString* warning) {
   const QString ext = file_extension::LowerOf(request.path);
   if (!request.screen.isValid() || request.icon || (ext != ".jpg" && ext != ".jpeg")) return QImage();
   const picture_jpeg::header header = picture_jpeg::read_header(request.path);
@@ -66,7 +74,8 @@ QImage ReadReduced(const Request& request, QSize& full_size) {
       player_rules::fit_to_screen(width, height, request.screen.width(), request.screen.height());
   const QSize shown = on_its_side ? QSize(fitted.height, fitted.width) : QSize(fitted.width, fitted.height);
   QImage image;
-  if (picture_jpeg::decode_scaled(request.path, denominator, image, shown) != picture_jpeg::outcome::decoded)
+  if (picture_jpeg::decode_scaled(request.path, denominator, image, shown, warning) !=
+      picture_jpeg::outcome::decoded)
     return QImage();
   full_size = QSize(width, height);
   return image;
@@ -88,9 +97,11 @@ Result Load(const Request& request) {
   Result result;
   picture_messages::capture messages;
   if (request.own_format) {
-    QImage image = ReadReduced(request, result.full_size);
+    QString warning;
+    QImage image = ReadReduced(request, result.full_size, &warning);
     result.reduced = !image.isNull();
-    if (!result.reduced) image = ReadOwnFormat(request);
+    if (!result.reduced) image = ReadOwnFormat(request, &warning);
+    if (!image.isNull() && !warning.isEmpty()) result.warnings << request.path + ": " + warning;
     if (!image.isNull() && request.exif_rotation) {
       class_picture holder(request.library_folder);
       holder.take_graphic(image);
@@ -106,8 +117,10 @@ Result Load(const Request& request) {
   result.messages = messages.take();
   if (result.own_format_failed) result.messages << picture_messages::could_not_open(request.path);
   // A private copy is no name the user knows: the picture is named as the show stores it.
-  if (!request.name.isEmpty() && request.name != request.path)
+  if (!request.name.isEmpty() && request.name != request.path) {
     for (QString& message : result.messages) message.replace(request.path, request.name);
+    for (QString& warning : result.warnings) warning.replace(request.path, request.name);
+  }
   if (request.remove_after) {
     if (result.reduced)
       result.kept_copy = request.path;

@@ -37,6 +37,9 @@ struct Result {
   // An own-format picture that could not be read ("Could not open" is among the messages).
   bool own_format_failed = false;
   QStringList messages;  // for the user, naming the picture by the request's name
+  // What the decoder said of a damaged picture that it read all the same ("NAME: Corrupt JPEG
+  // data: ..."), named as the messages are: worth telling once, not at every reading.
+  QStringList warnings;
   // The picture was decoded reduced for the screen; full_size is its whole size, turned.
   bool reduced = false;
   QSize full_size;

@@ -19,6 +19,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/player_rules.h"
@@ -172,6 +174,18 @@ void TFrmPicChild::PictureArrived(quint64 ticket, const picture_loading::Result&
   // The messages come last: during a show they take the status bar's place (and open no box).
   const auto report = [this, &result] {
     for (const QString& message : result.messages) host_->ReportMessage(message);
+    // A damaged picture that was shown all the same: a show tells of it once (as of a picture it
+    // cannot show), a window only on standard error, as the decoder did.
+    TFrmFullscreen* player = host_->Player();
+    const bool in_show = player && player->isVisible();
+    for (const QString& warning : result.warnings) {
+      if (in_show) {
+        host_->ReportMessage(warning);
+      } else {
+        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+        std::fflush(stderr);
+      }
+    }
   };
   if (result.own_format_failed) {
     host_->PictureUnreadable();

@@ -1,5 +1,6 @@
 // The full-screen player and the main window's slideshow commands.
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "slideshow/core/picture_test_camera.h"
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/core/executable_layout.h"
@@ -121,48 +124,71 @@ class StandardErrorCapture {
   int saved_ = -1;
 };
 
-// A looping show passing a picture it cannot read goes on, opens no box, and tells of the
-// picture once, however often it passes it.
-TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABox) {
-  TFrmLumivex& main = MakeShown();
-  AddItem(Picture("a.png", 10, 10), "50");
-  Write(root + "bad.jpg", QByteArray(3000, 'x'));
-  AddItem(root + "bad.jpg", "50");
-  AddItem(Picture("b.png", 20, 10), "50");
-  main.ChkLoop->setChecked(true);
-  main.ChkLoopClick();
-  // Three passes over the list (the show back at its first picture three times), then the user
-  // ends the show.
-  int passes = 0;
-  int last_row = 0;
-  QObject::connect(main.LisFiles, &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
-    const int row = Selected();
-    if (!FrmFullscreen->isVisible() || row < 0) return;
-    if (row == 0 && last_row != 0 && ++passes == 3)
-      QTimer::singleShot(0, FrmFullscreen, [this] { FrmFullscreen->Close(); });
-    last_row = row;
-  });
-  // Any box that comes up is counted and answered, so the show can end all the same.
-  int boxes = 0;
-  QTimer look;
-  look.setInterval(10);
-  QObject::connect(&look, &QTimer::timeout, [&boxes] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !box->property("seen").toBool()) {
-        box->setProperty("seen", true);
-        ++boxes;
-        QTimer::singleShot(0, box, [box] { box->accept(); });
-      }
-  });
-  look.start();
-  StandardErrorCapture errors(root + "stderr.txt");
-  RunShow();
-  const QString told = errors.Restore();
-  look.stop();
-  EXPECT_GE(passes, 3);
-  EXPECT_EQ(boxes, 0);
-  EXPECT_EQ(told.count("Could not open '" + root + "bad.jpg'"), 1) << told.toStdString();
-  EXPECT_FALSE(main.Messages->Busy());
+// A looping show passing a damaged picture goes on, opens no box, and tells of the picture once,
+// however often it passes it: one it cannot read, and a JPEG cut short that it shows as far as
+// it goes (the decoder's warning, once, naming the picture).
+TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABoxAndIsToldOfOnce) {
+  struct Case {
+    QString name;
+    QByteArray bytes;
+    QString told;  // the line that tells of it starts so
+  };
+  QByteArray whole;
+  {
+    QImage image(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) image.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    QBuffer buffer(&whole);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG"));
+  }
+  for (const Case& c : {Case{"bad.jpg", QByteArray(3000, 'x'), "Could not open '" + root + "bad.jpg'"},
+                        Case{"cut.jpg", whole.left(whole.size() / 2), root + "cut.jpg: "}}) {
+    SCOPED_TRACE(c.name.toStdString());
+    TFrmLumivex& main = MakeShown();
+    AddItem(Picture("a.png", 10, 10), "50");
+    Write(root + c.name, c.bytes);
+    AddItem(root + c.name, "50");
+    AddItem(Picture("b.png", 20, 10), "50");
+    main.ChkLoop->setChecked(true);
+    main.ChkLoopClick();
+    // Three passes over the list (the show back at its first picture three times), then the
+    // user ends the show.
+    int passes = 0;
+    int last_row = 0;
+    QObject::connect(main.LisFiles, &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
+      const int row = Selected();
+      if (!FrmFullscreen->isVisible() || row < 0) return;
+      if (row == 0 && last_row != 0 && ++passes == 3)
+        QTimer::singleShot(0, FrmFullscreen, [this] { FrmFullscreen->Close(); });
+      last_row = row;
+    });
+    // Any box that comes up is counted and answered, so the show can end all the same.
+    int boxes = 0;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&boxes] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && !box->property("seen").toBool()) {
+          box->setProperty("seen", true);
+          ++boxes;
+          QTimer::singleShot(0, box, [box] { box->accept(); });
+        }
+    });
+    look.start();
+    StandardErrorCapture errors(root + "stderr.txt");
+    RunShow();
+    const QString told = errors.Restore();
+    look.stop();
+    EXPECT_GE(passes, 3);
+    EXPECT_EQ(boxes, 0);
+    // One line tells of the picture, whatever the decoder's words; no other line speaks of it.
+    const QStringList lines = told.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(c.name).size(), 1) << told.toStdString();
+    EXPECT_EQ(lines.filter(c.told).size(), 1) << told.toStdString();
+    EXPECT_EQ(lines.filter("JPEG").size(), c.name == "cut.jpg" ? 1 : 0) << told.toStdString();
+    EXPECT_FALSE(main.Messages->Busy());
+  }
 }
 
 TEST_F(Player, AOnePictureShowWithoutLoopingClosesAfterOneInterval) {
@@ -456,6 +482,8 @@ class PlayerSave : public Player {
     answer.start();
     // The key works once the player is the active window (its shortcuts are the window's).
     OnceActive([this] {
+      // As the user, who saves the picture once it is shown.
+      ui_test::WaitUntil([this] { return window->ActivePicture && !window->ActivePicture->Loading(); });
       QTest::keyClick(FrmFullscreen, Qt::Key_S, Qt::ControlModifier);
       // The save's result arrives as an event; the player closes once it has been applied and
       // its messages have been answered.
@@ -500,6 +528,16 @@ TEST_F(PlayerSave, ThroughALinkTheLinksTargetIsWritten) {
     EXPECT_NE(written, "an earlier file");
     EXPECT_FALSE(QImage::fromData(written).isNull());
   }
+}
+
+// A camera photo, held reduced by the show, is saved whole.
+TEST_F(PlayerSave, ACameraPhotoIsSavedWhole) {
+  MakeShown();
+  ASSERT_TRUE(picture_camera::write_jpeg(root + "camera.jpg", 8256, 5504, qRgb(30, 140, 220)));
+  AddItem(root + "camera.jpg");
+  const QStringList told = SaveAs(root + "saved.png");
+  EXPECT_EQ(told, QStringList()) << told.join('\n').toStdString();
+  EXPECT_EQ(QImageReader(root + "saved.png").size(), QSize(8256, 5504));
 }
 
 TEST_F(PlayerSave, AGifIsCopiedWhole) {
