@@ -189,9 +189,12 @@ class WindowBackend final : public Backend {
 
     // The window shows the texture on a single (front) buffer. A redraw the backend asked for
     // itself repaints only the cells that changed; any other (the window was uncovered or
-    // resized) and the periodic refresh repaint everything.
-    bool whole = !own_redraw_ || Clock::now() >= next_full_refresh_;
+    // resized), the first after the window was hidden or covered and the periodic refresh
+    // repaint everything.
+    bool whole = !own_redraw_ || shown_again_ || Clock::now() >= next_full_refresh_;
     own_redraw_ = false;
+    redraw_asked_ = false;
+    shown_again_ = false;
     if (whole) {
       next_full_refresh_ = Clock::now() + kFullRefreshPeriod;
       draw_cells(window::CellRect{0, 24, 0, 79});
@@ -281,6 +284,11 @@ class WindowBackend final : public Backend {
     }
   }
 
+  // The window was minimised, unmapped, covered or shown again (FreeGLUT's window status).
+  void window_status(int status) {
+    if (status == GLUT_HIDDEN || status == GLUT_FULLY_COVERED) shown_again_ = true;
+  }
+
   // Fallback when the X connection can't be watched: the same check on a GLUT timer.
   void tick() {
     if (finished_) {
@@ -319,8 +327,16 @@ class WindowBackend final : public Backend {
   }
 
   // Asks for a redraw when the screen changed, a blink toggled or the periodic full refresh is
-  // due, and returns true then; otherwise sets `wake_at` to when to look again.
+  // due, and returns true then; otherwise sets `wake_at` to when to look again (left as it is
+  // when only an X event or the program can bring something to do).
+  //
+  // FreeGLUT draws only a window it can see: while the window is minimised, unmapped or fully
+  // covered, a redraw asked for stays pending (and is made once the window shows again) and
+  // display() is not called. Until then there is nothing to ask for; asking again on every
+  // turn of the loop, as the blink and refresh times are only moved on by display(), would
+  // spin a core for as long as the window stays hidden.
   bool check_redraw(Clock::time_point& wake_at) {
+    if (redraw_asked_) return false;
     Clock::time_point now = Clock::now();
     window::BlinkPhase phase = blink_phase();
     bool blink_changed =
@@ -331,6 +347,7 @@ class WindowBackend final : public Backend {
       dirty_ = false;
       last_frame_ = now;
       own_redraw_ = true;
+      redraw_asked_ = true;
       glutPostRedisplay();
       return true;
     }
@@ -371,6 +388,8 @@ class WindowBackend final : public Backend {
   window::BlinkPhase last_phase_;
   bool have_frame_ = false;
   bool own_redraw_ = false;
+  bool redraw_asked_ = false;  // a redraw was asked for and display() has not run since
+  bool shown_again_ = false;   // the window was hidden or covered: the next redraw is whole
   Clock::time_point last_frame_;
   int wake_fd_ = -1;
   Display* display_ = nullptr;
@@ -383,6 +402,7 @@ class WindowBackend final : public Backend {
 WindowBackend* g_backend = nullptr;
 
 void on_display() { g_backend->display(); }
+void on_window_status(int status) { g_backend->window_status(status); }
 void on_keyboard(unsigned char ch, int, int) {
   g_backend->key(window::key_text_from_char(ch, glutGetModifiers()));
 }
@@ -426,6 +446,7 @@ int run_window_program(void (*program)()) {
   backend.setup_gl();
   glutDisplayFunc(on_display);
   glutCloseFunc(on_close);
+  glutWindowStatusFunc(on_window_status);
   if (!backend.prepare_loop()) {
     glutKeyboardFunc(on_keyboard);
     glutSpecialFunc(on_special);
