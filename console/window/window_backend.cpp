@@ -7,6 +7,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -421,6 +422,17 @@ void on_close() {
   std::_Exit(kWindowClosedExitCode);
 }
 
+// Gives the window the program's name as its class (WM_CLASS), by which taskbars group its
+// windows and match them with the desktop entry (StartupWMClass). FreeGLUT sets none.
+void name_window_class() {
+  Display* display = glXGetCurrentDisplay();
+  GLXDrawable window = glXGetCurrentDrawable();
+  if (!display || !window) return;
+  XClassHint hint{program_invocation_short_name, program_invocation_short_name};
+  XSetClassHint(display, window, &hint);
+  XFlush(display);
+}
+
 }  // namespace
 
 int run_window_program(void (*program)()) {
@@ -443,6 +455,7 @@ int run_window_program(void (*program)()) {
   glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
   glutInitWindowSize(window::kPixelWidth, window::kPixelHeight);
   glutCreateWindow("Untitled");
+  name_window_class();
   backend.setup_gl();
   glutDisplayFunc(on_display);
   glutCloseFunc(on_close);
