@@ -24,6 +24,7 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -82,6 +83,11 @@ class WindowBackend final : public Backend {
     }
   }
 
+  void ignore_held_keys() override {
+    std::lock_guard lock(mutex_);
+    ignored_keycodes_ = down_keycodes_;
+  }
+
   void tone(double hertz, double ticks) override { tones_.play(hertz, ticks); }
 
   int shell(const std::string&, const std::vector<std::string>& argv) override {
@@ -114,6 +120,7 @@ class WindowBackend final : public Backend {
     dialog_number_ = number;
     dialog_message_ = message;
     dialog_choice_ = window::ErrorChoice::Undecided;
+    ignored_keycodes_ = down_keycodes_;  // a key held since before the dialog doesn't answer it
     mark_dirty();
     dialog_answered_.wait(lock, [this] { return dialog_choice_ != window::ErrorChoice::Undecided; });
     dialog_open_ = false;
@@ -159,6 +166,29 @@ class WindowBackend final : public Backend {
       detail::push_key(text);
     }
     key_arrived_.notify_all();
+  }
+
+  // One key event of the window's X connection. A key that repeats while held gives its key
+  // texts again, unless the program showed a prompt since the key went down.
+  void x_key_event(const window::XKeyEvent& event) {
+    if (event.kind != window::XKeyEvent::Press) {
+      std::lock_guard lock(mutex_);
+      if (event.kind == window::XKeyEvent::Release) {
+        down_keycodes_.erase(event.keycode);
+        ignored_keycodes_.erase(event.keycode);
+      } else {
+        // Keys released while another window had the focus never report it.
+        down_keycodes_.clear();
+        ignored_keycodes_.clear();
+      }
+      return;
+    }
+    if (event.keycode != 0) {
+      std::lock_guard lock(mutex_);
+      const bool repeat = !down_keycodes_.insert(event.keycode).second;
+      if (repeat && ignored_keycodes_.count(event.keycode)) return;
+    }
+    keys(composer_.press(event.keysym, event.modifiers));
   }
 
   void display() {
@@ -265,9 +295,7 @@ class WindowBackend final : public Backend {
     const nfds_t fd_count = x_keys_.fd() >= 0 ? 3 : 2;
     for (;;) {
       glutMainLoopEvent();  // X events, then the redraw if one was asked for
-      x_keys_.read([this](unsigned long keysym, int modifiers) {
-        keys(composer_.press(keysym, modifiers));
-      });
+      x_keys_.read([this](const window::XKeyEvent& event) { x_key_event(event); });
       if (finished_) return;
       Clock::time_point wake_at = Clock::time_point::max();
       if (check_redraw(wake_at)) continue;
@@ -376,6 +404,9 @@ class WindowBackend final : public Backend {
   std::string dialog_message_;
   window::ErrorChoice dialog_choice_ = window::ErrorChoice::Undecided;
   std::deque<std::string> held_keys_;
+  // The X key codes down now, and those of them whose repeats are ignored.
+  std::set<unsigned> down_keycodes_;
+  std::set<unsigned> ignored_keycodes_;
 
   std::atomic<bool> dirty_ = true;
   std::atomic<bool> finished_ = false;
