@@ -6,40 +6,14 @@
 # Usage: tulko_held_key_test.sh SUITE_DIR. Exit 77 (skip) when no X server can start.
 set -u
 suite=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
-  [ -f "$record" ] && { echo "--- answers recorded:"; cat "$record"; }
+  [ -f "${record:-}" ] && { echo "--- answers recorded:"; cat "$record"; }
   exit 1
 }
 
-if ! command -v Xvfb >/dev/null; then echo "SKIP: Xvfb is not installed"; exit 77; fi
-for tool in xdotool openbox xprop; do
-  command -v $tool >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
-done
-
-# wait_for SECONDS COMMAND...: true once the command succeeds, false when the time runs out.
-wait_for() {
-  local tenths=$(($1 * 10))
-  shift
-  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
-  "$@"
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { echo "SKIP: no X server could start"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 wm_running || fail "openbox did not start"
+. "$(dirname "$0")/x_desktop.sh"
+start_desktop xdotool
 
 cp -r "$suite/tulko" "$suite/AUXFILES" "$suite/DATA06" "$work/" || fail "cannot copy the program folder"
 # The exercise's activity records, appended as each answer is judged.
