@@ -314,8 +314,14 @@ class WindowBackend final : public Backend {
   }
 
   // The window was minimised, unmapped, covered or shown again (FreeGLUT's window status).
+  // Once it shows, a redraw is asked for anew, whether or not FreeGLUT kept the one pending.
   void window_status(int status) {
-    if (status == GLUT_HIDDEN || status == GLUT_FULLY_COVERED) shown_again_ = true;
+    if (status == GLUT_HIDDEN || status == GLUT_FULLY_COVERED) {
+      shown_again_ = true;
+    } else {
+      redraw_asked_ = false;
+      dirty_ = true;
+    }
   }
 
   // Fallback when the X connection can't be watched: the same check on a GLUT timer.
