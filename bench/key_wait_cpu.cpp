@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,12 +96,19 @@ bool map_state_is(const std::string& window, const char* state) {
   return output_of("xwininfo -id " + window).find(std::string("Map State: ") + state) != std::string::npos;
 }
 
+// True once the child has ended (it is a zombie until the benchmark reaps it).
+bool ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return !(stat >> number >> name >> state) || state == "Z";
+}
+
 // The program's share of one core over kSeconds, or -1 when it ended.
 double cpu_percent(pid_t pid) {
   double before = process_cpu_seconds(pid);
   std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
   double after = process_cpu_seconds(pid);
-  if (before < 0 || after < 0 || waitpid(pid, nullptr, WNOHANG) == pid) return -1;
+  if (before < 0 || after < 0 || ended(pid)) return -1;
   return 100.0 * (after - before) / kSeconds;
 }
 
@@ -153,11 +161,9 @@ std::vector<double> measure(const char* self, const char* mode) {
       figures[3] = cpu_percent(pid);
     }
   }
-  int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == pid) {
-    std::fprintf(stderr, "key_wait_cpu: the %s program ended early (status %d)\n", mode, status);
+  if (ended(pid)) {
+    std::fprintf(stderr, "key_wait_cpu: the %s program ended early\n", mode);
     std::fill(figures.begin(), figures.end(), -1);
-    return figures;
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
