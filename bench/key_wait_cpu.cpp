@@ -1,25 +1,29 @@
-// How much processor time a text program takes while it waits for a key in the window backend.
-// Starts a private Xvfb, runs a waiting program in it for 10 seconds in each of three ways
-// (key_wait with the cursor hidden, key_wait with a blinking cursor, and the key reader's
-// key_poll loop), and prints each child's processor time as a percentage of one core: over the
-// whole run (user+system time of the reaped child) and after its first second, the window's
-// start-up (the scheduler's time of all its threads). Goal: under 1 %.
+// How much processor time a text program takes while it waits for a key in the window backend,
+// on a desktop. Starts a private Xvfb with the openbox window manager, runs a waiting program in
+// it in each of three ways (key_wait with the cursor hidden, key_wait with a blinking cursor, and
+// the key reader's key_poll loop), puts its window through each state a user gives it -- shown,
+// fully covered by another window, minimised, unmapped -- and prints the program's processor
+// time in each (all its threads, from the scheduler, over 5 s once the state is reached) as a
+// percentage of one core. Goal: under 1 % in every state.
 //
-// Run: build/bench/key_wait_cpu
+// Run: build/bench/key_wait_cpu (needs Xvfb, openbox, xdotool, xwininfo and xmessage:
+// scripts/setup.sh installs them)
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_process.h"
 #include "console/app.h"
@@ -27,8 +31,10 @@
 
 namespace {
 
-constexpr int kSeconds = 10;
-constexpr int kStartUpSeconds = 1;
+// Each state is measured over this time, after it has lasted kSettleSeconds.
+constexpr int kSeconds = 5;
+constexpr int kSettleSeconds = 1;
+constexpr const char* kScreen = "1024x768";
 
 // ---- the waiting programs (child side) ----
 
@@ -67,36 +73,101 @@ double process_cpu_seconds(pid_t pid) {
   return total;
 }
 
-struct Figures {
-  double whole_percent = -1, steady_percent = -1;
-};
+// A command's standard output.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
 
-Figures measure(const char* self, const char* mode) {
+bool wait_until(const std::function<bool()>& condition, double seconds = 20) {
+  for (double start = bench::now(); bench::now() - start < seconds;) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+bool map_state_is(const std::string& window, const char* state) {
+  return output_of("xwininfo -id " + window).find(std::string("Map State: ") + state) != std::string::npos;
+}
+
+// True once the child has ended (it is a zombie until the benchmark reaps it).
+bool ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return !(stat >> number >> name >> state) || state == "Z";
+}
+
+// The program's share of one core over kSeconds, or -1 when it ended.
+double cpu_percent(pid_t pid) {
+  double before = process_cpu_seconds(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+  double after = process_cpu_seconds(pid);
+  if (before < 0 || after < 0 || ended(pid)) return -1;
+  return 100.0 * (after - before) / kSeconds;
+}
+
+constexpr const char* kStates[] = {"shown", "covered", "minimised", "unmapped"};
+constexpr int kStateCount = 4;
+
+// Runs the waiting program in one mode and measures it in each window state, in the order of
+// kStates; -1 for a state that could not be reached or a program that ended.
+std::vector<double> measure(const char* self, const char* mode) {
+  std::vector<double> figures(kStateCount, -1);
   pid_t pid = fork();
   if (pid == 0) {
     execl(self, self, "--child", mode, static_cast<char*>(nullptr));
     _exit(127);
   }
-  Figures f;
-  if (pid < 0) return f;
-  std::this_thread::sleep_for(std::chrono::seconds(kStartUpSeconds));
-  double at_start_up = process_cpu_seconds(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(kSeconds - kStartUpSeconds));
-  double at_end = process_cpu_seconds(pid);
-  kill(pid, SIGKILL);
-  int status;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  // The child was killed while waiting; anything else means it never waited.
-  if (!WIFSIGNALED(status) || at_start_up < 0 || at_end < 0) {
-    std::fprintf(stderr, "key_wait_cpu: the %s program ended early (status %d)\n", mode, status);
-    return f;
+  if (pid < 0) return figures;
+  std::string window = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Untitled$' | head -n1");
+  window.erase(window.find_last_not_of("\n") + 1);
+  auto settle = [] { std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds)); };
+  if (!window.empty()) {
+    output_of("xdotool windowactivate --sync " + window);
+    if (wait_until([&] { return map_state_is(window, "IsViewable"); })) {
+      settle();
+      figures[0] = cpu_percent(pid);
+    }
+    // A window of the screen's size on top of it.
+    pid_t cover = bench::spawn({"xmessage", "-name", "cover", "-geometry", kScreen + std::string("+0+0"),
+                                "a window on top"},
+                               {});
+    std::string cover_id = output_of("timeout 20 xdotool search --sync --onlyvisible --classname '^cover$' | head -n1");
+    cover_id.erase(cover_id.find_last_not_of("\n") + 1);
+    if (!cover_id.empty()) {
+      output_of("xdotool windowmove " + cover_id + " 0 0 windowactivate --sync " + cover_id);
+      settle();
+      figures[1] = cpu_percent(pid);
+    }
+    if (cover > 0) {
+      kill(cover, SIGTERM);
+      waitpid(cover, nullptr, 0);
+    }
+    output_of("xdotool windowminimize " + window);
+    if (wait_until([&] { return map_state_is(window, "IsUnMapped"); })) {
+      settle();
+      figures[2] = cpu_percent(pid);
+    }
+    output_of("xdotool windowactivate --sync " + window);
+    output_of("xdotool windowunmap --sync " + window);
+    if (wait_until([&] { return map_state_is(window, "IsUnMapped"); })) {
+      settle();
+      figures[3] = cpu_percent(pid);
+    }
   }
-  double whole = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                 usage.ru_stime.tv_usec / 1e6;
-  f.whole_percent = 100.0 * whole / kSeconds;
-  f.steady_percent = 100.0 * (at_end - at_start_up) / (kSeconds - kStartUpSeconds);
-  return f;
+  if (ended(pid)) {
+    std::fprintf(stderr, "key_wait_cpu: the %s program ended early\n", mode);
+    std::fill(figures.begin(), figures.end(), -1);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return figures;
 }
 
 }  // namespace
@@ -111,22 +182,36 @@ int main(int argc, char** argv) {
     return con::run_program(argc, argv, program);
   }
 
+  for (const char* tool : {"openbox", "xdotool", "xwininfo", "xmessage", "xprop"}) {
+    if (!bench::have(tool)) {
+      std::fprintf(stderr, "key_wait_cpu: %s is missing (scripts/setup.sh installs it)\n", tool);
+      return 1;
+    }
+  }
   std::string display;
-  pid_t xvfb = bench::start_xvfb(display);
+  pid_t xvfb = bench::start_xvfb(display, (kScreen + std::string("x24")).c_str());
   if (xvfb < 0) {
     std::fprintf(stderr, "key_wait_cpu: cannot start Xvfb (install xvfb: scripts/setup.sh)\n");
     return 1;
   }
   setenv("DISPLAY", display.c_str(), 1);
+  pid_t manager = bench::spawn({"openbox", "--sm-disable"}, {});
+  bool managed = wait_until(
+      [] { return output_of("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return 1;
+  if (n <= 0 || !managed) {
+    std::fprintf(stderr, "key_wait_cpu: %s\n", managed ? "cannot find itself" : "openbox did not start");
+    return 1;
+  }
   self[n] = '\0';
 
-  std::printf("Processor time of a program waiting %d s for a key in the window (Xvfb %s),\n"
-              "as %% of one core; goal under 1 %%.\n\n",
-              kSeconds, display.c_str());
-  std::printf("%-34s %12s %18s\n", "waiting with", "whole run", "after start-up");
+  std::printf("Processor time of a program waiting for a key in its window (Xvfb %s, openbox),\n"
+              "as %% of one core over %d s in each window state; goal under 1 %%.\n\n",
+              display.c_str(), kSeconds);
+  std::printf("%-32s", "waiting with");
+  for (const char* state : kStates) std::printf(" %10s", state);
+  std::printf("\n");
   const struct {
     const char* mode;
     const char* label;
@@ -135,16 +220,18 @@ int main(int argc, char** argv) {
                {"poll", "key_poll loop (the key reader)"}};
   bool all_met = true;
   for (const auto& m : modes) {
-    Figures f = measure(self, m.mode);
-    if (f.whole_percent < 0) {
-      std::printf("%-34s %12s %18s\n", m.label, "failed", "failed");
-      all_met = false;
-      continue;
+    std::vector<double> figures = measure(self, m.mode);
+    std::printf("%-32s", m.label);
+    for (double f : figures) {
+      if (f < 0) std::printf(" %10s", "failed");
+      else std::printf(" %8.2f %%", f);
+      if (f < 0 || f >= 1.0) all_met = false;
     }
-    std::printf("%-34s %10.2f %% %16.2f %%\n", m.label, f.whole_percent, f.steady_percent);
+    std::printf("\n");
     std::fflush(stdout);
-    if (f.steady_percent >= 1.0) all_met = false;
   }
+  kill(manager, SIGTERM);
+  waitpid(manager, nullptr, 0);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
   std::printf("\n%s\n", all_met ? "goal met" : "goal NOT met");

@@ -19,6 +19,8 @@ class Backend {
   // a key_poll that found the buffer empty right after an earlier empty key_poll. Returns once a
   // key may be in the buffer (a non-blocking wait may return after a short while without one).
   virtual void await_key(bool blocking) = 0;
+  // The keys held down now: their repeats are no keys until they are released (key_ignore_held).
+  virtual void ignore_held_keys() {}
   // Returns after `seconds` (no value: no limit) or as soon as a key is in the buffer.
   virtual void pause(std::optional<double> seconds) = 0;
   virtual void tone(double hertz, double ticks) = 0;

@@ -148,6 +148,10 @@ std::string key_wait() {
   }
 }
 
+void key_ignore_held() {
+  if (rt().backend) rt().backend->ignore_held_keys();
+}
+
 void pause_seconds(std::optional<double> seconds) {
   Runtime& r = rt();
   if (r.keys.waiting() || !r.backend) return;
@@ -234,6 +238,7 @@ void program_end() {
     r.screen.print("Press any key to continue", false);
   }
   changed();
+  key_ignore_held();
   r.keys.clear();
   key_wait();
   if (r.backend) r.backend->end(0);

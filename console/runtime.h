@@ -46,6 +46,10 @@ int cursor_column();
 std::string key_poll();
 // Waits for a key and returns its first byte only.
 std::string key_wait();
+// A prompt appears: keys held down now answer nothing by repeating; each must be released and
+// pressed again. Call before the prompt's type-ahead flush, so a repeat that came in between
+// goes with the flush.
+void key_ignore_held();
 // Pause; a key ends it early and stays buffered. No argument: no limit.
 void pause_seconds(std::optional<double> seconds = std::nullopt);
 // A tone of the given frequency for ticks of 1/18.2 s (fractions allowed).

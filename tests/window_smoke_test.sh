@@ -2,7 +2,7 @@
 # Window smoke test: runs the window backend's smoke program on a virtual X server, types keys
 # into its "Untitled" window with xdotool and checks the key texts the program read, then
 # answers the runtime error dialog with C and checks that the program went on; then types dead
-# keys of a Spanish and a US-international layout into it.
+# keys of a Spanish and a US-international layout and Compose sequences into it.
 # Usage: window_smoke_test.sh SMOKE_PROGRAM. Exit 77 (skip) only when no X server can start.
 set -u
 prog=$1
@@ -80,7 +80,7 @@ grep -q continued "$work/out" || fail "the error dialog did not let the program 
 
 expect_end "after running off its end"
 
-# Dead keys of a Spanish, then a US-international layout, read as the key reader reads them
+# Dead keys of a Spanish, then a US-international layout, then Compose sequences, read as the key reader reads them
 # (the keys waiting are thrown away before each read). Each group is typed only once the
 # program waits again, so that flush never meets a key the test typed.
 # The layouts are set while the program is connected: the X server goes back to its own
@@ -118,6 +118,13 @@ setxkbmap -layout us -variant intl || fail "setxkbmap could not set the US-inter
 type_group "dead_acute s" 27 73            # It's
 type_group "dead_acute u" a3
 type_group "dead_tilde n" a4
+# Compose sequences make what they make in other programs (the locale's compose table).
+setxkbmap -layout us -option compose:ralt || fail "setxkbmap could not set a Compose key"
+type_group "Multi_key apostrophe a" a0
+type_group "Multi_key asciitilde n" a4
+type_group "Multi_key question question" a8
+type_group "Multi_key apostrophe shift+e" 90
+type_group "apostrophe a" 27 61             # without Compose, the keys themselves
 type_group "Escape" 1b
 want=$(printf '%s\n' "${expected[@]}")
 for _ in $(seq 100); do

@@ -7,6 +7,11 @@ void FlushTypeAhead() {
   }
 }
 
+void FlushForPrompt() {
+  con::key_ignore_held();
+  FlushTypeAhead();
+}
+
 std::string PollForKey() {
   // The runtime waits inside key_poll once it has found the buffer empty twice in a row, so
   // this loop does not spin a core.

@@ -32,6 +32,7 @@ std::string TECLA(Ref<std::string> prompt) {
     std::string text = "Press the SPACE BAR to continue, or ESC to exit";
     int16_t box_row = 24;
     MENSAJE(text, box_row, int16_t{1}, int16_t{1});
+    con::key_ignore_held();
   }
   con::screen_locate(row);
   FlushTypeAhead();

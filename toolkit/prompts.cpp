@@ -46,7 +46,7 @@ void PollUntil(const std::string& wanted) {
 
 std::string YesNoAnswer(double tone_hertz) {
   for (;;) {
-    FlushTypeAhead();
+    FlushForPrompt();
     std::string key = con::key_wait();
     if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
     if (key == "Y" || key == "S") return "S";
@@ -60,7 +60,7 @@ std::string YesNoAnswer(double tone_hertz) {
 
 std::string PressKeyPrompt(Ref<std::string> keyword, Ref<std::string> text, Ref<int16_t> row,
                            Ref<std::string> scheme) {
-  FlushTypeAhead();
+  FlushForPrompt();
   const std::string form = Lowered(keyword.get());
 
   if (form == "any key" || form == "cualquier tecla") {

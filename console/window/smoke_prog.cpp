@@ -2,8 +2,9 @@
 // then polls for keys until Esc, and writes each key text as hexadecimal bytes, one key a line,
 // to the file named by WINDOW_SMOKE_OUT. Then it raises a runtime error, whose dialog the test
 // answers with C, and writes "continued" once the dialog let it go on.
-// With WINDOW_SMOKE_READER set it only reads keys as the key reader does until Esc: first it
-// throws away the keys waiting, then writes "waiting" and polls for the next key.
+// With WINDOW_SMOKE_READER set it only reads keys as the key reader does until Esc, with a
+// blinking cursor: first it throws away the keys waiting, then writes "waiting" and polls for
+// the next key.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,6 +44,8 @@ void program() {
   out = std::fopen(path ? path : "/dev/null", "w");
   if (!out) return;
   if (std::getenv("WINDOW_SMOKE_READER")) {
+    // As in an answer field: the key reader's polling with a blinking cursor.
+    con::screen_locate(std::nullopt, std::nullopt, true, 6, 8);
     std::fputs("ready\n", out);
     read_like_the_key_reader();
     std::fclose(out);

@@ -7,6 +7,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -23,6 +24,7 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -81,6 +83,11 @@ class WindowBackend final : public Backend {
     }
   }
 
+  void ignore_held_keys() override {
+    std::lock_guard lock(mutex_);
+    ignored_keycodes_ = down_keycodes_;
+  }
+
   void tone(double hertz, double ticks) override { tones_.play(hertz, ticks); }
 
   int shell(const std::string&, const std::vector<std::string>& argv) override {
@@ -113,6 +120,7 @@ class WindowBackend final : public Backend {
     dialog_number_ = number;
     dialog_message_ = message;
     dialog_choice_ = window::ErrorChoice::Undecided;
+    ignored_keycodes_ = down_keycodes_;  // a key held since before the dialog doesn't answer it
     mark_dirty();
     dialog_answered_.wait(lock, [this] { return dialog_choice_ != window::ErrorChoice::Undecided; });
     dialog_open_ = false;
@@ -160,6 +168,29 @@ class WindowBackend final : public Backend {
     key_arrived_.notify_all();
   }
 
+  // One key event of the window's X connection. A key that repeats while held gives its key
+  // texts again, unless the program showed a prompt since the key went down.
+  void x_key_event(const window::XKeyEvent& event) {
+    if (event.kind != window::XKeyEvent::Press) {
+      std::lock_guard lock(mutex_);
+      if (event.kind == window::XKeyEvent::Release) {
+        down_keycodes_.erase(event.keycode);
+        ignored_keycodes_.erase(event.keycode);
+      } else {
+        // Keys released while another window had the focus never report it.
+        down_keycodes_.clear();
+        ignored_keycodes_.clear();
+      }
+      return;
+    }
+    if (event.keycode != 0) {
+      std::lock_guard lock(mutex_);
+      const bool repeat = !down_keycodes_.insert(event.keycode).second;
+      if (repeat && ignored_keycodes_.count(event.keycode)) return;
+    }
+    keys(composer_.press(event.keysym, event.modifiers));
+  }
+
   void display() {
     ScreenSnapshot screen = detail::snapshot();
     {
@@ -189,9 +220,12 @@ class WindowBackend final : public Backend {
 
     // The window shows the texture on a single (front) buffer. A redraw the backend asked for
     // itself repaints only the cells that changed; any other (the window was uncovered or
-    // resized) and the periodic refresh repaint everything.
-    bool whole = !own_redraw_ || Clock::now() >= next_full_refresh_;
+    // resized), the first after the window was hidden or covered and the periodic refresh
+    // repaint everything.
+    bool whole = !own_redraw_ || shown_again_ || Clock::now() >= next_full_refresh_;
     own_redraw_ = false;
+    redraw_asked_ = false;
+    shown_again_ = false;
     if (whole) {
       next_full_refresh_ = Clock::now() + kFullRefreshPeriod;
       draw_cells(window::CellRect{0, 24, 0, 79});
@@ -261,9 +295,7 @@ class WindowBackend final : public Backend {
     const nfds_t fd_count = x_keys_.fd() >= 0 ? 3 : 2;
     for (;;) {
       glutMainLoopEvent();  // X events, then the redraw if one was asked for
-      x_keys_.read([this](unsigned long keysym, int modifiers) {
-        keys(composer_.press(keysym, modifiers));
-      });
+      x_keys_.read([this](const window::XKeyEvent& event) { x_key_event(event); });
       if (finished_) return;
       Clock::time_point wake_at = Clock::time_point::max();
       if (check_redraw(wake_at)) continue;
@@ -278,6 +310,17 @@ class WindowBackend final : public Backend {
       if (read(wake_fd_, &count, sizeof count) < 0) {
         // nothing to take: the wake-up came from X or the time
       }
+    }
+  }
+
+  // The window was minimised, unmapped, covered or shown again (FreeGLUT's window status).
+  // Once it shows, a redraw is asked for anew, whether or not FreeGLUT kept the one pending.
+  void window_status(int status) {
+    if (status == GLUT_HIDDEN || status == GLUT_FULLY_COVERED) {
+      shown_again_ = true;
+    } else {
+      redraw_asked_ = false;
+      dirty_ = true;
     }
   }
 
@@ -319,8 +362,16 @@ class WindowBackend final : public Backend {
   }
 
   // Asks for a redraw when the screen changed, a blink toggled or the periodic full refresh is
-  // due, and returns true then; otherwise sets `wake_at` to when to look again.
+  // due, and returns true then; otherwise sets `wake_at` to when to look again (left as it is
+  // when only an X event or the program can bring something to do).
+  //
+  // FreeGLUT draws only a window it can see: while the window is minimised, unmapped or fully
+  // covered, a redraw asked for stays pending (and is made once the window shows again) and
+  // display() is not called. Until then there is nothing to ask for; asking again on every
+  // turn of the loop, as the blink and refresh times are only moved on by display(), would
+  // spin a core for as long as the window stays hidden.
   bool check_redraw(Clock::time_point& wake_at) {
+    if (redraw_asked_) return false;
     Clock::time_point now = Clock::now();
     window::BlinkPhase phase = blink_phase();
     bool blink_changed =
@@ -331,6 +382,7 @@ class WindowBackend final : public Backend {
       dirty_ = false;
       last_frame_ = now;
       own_redraw_ = true;
+      redraw_asked_ = true;
       glutPostRedisplay();
       return true;
     }
@@ -358,6 +410,9 @@ class WindowBackend final : public Backend {
   std::string dialog_message_;
   window::ErrorChoice dialog_choice_ = window::ErrorChoice::Undecided;
   std::deque<std::string> held_keys_;
+  // The X key codes down now, and those of them whose repeats are ignored.
+  std::set<unsigned> down_keycodes_;
+  std::set<unsigned> ignored_keycodes_;
 
   std::atomic<bool> dirty_ = true;
   std::atomic<bool> finished_ = false;
@@ -371,6 +426,8 @@ class WindowBackend final : public Backend {
   window::BlinkPhase last_phase_;
   bool have_frame_ = false;
   bool own_redraw_ = false;
+  bool redraw_asked_ = false;  // a redraw was asked for and display() has not run since
+  bool shown_again_ = false;   // the window was hidden or covered: the next redraw is whole
   Clock::time_point last_frame_;
   int wake_fd_ = -1;
   Display* display_ = nullptr;
@@ -383,6 +440,7 @@ class WindowBackend final : public Backend {
 WindowBackend* g_backend = nullptr;
 
 void on_display() { g_backend->display(); }
+void on_window_status(int status) { g_backend->window_status(status); }
 void on_keyboard(unsigned char ch, int, int) {
   g_backend->key(window::key_text_from_char(ch, glutGetModifiers()));
 }
@@ -399,6 +457,17 @@ void on_close() {
   if (g_backend->finished()) return;
   std::fflush(nullptr);
   std::_Exit(kWindowClosedExitCode);
+}
+
+// Gives the window the program's name as its class (WM_CLASS), by which taskbars group its
+// windows and match them with the desktop entry (StartupWMClass). FreeGLUT sets none.
+void name_window_class() {
+  Display* display = glXGetCurrentDisplay();
+  GLXDrawable window = glXGetCurrentDrawable();
+  if (!display || !window) return;
+  XClassHint hint{program_invocation_short_name, program_invocation_short_name};
+  XSetClassHint(display, window, &hint);
+  XFlush(display);
 }
 
 }  // namespace
@@ -423,9 +492,11 @@ int run_window_program(void (*program)()) {
   glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
   glutInitWindowSize(window::kPixelWidth, window::kPixelHeight);
   glutCreateWindow("Untitled");
+  name_window_class();
   backend.setup_gl();
   glutDisplayFunc(on_display);
   glutCloseFunc(on_close);
+  glutWindowStatusFunc(on_window_status);
   if (!backend.prepare_loop()) {
     glutKeyboardFunc(on_keyboard);
     glutSpecialFunc(on_special);

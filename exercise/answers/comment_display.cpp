@@ -111,6 +111,9 @@ void ShowComment(RunnerState& s) {
   MENSAJE(prompt, int16_t{24}, int16_t{1}, int16_t{1});
   con::screen_color(0, 7);
 
+  // The Enter that gave the answer may still be held: its repeats don't answer this prompt
+  // (and so judge the same answer again).
+  con::key_ignore_held();
   s.PendingKey = TECLA(std::string());
   if (s.PendingKey == "Esc") s.PendingKey.clear();
 }
