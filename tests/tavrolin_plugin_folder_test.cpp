@@ -32,12 +32,14 @@ void PlantPlugins(headless::ProgramFolder& folder) {
 }
 
 // The lines of the trace that name a planted file or folder.
-std::vector<std::string> PlantedLinesOf(const std::string& trace, const headless::ProgramFolder& folder) {
+std::vector<std::string> PlantedLinesOf(const std::string& trace, const headless::ProgramFolder& folder,
+                                        const std::vector<std::string>& planted = {
+                                            "/platforms", "/imageformats", "/qt.conf", "/qt6.conf", "/elsewhere"}) {
   std::vector<std::string> found;
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);)
-    for (const char* planted : {"/platforms", "/imageformats", "/qt.conf", "/qt6.conf", "/elsewhere"})
-      if (line.find("\"" + folder.root().string() + planted) != std::string::npos) found.push_back(line);
+    for (const std::string& name : planted)
+      if (line.find("\"" + folder.root().string() + name) != std::string::npos) found.push_back(line);
   return found;
 }
 
@@ -86,6 +88,62 @@ TEST(PluginFolder, NeitherAShowNorTavrolinLooksBesideItself) {
     ASSERT_NE(text.find("/imageformats"), std::string::npos) << "the trace holds no plugin search";
     const std::vector<std::string> planted = PlantedLinesOf(text, c.folder);
     EXPECT_TRUE(planted.empty()) << planted.front();
+  }
+}
+
+// The image library is taken from the program folder of Tavrolin as it was built, where its user
+// or root put it; a slideshow executable, even one so damaged that it opens as Tavrolin and
+// makes pictures from a command line, never takes it from beside itself, nor does Tavrolin from
+// a folder that anyone may write.
+TEST(PluginFolder, TheImageLibraryBesideAShowOrInAFolderAllMayWriteIsNotLoaded) {
+  const std::vector<std::string> strace = headless::strace_wrapper({});
+  if (strace.empty()) GTEST_SKIP() << "strace is needed (scripts/setup.sh installs it)";
+  const fs::path system = "/usr/lib/x86_64-linux-gnu";
+  if (!fs::exists(system / "libIL.so.1") || !fs::exists(system / "libILU.so.1"))
+    GTEST_SKIP() << "the image library (libdevil1c2) is not installed";
+
+  struct Case {
+    const char* what;
+    bool damaged_show;          // the program with a cut show appended
+    fs::perms folder_mode;      // the folder the program and the library lie in
+    bool loaded;                // the library beside the program is the one loaded
+  };
+  const fs::perms usual = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+  const Case cases[] = {
+      {"Tavrolin in its own folder", false, usual, true},
+      {"Tavrolin in a folder all may write", false, usual | fs::perms::others_write, false},
+      {"a damaged show in a downloads folder", true, usual, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::ProgramFolder folder;
+    folder.copy_program("Tavrolin");
+    if (c.damaged_show) {
+      // What is left of a show whose trailer was cut off: the program and part of a table.
+      std::ofstream(folder.path("Tavrolin"), std::ios::binary | std::ios::app) << "[Slideshow]\r\nCount=";
+    }
+    folder.copy_from_suite("AUXFILES/SOUNDMAP.PNG");
+    folder.make_folder("home");
+    folder.write_file("pictures.lvfl", folder.path("AUXFILES/SOUNDMAP.PNG").string() + "\r\n");
+    for (const char* library : {"libIL.so.1", "libILU.so.1"})
+      fs::copy_file(system / library, folder.path(library), fs::copy_options::overwrite_existing);
+    fs::permissions(folder.root(), c.folder_mode);
+    headless::RunOptions options = headless::tavrolin_options(folder);
+    options.arguments = {"pictures.lvfl", "300", "0", "0", "0", "0", "out.gif"};
+    const fs::path trace = folder.root().parent_path() / (folder.root().filename().string() + ".strace");
+    options.wrapper = headless::strace_wrapper({"-f", "-e", "trace=openat,open", "-o", trace.string()});
+    const headless::Result r = folder.run_script("Tavrolin", "", options);
+    fs::permissions(folder.root(), usual);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_TRUE(folder.exists("out.gif"));
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(trace);
+    // The picture went through the image library, from one folder or the other.
+    ASSERT_NE(text.find("libIL.so.1"), std::string::npos) << "the image library was not looked for";
+    EXPECT_EQ(!PlantedLinesOf(text, folder, {"/libIL"}).empty(), c.loaded);
   }
 }
 

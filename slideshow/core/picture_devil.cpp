@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "slideshow/core/code_folder_trust.h"
 #include "slideshow/core/native_file_name.h"
 
 #include <map>
@@ -15,12 +16,13 @@ namespace picture_devil {
 namespace {
 
 // Loads `file` from the folder, or else from the system's library path. A library found in the
-// folder is the one used, even when it turns out incomplete.
+// folder is the one used, even when it turns out incomplete; one that a slideshow executable
+// finds beside itself, or that someone else could have put there, is not looked at.
 void* open_module(const QString& folder, const char* file) {
   if (!folder.isEmpty()) {
-    const QString path = QDir(folder).filePath(QString::fromLatin1(file));
-    if (void* module = dlopen(native_file_name::Bytes(path).c_str(), RTLD_NOW | RTLD_LOCAL))
-      return module;
+    const std::string path = native_file_name::Bytes(QDir(folder).filePath(QString::fromLatin1(file)));
+    if (slideshow::may_load_own_code(path))
+      if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
   }
   return dlopen(file, RTLD_NOW | RTLD_LOCAL);
 }

@@ -3,12 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
-#include "slideshow/core/elf_image.h"
+#include "slideshow/core/code_folder_trust.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/settings/installed_program.h"
 #include "slideshow/ui/settings/settings_files.h"
@@ -53,7 +52,7 @@ QString TBackgroundMusic::OwnFolder() {
   // one) lies wherever its user put it, a downloads folder for one, whose other files nobody
   // vouches for: it has no folder of its own to look in.
   const QString self = tavrolin::RunningProgramFile();
-  if (self.isEmpty() || !slideshow::is_whole_elf_file(native_file_name::Bytes(self))) return QString();
+  if (self.isEmpty() || !slideshow::running_program_is_whole()) return QString();
   return WithSlash(QFileInfo(self).absolutePath());
 }
 
@@ -77,17 +76,7 @@ QStringList TBackgroundMusic::ModuleFolders() {
 }
 
 bool TBackgroundMusic::TrustedModule(const QString& path) {
-  // Only a module that root or the user running put there and that nobody else could have
-  // replaced: the file (links followed) and its folder owned by root or the user, neither
-  // writable by all. A classroom install is its group's to write, so that is allowed.
-  const QString file = QFileInfo(path).canonicalFilePath();
-  if (file.isEmpty() || !QFileInfo(file).isFile()) return false;
-  const uint user = ::geteuid();
-  for (const QFileInfo& info : {QFileInfo(file), QFileInfo(QFileInfo(file).absolutePath())}) {
-    if (info.ownerId() != 0 && info.ownerId() != user) return false;
-    if (info.permissions() & QFileDevice::WriteOther) return false;
-  }
-  return true;
+  return slideshow::owned_by_user_or_root(native_file_name::Bytes(path));
 }
 
 bool TBackgroundMusic::TrustedModuleIn(const QString& folder, const QString& own) {

@@ -39,7 +39,8 @@ class TBackgroundMusic : public QObject {
   static QStringList ModuleFolders();
   // The running program's folder when it is Tavrolin itself (nothing appended to it), else empty.
   static QString OwnFolder();
-  // Whether the module file at path may be loaded from the program's own folder (see the .cpp).
+  // Whether the module file at path may be loaded from the program's own folder: root or the
+  // user put it there and nobody else could have replaced it.
   static bool TrustedModule(const QString& path);
   // Whether the module in folder (ending with "/") may be loaded; own: OwnFolder().
   static bool TrustedModuleIn(const QString& folder, const QString& own);
