@@ -247,7 +247,7 @@ void TFrmLumivex::ShowAtStart() {
   const QPoint place = pos();
   hide();
   setAttribute(Qt::WA_DontShowOnScreen, false);
-  if (!isMaximized()) move(place);
+  if (!isMaximized()) MoveFrameBeforeShow(place);
   if (!closed_ && !PlayingAppended) {
     show();
     KeepOnScreen();
@@ -286,6 +286,16 @@ void TFrmLumivex::showEvent(QShowEvent* event) { QMainWindow::showEvent(event); 
 void TFrmLumivex::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
+}
+
+void TFrmLumivex::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // The window manager moves the inside when it puts its frame around the window: only now is
+  // the frame's size known, and the whole frame, title bar included, is kept on the screen.
+  if (frame_check_pending_ && isVisible() && frameGeometry() != geometry()) {
+    frame_check_pending_ = false;
+    KeepOnScreen();
+  }
 }
 
 // ---- Dropped files --------------------------------------------------------------------------

@@ -350,6 +350,9 @@ class TFrmLumivex : public QMainWindow {
   void FitOptionPages();
   // The shown window, frame included (once the system has told its size), kept on the screen.
   void KeepOnScreen();
+  // Before the window is first shown: its frame's corner goes to place, and once the window
+  // manager has framed it the whole frame is kept on the screen.
+  void MoveFrameBeforeShow(const QPoint& place);
 
   // ---- Information box, help and update links (help_links.cpp) -------------------------------
   void MenHelpClick();
@@ -472,6 +475,7 @@ class TFrmLumivex : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -494,6 +498,8 @@ class TFrmLumivex : public QMainWindow {
   bool command_line_given_ = false;
   bool shown_once_ = false;
   bool closed_ = false;
+  // Shown but not yet framed by the window manager (MoveFrameBeforeShow).
+  bool frame_check_pending_ = false;
   bool takes_picture_messages_ = false;
   QList<QMenu*> bar_menus_;  // made by BuildMenus, waiting for BuildMenuBar
 };

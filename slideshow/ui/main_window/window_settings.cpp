@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/browser/picture_list.h"
@@ -278,6 +279,20 @@ void TFrmLumivex::CbbFolderDblClick() {
 void TFrmLumivex::KeepOnScreen() {
   if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   PutOnScreen(this, QRect(pos(), size()));
+}
+
+void TFrmLumivex::MoveFrameBeforeShow(const QPoint& place) {
+  move(place);
+  // The window was laid out unshown, without a frame, so the system would take place for the
+  // inside's corner and put the frame above and left of it: each start would then save a place
+  // one frame higher than the last. Asked for the frame's corner, the window manager puts the
+  // frame there. The system's window takes the size first: one that differs from the window's
+  // would be placed anew, by the inside's corner, when the window is shown.
+  if (QWindow* handle = windowHandle()) {
+    handle->resize(size());
+    handle->setFramePosition(place);
+  }
+  frame_check_pending_ = true;
 }
 
 void TFrmLumivex::TimInitTimer() {
