@@ -249,7 +249,7 @@ void TFrmLumivex::ShowAtStart() {
   if (!isMaximized()) MoveFrameBeforeShow(place);
   if (!closed_ && !PlayingAppended) {
     show();
-    KeepOnScreen();
+    KeepFramedOnScreen();
   }
 }
 
@@ -289,12 +289,8 @@ void TFrmLumivex::resizeEvent(QResizeEvent* event) {
 
 void TFrmLumivex::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  // The window manager moves the inside when it puts its frame around the window: only now is
-  // the frame's size known, and the whole frame, title bar included, is kept on the screen.
-  if (frame_check_pending_ && isVisible() && frameGeometry() != geometry()) {
-    frame_check_pending_ = false;
-    KeepOnScreen();
-  }
+  // The window manager moves the inside when it puts its frame around the window.
+  KeepFramedOnScreen();
 }
 
 // ---- Dropped files --------------------------------------------------------------------------

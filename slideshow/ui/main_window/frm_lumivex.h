@@ -350,9 +350,11 @@ class TFrmLumivex : public QMainWindow {
   void FitOptionPages();
   // The shown window, frame included (once the system has told its size), kept on the screen.
   void KeepOnScreen();
-  // Before the window is first shown: its frame's corner goes to place, and once the window
-  // manager has framed it the whole frame is kept on the screen.
+  // Before the window is first shown: its frame's corner goes to place (kept on the screen),
+  // and once the window manager has framed it, KeepFramedOnScreen keeps the whole frame, title
+  // bar included, on the screen.
   void MoveFrameBeforeShow(const QPoint& place);
+  void KeepFramedOnScreen();
 
   // ---- Information box, help and update links (help_links.cpp) -------------------------------
   void MenHelpClick();
