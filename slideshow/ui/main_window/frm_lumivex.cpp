@@ -45,6 +45,7 @@
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/menu_keys.h"
+#include "slideshow/ui/main_window/termination_signal.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/shared/after_first_paint.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
@@ -261,10 +262,19 @@ void TFrmLumivex::FormClose() {
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was. A write that fails (a full disk) keeps
-  // the old file; the user hears of it while the window is still there.
-  if (!PlayingAppended && !BatchMode && SettingsRead && !SaveSettings())
-    ReportMessage(Translate("FrmMain.m_aMSettingsNotSaved", "Could not save the settings to") + " '" +
-                  SettingsFolder + "Tavrolin.ini'");
+  // the old file; the user hears of it while the window is still there. A run ended from outside
+  // (a logout, a shutdown, kill) has nobody to click a message away, and the session waits for
+  // it: it says so on standard error and ends.
+  if (!PlayingAppended && !BatchMode && SettingsRead && !SaveSettings()) {
+    const QString text = Translate("FrmMain.m_aMSettingsNotSaved", "Could not save the settings to") + " '" +
+                         SettingsFolder + "Tavrolin.ini'";
+    if (tavrolin::TerminationRequested()) {
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+      std::fflush(stderr);
+    } else {
+      ReportMessage(text);
+    }
+  }
   WriteInstallationRecord();  // a window closed before its first paint
   LanguageStore.Clear();
 }
