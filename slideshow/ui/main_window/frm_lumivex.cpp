@@ -60,6 +60,22 @@ QString DroppedFileName(const QUrl& url) {
   return native_file_name::Decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
+// Files dragged in from a file manager are only named in the list: the drop is taken as a copy
+// (or a link when the source offers no copy), never as a move, after which the source would
+// delete the user's pictures. False when the source offers neither.
+bool TakeAsCopy(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return false;
+  const Qt::DropActions offered = event->possibleActions();
+  if (offered & Qt::CopyAction)
+    event->setDropAction(Qt::CopyAction);
+  else if (offered & Qt::LinkAction)
+    event->setDropAction(Qt::LinkAction);
+  else
+    return false;
+  event->accept();
+  return true;
+}
+
 }  // namespace
 
 // ---- Construction ---------------------------------------------------------------------------
@@ -306,15 +322,18 @@ void TFrmLumivex::moveEvent(QMoveEvent* event) {
 // ---- Dropped files --------------------------------------------------------------------------
 
 void TFrmLumivex::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  if (!TakeAsCopy(event)) event->ignore();
+}
+
+void TFrmLumivex::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakeAsCopy(event)) event->ignore();
 }
 
 void TFrmLumivex::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) paths << DroppedFileName(url);
-  if (paths.isEmpty()) return;
-  event->acceptProposedAction();
+  if (paths.isEmpty() || !TakeAsCopy(event)) return;
   HandleDroppedFiles(paths);
 }
 

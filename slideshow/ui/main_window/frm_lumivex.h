@@ -403,7 +403,8 @@ class TFrmLumivex : public QMainWindow {
   void StepPicture(bool forward, bool withSender);
   void MenFullscreenClick();
   void MenSlideshowClick();
-  void LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
+  // The list's keys (the player's too); sets KeyHandled. True when the key did something.
+  bool LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
   void ChkPopUpClick();
   void ChkLoopClick();
   void ChkHidePointerClick();
@@ -479,6 +480,7 @@ class TFrmLumivex : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
