@@ -20,7 +20,8 @@ packages=(
   # Tests: kills and I/O errors injected at a named system call of a tulko run or a creation.
   strace
   # Tests: dialogs opened from the full-screen player are checked under a window manager, where
-  # the stacking order is decided.
+  # the stacking order is decided, and so are the main window's place and size, where frame and
+  # inside differ.
   openbox
   # Run time: tulko hands pictures and pages to xdg-open when firefox is absent; on a machine
   # without a desktop, xdg-open gives them to the x-www-browser, which dillo provides (it shows

@@ -3,11 +3,17 @@
 // the private folder of an appended slideshow removed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/headless_run.h"
 
@@ -61,6 +67,71 @@ TEST_F(TavrolinTermination, TheEditorWritesItsSettingsAndEnds) {
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_TRUE(fs::exists(settings / "Tavrolin.ini"));
+}
+
+// Whether the process catches SIGTERM by now (its handler is in place): a signal sent then reaches
+// the program, not the system's default action.
+bool CatchesTerm(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A logout or shutdown while the settings cannot be saved: nobody is there to click a message,
+// so the run ends at once, says on standard error what it could not save and leaves the old
+// settings as they were.
+TEST_F(TavrolinTermination, SettingsThatCannotBeSavedAreReportedOnStandardErrorAndTheRunEnds) {
+  const fs::path settings = folder.path("home/data/Korvana/Tavrolin");
+  const std::string old_settings =
+      "<?xml version=\"1.0\"?>\r\n<InitFile>\r\n  <WindowPos>10;20;800;600</WindowPos>\r\n  "
+      "<BrowserWidth>300</BrowserWidth>\r\n</InitFile>\r\n";
+  struct Case {
+    const char* name;
+    bool ini_is_folder;
+    // A full disk: no file grows past this size (room for the message on standard error, not
+    // for the settings).
+    long long file_size_limit;
+  };
+  for (const Case& c : {Case{"Tavrolin.ini is a folder", true, -1}, Case{"the disk is full", false, 400}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(settings);
+    fs::create_directories(settings);
+    if (c.ini_is_folder)
+      fs::create_directory(settings / "Tavrolin.ini");
+    else
+      std::ofstream(settings / "Tavrolin.ini", std::ios::binary) << old_settings;
+    headless::RunOptions options = Options();
+    options.file_size_limit = c.file_size_limit;
+    options.write_trace = c.file_size_limit < 0;
+    options.time_limit_seconds = 60;
+    auto caught = std::make_shared<bool>(false);
+    options.on_start = [caught](int pid) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!CatchesTerm(pid) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      *caught = CatchesTerm(pid);
+      kill(pid, SIGTERM);
+    };
+    const headless::Result r = folder.run("Tavrolin", {}, options);
+    EXPECT_TRUE(*caught);
+    EXPECT_FALSE(r.timed_out) << "the run waited for a click";
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find("Could not save the settings to '" + (settings / "Tavrolin.ini").string() + "'"),
+              std::string::npos)
+        << r.stderr_text;
+    if (c.ini_is_folder)
+      EXPECT_TRUE(fs::is_directory(settings / "Tavrolin.ini"));
+    else
+      EXPECT_EQ(ReadAll(settings / "Tavrolin.ini"), old_settings);
+  }
 }
 
 TEST_F(TavrolinTermination, APlayingAppendedSlideshowRemovesItsPrivateFolder) {

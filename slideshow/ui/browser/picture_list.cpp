@@ -90,6 +90,14 @@ class TPictureList::ListEvents : public QObject {
           QTimer::singleShot(0, main_, [m = main_] { m->LisFilesClick(); });
         }
         break;
+      case QEvent::KeyPress:
+        // The keys of the window's table (arrows, Page Up and Down, Space, Home, End, Delete,
+        // Ctrl+A, the keypad) move and show as in the player, instead of the list's own moves.
+        if (watched == list) {
+          auto* e = static_cast<QKeyEvent*>(event);
+          if (main_->LisFilesKeyDown(e->key(), e->modifiers())) return true;
+        }
+        break;
       case QEvent::KeyRelease:
         if (watched == list) {
           auto* e = static_cast<QKeyEvent*>(event);
@@ -636,6 +644,8 @@ void TPictureList::LisFilesClick() {
     return;
   }
 }
+
+bool TPictureList::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) { return host_->ListKeyDown(key, shift); }
 
 void TPictureList::LisFilesKeyUp(int, Qt::KeyboardModifiers) { LisFilesClick(); }
 

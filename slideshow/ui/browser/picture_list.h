@@ -60,6 +60,9 @@ class TBrowserHost {
   virtual void ShowItemValues(const QString& displayTime, uint32_t backColor) = 0;
   // The list's selected pictures are shown (after a file list has been read).
   virtual void ShowSelectedPictures() = 0;
+  // A key pressed in the list goes to the window's key handler, the player's too; true when the
+  // key did something there (the list's own handling of it is then skipped).
+  virtual bool ListKeyDown(int key, Qt::KeyboardModifiers shift) = 0;
 };
 
 class TPictureList : public QObject {
@@ -168,6 +171,7 @@ class TPictureList : public QObject {
 
   // ---- The list's events -----------------------------------------------------------------------
   void LisFilesClick();
+  bool LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
   void LisFilesKeyUp(int key, Qt::KeyboardModifiers shift);
   QString LisFilesInfoTip(QListWidgetItem* item);
   void LisFilesButtonDown(Qt::MouseButton button, QPoint pos);

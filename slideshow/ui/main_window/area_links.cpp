@@ -219,6 +219,7 @@ class MainBrowserHost : public TBrowserHost {
     main_.PnlIndColor->SetColorValue(backColor);
   }
   void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
+  bool ListKeyDown(int key, Qt::KeyboardModifiers shift) override { return main_.LisFilesKeyDown(key, shift); }
 
  private:
   TFrmLumivex& main_;

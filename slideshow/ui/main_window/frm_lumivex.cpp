@@ -45,6 +45,7 @@
 #include "slideshow/ui/browser/file_list_format.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/menu_keys.h"
+#include "slideshow/ui/main_window/termination_signal.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/shared/after_first_paint.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
@@ -57,6 +58,22 @@ namespace {
 QString DroppedFileName(const QUrl& url) {
   if (!url.host().isEmpty() && url.host() != "localhost") return url.toLocalFile();  // //host/...
   return native_file_name::Decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+// Files dragged in from a file manager are only named in the list: the drop is taken as a copy
+// (or a link when the source offers no copy), never as a move, after which the source would
+// delete the user's pictures. False when the source offers neither.
+bool TakeAsCopy(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return false;
+  const Qt::DropActions offered = event->possibleActions();
+  if (offered & Qt::CopyAction)
+    event->setDropAction(Qt::CopyAction);
+  else if (offered & Qt::LinkAction)
+    event->setDropAction(Qt::LinkAction);
+  else
+    return false;
+  event->accept();
+  return true;
 }
 
 }  // namespace
@@ -250,7 +267,7 @@ void TFrmLumivex::ShowAtStart() {
   if (!isMaximized()) MoveFrameBeforeShow(place);
   if (!closed_ && !PlayingAppended) {
     show();
-    KeepOnScreen();
+    KeepFramedOnScreen();
   }
 }
 
@@ -262,10 +279,19 @@ void TFrmLumivex::FormClose() {
   if (!MusicTempFile.isEmpty() && QFileInfo(MusicTempFile).isFile()) QFile::remove(MusicTempFile);
   // Only a run that read the settings writes them: an unattended creation, a played slideshow
   // and a start-up that failed leave the file as it was. A write that fails (a full disk) keeps
-  // the old file; the user hears of it while the window is still there.
-  if (!PlayingAppended && !BatchMode && SettingsRead && !SaveSettings())
-    ReportMessage(Translate("FrmMain.m_aMSettingsNotSaved", "Could not save the settings to") + " '" +
-                  SettingsFolder + "Tavrolin.ini'");
+  // the old file; the user hears of it while the window is still there. A run ended from outside
+  // (a logout, a shutdown, kill) has nobody to click a message away, and the session waits for
+  // it: it says so on standard error and ends.
+  if (!PlayingAppended && !BatchMode && SettingsRead && !SaveSettings()) {
+    const QString text = Translate("FrmMain.m_aMSettingsNotSaved", "Could not save the settings to") + " '" +
+                         SettingsFolder + "Tavrolin.ini'";
+    if (tavrolin::TerminationRequested()) {
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+      std::fflush(stderr);
+    } else {
+      ReportMessage(text);
+    }
+  }
   WriteInstallationRecord();  // a window closed before its first paint
   LanguageStore.Clear();
 }
@@ -290,26 +316,25 @@ void TFrmLumivex::resizeEvent(QResizeEvent* event) {
 
 void TFrmLumivex::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  // The window manager moves the inside when it puts its frame around the window: only now is
-  // the frame's size known, and the whole frame, title bar included, is kept on the screen.
-  if (frame_check_pending_ && isVisible() && frameGeometry() != geometry()) {
-    frame_check_pending_ = false;
-    KeepOnScreen();
-  }
+  // The window manager moves the inside when it puts its frame around the window.
+  KeepFramedOnScreen();
 }
 
 // ---- Dropped files --------------------------------------------------------------------------
 
 void TFrmLumivex::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  if (!TakeAsCopy(event)) event->ignore();
+}
+
+void TFrmLumivex::dragMoveEvent(QDragMoveEvent* event) {
+  if (!TakeAsCopy(event)) event->ignore();
 }
 
 void TFrmLumivex::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) paths << DroppedFileName(url);
-  if (paths.isEmpty()) return;
-  event->acceptProposedAction();
+  if (paths.isEmpty() || !TakeAsCopy(event)) return;
   HandleDroppedFiles(paths);
 }
 

@@ -350,9 +350,11 @@ class TFrmLumivex : public QMainWindow {
   void FitOptionPages();
   // The shown window, frame included (once the system has told its size), kept on the screen.
   void KeepOnScreen();
-  // Before the window is first shown: its frame's corner goes to place, and once the window
-  // manager has framed it the whole frame is kept on the screen.
+  // Before the window is first shown: its frame's corner goes to place (kept on the screen),
+  // and once the window manager has framed it, KeepFramedOnScreen keeps the whole frame, title
+  // bar included, on the screen.
   void MoveFrameBeforeShow(const QPoint& place);
+  void KeepFramedOnScreen();
 
   // ---- Information box, help and update links (help_links.cpp) -------------------------------
   void MenHelpClick();
@@ -401,7 +403,8 @@ class TFrmLumivex : public QMainWindow {
   void StepPicture(bool forward, bool withSender);
   void MenFullscreenClick();
   void MenSlideshowClick();
-  void LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
+  // The list's keys (the player's too); sets KeyHandled. True when the key did something.
+  bool LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
   void ChkPopUpClick();
   void ChkLoopClick();
   void ChkHidePointerClick();
@@ -477,6 +480,7 @@ class TFrmLumivex : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:

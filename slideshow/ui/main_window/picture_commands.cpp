@@ -159,7 +159,7 @@ void TFrmLumivex::MenSlideshowClick() {
   FrmFullscreen->Run();
 }
 
-void TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
+bool TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
   const player_rules::KeyOutcome outcome =
       player_rules::list_key(key, shift, shift.testFlag(Qt::KeypadModifier));
   switch (outcome.action) {
@@ -185,6 +185,7 @@ void TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
       break;
   }
   KeyHandled = outcome.handled;
+  return outcome.action != player_rules::ListAction::none;
 }
 
 void TFrmLumivex::ChkPopUpClick() {

@@ -26,7 +26,11 @@ class Follower : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::LayoutRequest && window_->layout()) {
+    // The frame's size is known once the window is shown, or (under a window manager) once the
+    // window manager has framed it, which moves the window's inside.
+    const QEvent::Type type = event->type();
+    if (watched == window_ && (type == QEvent::LayoutRequest || type == QEvent::Show || type == QEvent::Move) &&
+        window_->layout()) {
       const QSize needed = window_->layout()->totalMinimumSize().expandedTo(designed_).boundedTo(Room(window_));
       if (needed != window_->minimumSize()) window_->setMinimumSize(needed);
     }

@@ -282,17 +282,26 @@ void TFrmLumivex::KeepOnScreen() {
 }
 
 void TFrmLumivex::MoveFrameBeforeShow(const QPoint& place) {
-  move(place);
-  // The window was laid out unshown, without a frame, so the system would take place for the
-  // inside's corner and put the frame above and left of it: each start would then save a place
-  // one frame higher than the last. Asked for the frame's corner, the window manager puts the
-  // frame there. The system's window takes the size first: one that differs from the window's
-  // would be placed anew, by the inside's corner, when the window is shown.
+  // The window may have grown since it was placed (its smallest size follows its controls).
+  PutOnScreen(this, QRect(place, size()));
+  // The window was laid out unshown, without a frame, so the system would take the place for
+  // the inside's corner and put the frame above and left of it: each start would then save a
+  // place one frame higher than the last. Asked for the frame's corner, the window manager puts
+  // the frame there. The system's window takes the size first: one that differs from the
+  // window's would be placed anew, by the inside's corner, when the window is shown.
   if (QWindow* handle = windowHandle()) {
     handle->resize(size());
-    handle->setFramePosition(place);
+    handle->setFramePosition(pos());
   }
   frame_check_pending_ = true;
+}
+
+void TFrmLumivex::KeepFramedOnScreen() {
+  // Until the window manager has framed the window its frame's size is unknown, and a move would
+  // place the inside's corner.
+  if (!frame_check_pending_ || !isVisible() || frameGeometry() == geometry()) return;
+  frame_check_pending_ = false;
+  KeepOnScreen();
 }
 
 void TFrmLumivex::TimInitTimer() {

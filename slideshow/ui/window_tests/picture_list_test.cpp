@@ -1,5 +1,6 @@
 // The picture list of the main window, on the offscreen platform.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QUrl>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +36,7 @@
 #include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/shared/ui_test_events.h"
+#include "slideshow/ui/viewing/frm_pic_child.h"
 
 namespace {
 
@@ -676,6 +681,127 @@ TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
   EXPECT_EQ(Selected(), std::vector<int>{0});
 }
 
+// The user shows the first of sixteen pictures with a double click and goes on with the keys:
+// each key of the list's table moves the selection and shows the picture it lands on, as in the
+// full-screen player (the list's own moves used to run instead and show nothing).
+TEST_F(PictureListTest, TheListsKeysMoveAndShowAsInThePlayer) {
+  const QString folder = dir.path() + "/home/keys";
+  QDir().mkpath(folder);
+  QStringList paths;
+  for (int i = 0; i < 16; ++i) {
+    QImage image(10 + i, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    paths << folder + QString("/p%1.png").arg(i, 2, 10, QChar('0'));
+    ASSERT_TRUE(image.save(paths.back(), "PNG"));
+  }
+  list_ = Make({folder}).LisFiles;
+  window->resize(900, 700);
+  window->ShowAtStart();
+  ASSERT_TRUE(ui_test::WaitUntil([this, folder] {
+    return window->StartFolder.isEmpty() && window->Browser->FolderTree()->GetDirectory() == folder &&
+           !window->Browser->ListFilling() && list_->count() == 16;
+  }));
+  window->activateWindow();
+  ASSERT_TRUE(ui_test::WaitUntil([this] { return window->isActiveWindow(); }));
+  // A double click as the widgets receive it: press, release, the second press as a double
+  // click, release.
+  const QPoint first = list_->visualItemRect(list_->item(0)).center();
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, first);
+  QTest::mouseDClick(list_->viewport(), Qt::LeftButton, {}, first);
+  QTest::mouseRelease(list_->viewport(), Qt::LeftButton, {}, first);
+  auto shows = [this, &paths](int row, int count) {
+    return ui_test::WaitUntil([this, &paths, row, count] {
+      return window->ActivePicture && window->ActivePicture->PictureFile == paths[row] &&
+             window->ActivePicture->ImgMain->Picture().width() == 10 + row &&
+             window->LblOf->text() == QString(" (%1/%2)").arg(row + 1).arg(count);
+    });
+  };
+  ASSERT_TRUE(shows(0, 16));
+  // The new picture window took the focus; a click on the list gives it back.
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, first);
+  ui_test::DeliverPendingEvents();
+  // The keys go where the user's keys go: to the list, which keeps the focus.
+  ASSERT_EQ(QApplication::focusWidget(), list_);
+
+  struct Step {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int shown;  // the row shown and alone selected afterwards
+  };
+  const Step steps[] = {
+      {"Down", Qt::Key_Down, Qt::NoModifier, 1},
+      {"Space", Qt::Key_Space, Qt::NoModifier, 2},
+      {"Right", Qt::Key_Right, Qt::NoModifier, 3},
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier, 4},
+      {"Up", Qt::Key_Up, Qt::NoModifier, 3},
+      {"Left", Qt::Key_Left, Qt::NoModifier, 2},
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier, 1},
+      {"Backspace", Qt::Key_Backspace, Qt::NoModifier, 0},
+      {"Backspace at the first", Qt::Key_Backspace, Qt::NoModifier, 15},
+      {"Space at the last", Qt::Key_Space, Qt::NoModifier, 0},
+      {"End", Qt::Key_End, Qt::NoModifier, 15},
+      {"Home", Qt::Key_Home, Qt::NoModifier, 0},
+      {"keypad 6", Qt::Key_6, Qt::KeypadModifier, 1},
+      {"keypad 2", Qt::Key_2, Qt::KeypadModifier, 2},
+      {"keypad 6 with Shift", Qt::Key_6, Qt::KeypadModifier | Qt::ShiftModifier, 3},
+      {"keypad 8", Qt::Key_8, Qt::KeypadModifier, 2},
+      {"keypad 4", Qt::Key_4, Qt::KeypadModifier, 1},
+      {"keypad Right (Num Lock off)", Qt::Key_Right, Qt::KeypadModifier, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+    EXPECT_TRUE(shows(step.shown, 16)) << (window->ActivePicture ? window->ActivePicture->PictureFile.toStdString() : "")
+                                       << " " << window->LblOf->text().toStdString();
+    EXPECT_EQ(Selected(), std::vector<int>{step.shown});
+    EXPECT_EQ(QApplication::focusWidget(), list_);
+  }
+
+  // Delete takes the selected picture out of the list (the file stays).
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  EXPECT_EQ(list_->count(), 15);
+  EXPECT_FALSE(Names().contains("p02.png"));
+  EXPECT_TRUE(QFileInfo::exists(paths[2]));
+  // Ctrl+A selects every picture.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Selected().size(), 15u);
+}
+
+// A file manager offers its files for a copy, a move or a link and proposes the move: the list
+// only names the pictures, so the drop is taken as a copy, and the source never deletes them.
+TEST_F(PictureListTest, FilesDroppedFromAFileManagerAreTakenAsACopy) {
+  const QString picture = Picture("dragged.png");
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(picture)});
+  window->resize(800, 600);
+  window->show();
+  QWidget* viewport = list_->viewport();
+  const QPoint at = viewport->rect().center();
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  // Shift: the move is proposed.
+  QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+  QApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDragMoveEvent move(at, offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(viewport, &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(at), offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(viewport, &drop);
+  ui_test::DeliverPendingEvents();
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  EXPECT_EQ(Names(), QStringList{"dragged.png"});
+
+  // A source that offers a move alone is refused: nothing is taken.
+  QDragEnterEvent moveOnly(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &moveOnly);
+  EXPECT_FALSE(moveOnly.isAccepted());
+}
+
 TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheListsWidth) {
   for (int i = 0; i < 30; ++i) Picture(QString("p%1.png").arg(i), 40, 30);
   window->resize(900, 600);
@@ -718,3 +844,4 @@ TEST(FileListBox, MaskMatchesAnyCaseAndSortsWithoutCase) {
 }
 
 }  // namespace
+

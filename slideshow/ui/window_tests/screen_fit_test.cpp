@@ -84,12 +84,24 @@ class ScreenFitTest : public MainWindowTest {
     return paths;
   }
 
-  // Starts the window as the program does and lets the start timer pass.
+  // Starts the window as the program does, lets the start timer pass and waits until the window
+  // has its frame (under a window manager the frame comes after the window is shown).
   void Start(const QStringList& arguments) {
     Make(arguments);
     window->ShowAtStart();
     ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->TimInit->isActive(); }, 10000));
+    ASSERT_TRUE(ui_test::WaitUntil([this] { return window->frameGeometry() != window->geometry(); }, 30000))
+        << "the window got no frame";
     ui_test::DeliverPendingEvents();
+  }
+
+  // The saved WindowPos text, or empty.
+  QByteArray SavedPlace() {
+    const QByteArray ini = Read(Ini());
+    const int from = ini.indexOf("<WindowPos>");
+    if (from < 0) return QByteArray();
+    const int start = from + int(qstrlen("<WindowPos>"));
+    return ini.mid(start, ini.indexOf('<', start) - start);
   }
 
   void ClickTab(int index) {
@@ -247,6 +259,32 @@ TEST_F(ScreenFitTest, SavedPlacesAndSizesComeBackExactly) {
       EXPECT_TRUE(ini.contains("<BrowserWidth>300</BrowserWidth>")) << ini.constData();
       EXPECT_TRUE(ini.contains("<BrowserHeight>200</BrowserHeight>")) << ini.constData();
     }
+  }
+}
+
+// The user starts the program and ends it with Ctrl+Q, again and again: the window opens where
+// it was, its whole frame on the screen, and the saved place stays the same (under a window
+// manager each start used to save a place one frame higher, until the title bar left the
+// screen).
+TEST_F(ScreenFitTest, StartsEndedWithCtrlQKeepThePlaceAndTheFrameOnTheScreen) {
+  const QRect available = Available();
+  Settings("");
+  QByteArray first;
+  for (int start = 1; start <= 5; ++start) {
+    SCOPED_TRACE(start);
+    Start({});
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(available.contains(frame)) << frame.x() << ";" << frame.y() << ";" << frame.width() << ";"
+                                           << frame.height();
+    window->activateWindow();
+    ASSERT_TRUE(ui_test::WaitUntil([this] { return window->isActiveWindow(); }));
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Closed(); }));
+    const QByteArray saved = SavedPlace();
+    // The frame's corner and the inside's size.
+    EXPECT_EQ(saved, QString("%1;%2;%3;%4").arg(frame.x()).arg(frame.y()).arg(window->width()).arg(window->height()).toLatin1());
+    if (start == 1) first = saved;
+    EXPECT_EQ(saved, first);
   }
 }
 
