@@ -17,11 +17,18 @@ fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/x_desktop.sh"
 start_desktop xdotool xwininfo xmessage
 
+# no_window TITLE_PATTERN: whether no window of that title is shown.
+no_window() {
+  [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]
+}
+
 # start_window PROGRAM_PATH TITLE_PATTERN [NAME=VALUE...]: starts the program, waits for its
-# visible window and sets `pid` and `window`.
+# visible window and sets `pid` and `window`. The window of a program ended before (slow to go
+# under the sanitizer build) must be gone first, or it would be taken for the new one.
 start_window() {
   local path=$1 title=$2
   shift 2
+  wait_for 20 no_window "$title" || fail "a window titled $title is still shown before $path starts"
   env "$@" "$path" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
@@ -96,6 +103,7 @@ xdotool windowmap --sync "$window"
 reads_keys unmapped
 cpu_in "shown again"
 kill "$pid"
+wait "$pid" 2>/dev/null
 
 # ---- each text program's window class ----
 mkdir -p "$work/suite"
