@@ -32,14 +32,16 @@ class Descriptor {
   int fd_;
 };
 
-// Opens a regular file without blocking on a FIFO or a device; -1 with errno set otherwise.
+// Opens a regular file (never waiting on a FIFO or a device) and tells its size; -1 with errno
+// set otherwise.
 int OpenRegular(const std::string& name, int flags, off_t& size) {
-  const int fd = ::open(con::native_path(name).c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+  const int fd = con::open_regular_file(con::native_path(name), flags);
   if (fd < 0) return -1;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
     ::close(fd);
-    errno = EISDIR;
+    errno = error;
     return -1;
   }
   size = info.st_size;
