@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 #include "slideshow/ui/settings/installed_program.h"
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 namespace tavrolin {
 
