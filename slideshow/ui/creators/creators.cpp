@@ -4,6 +4,7 @@
 
 #include "slideshow/core/file_extension.h"
 #include "slideshow/ui/shared/dialog_filters.h"
+#include "slideshow/ui/shared/folder_path.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -270,7 +271,7 @@ void TCreators::CreateGameExecutable(const QString& outputFile, const QString& t
   job.width_text = in.width_text;
   job.height_text = in.height_text;
   job.keep_aspect_ratio = in.keep_aspect_ratio;
-  job.temp_folder = in.settings_folder.endsWith('/') ? in.settings_folder : in.settings_folder + "/";
+  job.temp_folder = WithTrailingSlash(in.settings_folder);
   job.library_folder = in.program_folder;
   RunCreation(RunContext(), *host_, last_written_,
               [outputFile, templateFile, count, job](const creation::Progress& progress) {
