@@ -32,7 +32,7 @@
 #include "tools/avi_writer.h"
 #include "tools/little_endian.h"
 #include "tools/removed_on_signal.h"
-#include "tools/whole_file.h"
+#include "tools/read_whole_file.h"
 
 namespace {
 

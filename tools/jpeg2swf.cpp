@@ -24,7 +24,7 @@
 #include "slideshow/core/replacing_file.h"
 #include "tools/removed_on_signal.h"
 #include "tools/swf_writer.h"
-#include "tools/whole_file.h"
+#include "tools/read_whole_file.h"
 
 namespace {
 

@@ -13,19 +13,7 @@
 bool picture_write_whole(const QString& path, const QByteArray& bytes) {
   const int fd = ::open(native_file_name::Encode(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    data += n;
-    left -= n;
-  }
+  bool ok = slideshow::WriteAll(fd, std::string_view(bytes.constData(), size_t(bytes.size())));
   if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
   if (::close(fd) != 0) ok = false;
   return ok;

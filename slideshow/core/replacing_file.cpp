@@ -75,6 +75,20 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
 int RemoveLeftOverTemporaries(const std::string& target, std::string_view suffix) {
@@ -111,20 +125,7 @@ bool ReplacingFile::open(const std::string& target, std::string_view suffix) {
 }
 
 bool ReplacingFile::write(const void* bytes, size_t count) {
-  if (fd_ < 0) return false;
-  const char* at = static_cast<const char*>(bytes);
-  while (count > 0) {
-    const ssize_t n = ::write(fd_, at, count);
-    if (n > 0) {
-      at += n;
-      count -= static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return fd_ >= 0 && WriteAll(fd_, std::string_view(static_cast<const char*>(bytes), count));
 }
 
 bool ReplacingFile::write_at(uint64_t offset, std::string_view bytes) {

@@ -55,6 +55,10 @@ class ReplacingFile {
   std::string temp_;
 };
 
+// Writes all bytes to the open descriptor fd, again after an interruption; false when they do not
+// all reach it (a full disk, a file-size limit).
+bool WriteAll(int fd, std::string_view bytes);
+
 // The mode a program's new file gets: 0666 less the process's umask.
 mode_t NewFileMode();
 

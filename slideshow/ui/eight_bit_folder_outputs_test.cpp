@@ -24,7 +24,7 @@
 #include "slideshow/ui/creators/animation_creation.h"
 #include "slideshow/ui/creators/game_creation.h"
 #include "slideshow/ui/print/frm_print_preview.h"
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/games/template_header.h"
-#include "tools/whole_file.h"
+#include "tools/read_whole_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

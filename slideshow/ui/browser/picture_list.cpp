@@ -33,7 +33,7 @@
 #include "slideshow/ui/browser/picture_list_rules.h"
 #include "slideshow/ui/browser/thumbnail_pass.h"
 #include "slideshow/ui/shared/picture_list_item.h"
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 namespace rules = picture_list_rules;
 

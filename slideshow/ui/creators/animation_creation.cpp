@@ -28,7 +28,7 @@
 #include "slideshow/ui/creators/gif_animation.h"
 #include "slideshow/ui/creators/show_creation.h"
 #include "slideshow/ui/creators/work_folder.h"
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 namespace animation_creation {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "slideshow/core/file_extension.h"
 #include "slideshow/ui/shared/dialog_filters.h"
+#include "slideshow/ui/shared/folder_path.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/native_file_name.h"
@@ -61,20 +63,24 @@ animation_creation::AnimationJob AnimationJobOf(const TCreationInput& in) {
   return job;
 }
 
-// Runs one animation creator through the creation runner and reports its failure; then follows
-// (on the user interface thread) whatever the creator did.
-void RunAnimation(const creation::Context& context, TCreatorsHost& host, bool& written, const QString& output,
-                  std::function<animation_creation::Result(const QString&, const animation_creation::Progress&)> create,
-                  std::function<void()> then = {}) {
-  auto result = std::make_shared<animation_creation::Result>();
+// Runs one creation through the creation runner: create makes the output (on the worker thread in
+// the window) and returns the creator's result. Then, on the user interface thread, written says
+// whether the output was put in place, a failure is reported, and then follows (whatever the
+// outcome).
+template <class Create>
+void RunCreation(const creation::Context& context, TCreatorsHost& host, bool& written, Create create,
+                 std::function<void()> then = {}) {
+  using Result = std::invoke_result_t<Create&, const creation::Progress&>;
+  using Outcome = decltype(Result::outcome);
+  auto result = std::make_shared<Result>();
   TCreatorsHost* reports = &host;
   bool* wrote = &written;
   *wrote = false;
   creation::Run(
-      context, [=](const creation::Progress& progress) { *result = create(output, progress); },
+      context, [=](const creation::Progress& progress) { *result = create(progress); },
       [=] {
-        *wrote = result->outcome == animation_creation::Outcome::written;
-        if (result->outcome == animation_creation::Outcome::failed) reports->ReportFailure(result->message);
+        *wrote = result->outcome == Outcome::written;
+        if (result->outcome == Outcome::failed) reports->ReportFailure(result->message);
         if (then) then();
       });
 }
@@ -84,8 +90,8 @@ void StartSwf(const creation::Context& context, TCreatorsHost& host, bool& writt
   const TCreationInput in = host.CreationInput();
   auto job = AnimationJobOf(in);
   job.converter_hint = in.swf_hint;
-  RunAnimation(context, host, written, output, [job](const QString& out, const animation_creation::Progress& progress) {
-    return animation_creation::CreateSwf(out, job, progress);
+  RunCreation(context, host, written, [job, output](const creation::Progress& progress) {
+    return animation_creation::CreateSwf(output, job, progress);
   }, std::move(then));
 }
 
@@ -162,17 +168,9 @@ void TCreators::CreateExecutable(const QString& outputPath) {
   creation.temp_folder = in.settings_folder;
   creation.library_folder = in.program_folder;
 
-  auto result = std::make_shared<show_creation::Result>();
-  last_written_ = false;
-  creation::Run(
-      RunContext(),
-      [=](const creation::Progress& progress) {
-        *result = show_creation::create_executable(creation, outputPath, progress);
-      },
-      [this, result] {
-        last_written_ = result->outcome == show_creation::Outcome::written;
-        if (result->outcome == show_creation::Outcome::failed) host_->ReportFailure(result->message);
-      });
+  RunCreation(RunContext(), *host_, last_written_, [creation, outputPath](const creation::Progress& progress) {
+    return show_creation::create_executable(creation, outputPath, progress);
+  });
 }
 
 // ---- GIF, SWF, AVI ---------------------------------------------------------------------------
@@ -201,11 +199,10 @@ void TCreators::MenCreateAVIClick() {
 }
 
 void TCreators::CreateGifAnimation(const QString& outputPath) {
-  RunAnimation(RunContext(), *host_, last_written_, outputPath,
-               [job = AnimationJobOf(host_->CreationInput())](const QString& out,
-                                                              const animation_creation::Progress& progress) {
-                 return animation_creation::CreateGif(out, job, progress);
-               });
+  RunCreation(RunContext(), *host_, last_written_,
+              [job = AnimationJobOf(host_->CreationInput()), outputPath](const creation::Progress& progress) {
+                return animation_creation::CreateGif(outputPath, job, progress);
+              });
 }
 
 void TCreators::CreateSwfAnimation(const QString& outputPath) {
@@ -224,10 +221,9 @@ void TCreators::CreateAviClip(const QString& outputPath) {
     job.height_text = "600";
   }
   job.keep_aspect_ratio = false;
-  RunAnimation(RunContext(), *host_, last_written_, outputPath,
-               [job](const QString& out, const animation_creation::Progress& progress) {
-                 return animation_creation::CreateAvi(out, job, progress);
-               });
+  RunCreation(RunContext(), *host_, last_written_, [job, outputPath](const creation::Progress& progress) {
+    return animation_creation::CreateAvi(outputPath, job, progress);
+  });
 }
 
 void TCreators::RunLocalContentUpdater(const QString& swfFile) {
@@ -275,17 +271,10 @@ void TCreators::CreateGameExecutable(const QString& outputFile, const QString& t
   job.width_text = in.width_text;
   job.height_text = in.height_text;
   job.keep_aspect_ratio = in.keep_aspect_ratio;
-  job.temp_folder = in.settings_folder.endsWith('/') ? in.settings_folder : in.settings_folder + "/";
+  job.temp_folder = WithTrailingSlash(in.settings_folder);
   job.library_folder = in.program_folder;
-  auto result = std::make_shared<game_creation::Result>();
-  last_written_ = false;
-  creation::Run(
-      RunContext(),
-      [=](const creation::Progress& progress) {
-        *result = game_creation::CreateGame(outputFile, templateFile, count, job, progress);
-      },
-      [this, result] {
-        last_written_ = result->outcome == game_creation::Outcome::written;
-        if (result->outcome == game_creation::Outcome::failed) host_->ReportFailure(result->message);
-      });
+  RunCreation(RunContext(), *host_, last_written_,
+              [outputFile, templateFile, count, job](const creation::Progress& progress) {
+                return game_creation::CreateGame(outputFile, templateFile, count, job, progress);
+              });
 }

@@ -48,6 +48,7 @@
 #include "slideshow/ui/main_window/termination_signal.h"
 #include "slideshow/ui/main_window/window_minimum.h"
 #include "slideshow/ui/shared/after_first_paint.h"
+#include "slideshow/ui/shared/folder_path.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
@@ -153,7 +154,7 @@ TFrmLumivex::TFrmLumivex(const TStartInfo& start, QWidget* owner) : QMainWindow(
   if (exe.isEmpty()) exe = QString::fromStdString(slideshow::running_executable_path());
   if (exe.isEmpty()) exe = QCoreApplication::applicationFilePath();
   ProgramFolder = QFileInfo(exe).absolutePath();
-  if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
+  ProgramFolder = WithTrailingSlash(ProgramFolder);
 
   // Licence and read-me texts; their items stay hidden for the run when missing.
   LicensePath = ProgramFolder + "Tavrolin_License.txt";

@@ -28,6 +28,7 @@
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/settings/settings_files.h"
 #include "slideshow/ui/settings/settings_values.h"
+#include "slideshow/ui/shared/folder_path.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ void TFrmLumivex::CbbFolderDblClick() {
   QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), current, QFileDialog::ShowDirsOnly);
   FocusListOnPointer = true;
   if (chosen.isEmpty()) return;
-  if (chosen.size() > 3 && !chosen.endsWith('/')) chosen += '/';
+  if (chosen.size() > 3) chosen = WithTrailingSlash(chosen);
   Browser->ShowFolder(chosen);
   Browser->FldTreeChange();
 }

@@ -6,7 +6,8 @@
 #include <QStandardPaths>
 
 #include "slideshow/ui/settings/installed_program.h"
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/folder_path.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 namespace tavrolin {
 
@@ -17,11 +18,6 @@ const char kVersionText[] = "Version 2.090 (07.11.2016)";
 // The old file is replaced only once the new one is complete.
 bool SaveStore(const slideshow::class_init& store, const QString& path) {
   return WriteWholeFile(path, store.get_text());
-}
-
-QString WithSlash(QString folder) {
-  if (!folder.endsWith('/')) folder += '/';
-  return folder;
 }
 
 }  // namespace
@@ -37,11 +33,12 @@ SettingsFolderChoice ChooseSettingsFolder(const QString& programFolder) {
     value.replace('\\', '/');  // files written on Windows use "\"
     // A relative folder is taken from the program folder, which stays the working folder.
     QDir::setCurrent(programFolder);
-    if (!value.isEmpty() && QFileInfo(value).isDir()) return {WithSlash(QFileInfo(value).absoluteFilePath()), true};
+    if (!value.isEmpty() && QFileInfo(value).isDir())
+      return {WithTrailingSlash(QFileInfo(value).absoluteFilePath()), true};
   }
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
-  const QString folder = WithSlash(base) + "Korvana/Tavrolin/";
+  const QString folder = WithTrailingSlash(base) + "Korvana/Tavrolin/";
   QDir().mkpath(folder);
   return {folder, false};
 }
@@ -52,7 +49,7 @@ namespace {
 QString InstallationFolderPath() {
   const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
   QString base = all.size() > 1 ? all[1] : QString("/usr/local/share");
-  return WithSlash(base) + "Korvana/Tavrolin/";
+  return WithTrailingSlash(base) + "Korvana/Tavrolin/";
 }
 
 }  // namespace

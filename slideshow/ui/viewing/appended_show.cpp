@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "slideshow/core/file_extension.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/slideshow_rows.h"
 
@@ -40,14 +41,13 @@ class PrivateFolder {
 // ("7.png"). Any stored name, in whatever code page and with whatever folder parts, maps to such
 // a name.
 std::string PrivateCopyName(const std::string& stored, const std::string& base) {
-  const size_t dot = stored.find_last_of("./\\");
-  if (dot == std::string::npos || stored[dot] != '.') return base;
-  const std::string ext = stored.substr(dot + 1);
-  const bool plain = !ext.empty() && ext.size() <= 10 &&
-                     std::all_of(ext.begin(), ext.end(), [](unsigned char c) {
-                       return c < 0x80 && std::isalnum(c);
+  // Latin-1 keeps one character for each byte, whatever the code page. A "\" of a name stored
+  // on Windows is no letter or digit: an extension reaching across one is not plain either.
+  const QString ext = file_extension::Of(QString::fromLatin1(stored.data(), qsizetype(stored.size()))).mid(1);
+  const bool plain = !ext.isEmpty() && ext.size() <= 10 && std::all_of(ext.begin(), ext.end(), [](QChar c) {
+                       return c.unicode() < 0x80 && std::isalnum(c.unicode());
                      });
-  return plain ? base + "." + ext : base;
+  return plain ? base + "." + ext.toStdString() : base;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/settings/installed_program.h"
 #include "slideshow/ui/settings/settings_files.h"
+#include "slideshow/ui/shared/folder_path.h"
 
 namespace {
 
@@ -20,10 +21,8 @@ std::optional<QStringList>& FoldersForTesting() {
   return folders;
 }
 
-QString WithSlash(QString folder) {
-  if (!folder.isEmpty() && !folder.endsWith('/')) folder += '/';
-  return folder;
-}
+// No folder (empty text) stays none.
+QString WithSlash(const QString& folder) { return folder.isEmpty() ? folder : WithTrailingSlash(folder); }
 
 }  // namespace
 

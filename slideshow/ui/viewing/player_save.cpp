@@ -14,7 +14,7 @@
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/picture.h"
 #include "slideshow/core/picture_messages.h"
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 namespace player_save {
 

@@ -1,4 +1,4 @@
-#include "tools/whole_file.h"
+#include "tools/read_whole_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(WholeFile, ReadsEveryByteAndFailsOnWhatIsNoReadableFile) {
+TEST(ReadWholeFile, ReadsEveryByteAndFailsOnWhatIsNoReadableFile) {
   std::string pattern = (std::filesystem::temp_directory_path() / "whole.XXXXXX").string();
   const std::string dir = mkdtemp(pattern.data());
   const std::string bytes = std::string("BM\0\x01", 4) + std::string(200000, '\xff') + "end";

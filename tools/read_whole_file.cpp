@@ -1,4 +1,4 @@
-#include "tools/whole_file.h"
+#include "tools/read_whole_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/core/replacing_file.h"

@@ -1,6 +1,6 @@
 // Whole-file writing: a name whose bytes are not UTF-8 (a file named in an 8-bit code page) is
 // written at those bytes, replacing the file there and keeping its mode.
-#include "slideshow/ui/shared/whole_file.h"
+#include "slideshow/ui/shared/write_whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ QByteArray ReadBytes(const QByteArray& name) {
   return bytes;
 }
 
-TEST(WholeFile, ANameInAn8BitCodePageIsWrittenAtItsOwnBytes) {
+TEST(WriteWholeFile, ANameInAn8BitCodePageIsWrittenAtItsOwnBytes) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QByteArray folder = QFile::encodeName(dir.path()) + "/";
