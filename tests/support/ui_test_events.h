@@ -1,8 +1,8 @@
-// How the window tests, and the benchmark that drives the main window, let the program's event
-// loop run between their steps: the results that worker threads post, timers, deferred re-reads
-// and layout requests are delivered here, as the running program's own loop would deliver them
-// between two user actions. The program itself never runs its loop from inside its work; only a
-// test driver, standing in for that loop, does.
+// How the window tests, and the benchmarks that drive the main window in-process, let the
+// program's event loop run between their steps: the results that worker threads post, timers,
+// deferred re-reads and layout requests are delivered here, as the running program's own loop
+// would deliver them between two user actions. The program itself never runs its loop from
+// inside its work; only a test driver, standing in for that loop, does.
 #pragma once
 
 #include <QCoreApplication>
