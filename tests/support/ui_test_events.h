@@ -9,7 +9,10 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+
+#include "tests/support/wait_until.h"
 
 namespace ui_test {
 
@@ -19,9 +22,9 @@ inline void DeliverPendingEvents() { QCoreApplication::processEvents(); }
 // Runs the event loop in short slices until the condition holds or the time is up; answers the
 // condition.
 inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000) {
-  for (QDeadlineTimer deadline(milliseconds); !condition() && !deadline.hasExpired();)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condition();
+  return test_support::WaitUntil(
+      condition, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); },
+      std::chrono::milliseconds(milliseconds));
 }
 
 // Runs `action` from the event loop once `ready` holds, looking again each time a few
