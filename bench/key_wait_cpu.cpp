@@ -28,6 +28,7 @@
 #include "bench/bench_process.h"
 #include "console/app.h"
 #include "console/runtime.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -84,12 +85,11 @@ std::string output_of(const std::string& command) {
   return out;
 }
 
-bool wait_until(const std::function<bool()>& condition, double seconds = 20) {
-  for (double start = bench::now(); bench::now() - start < seconds;) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
+// Waits (at most 20 s) for what the X server shows; each look runs an X tool, so they come 50 ms
+// apart.
+bool wait_until(const std::function<bool()>& condition) {
+  return test_support::WaitUntil(condition, test_support::Pause{std::chrono::milliseconds(50)},
+                                 std::chrono::seconds(20));
 }
 
 bool map_state_is(const std::string& window, const char* state) {

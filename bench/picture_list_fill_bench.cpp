@@ -39,7 +39,7 @@
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace fs = std::filesystem;
 

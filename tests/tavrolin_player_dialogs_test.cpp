@@ -12,14 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -52,14 +51,8 @@ std::string output_of(const std::string& command) {
   return out;
 }
 
-bool wait_until(const std::function<bool()>& condition, double seconds = 30) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
+// Between two looks at what the X server shows: each look runs X tools, so they come 50 ms apart.
+constexpr test_support::Pause kBetweenLooks{std::chrono::milliseconds(50)};
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -93,7 +86,9 @@ class ManagedScreen {
       _exit(127);
     }
     // The manager runs once it names itself on the root window.
-    managed_ = wait_until([this] { return !x("xprop -root _NET_SUPPORTING_WM_CHECK | grep -o 'window id'").empty(); });
+    managed_ = test_support::WaitUntil(
+        [this] { return !x("xprop -root _NET_SUPPORTING_WM_CHECK | grep -o 'window id'").empty(); },
+        kBetweenLooks);
   }
   ~ManagedScreen() {
     for (pid_t pid : {manager_, server_})
@@ -206,30 +201,38 @@ TEST(PlayerDialogs, SaveAsItsQuestionItsMessageAndPrintComeUpInFrontOfThePlayer)
   const uint32_t black = 0x000000;  // the player's background
   const Rect whole{0, 0, 800, 600};
   std::string main_window;
-  expect(wait_until([&] { return !(main_window = new_window(screen, "^Tavrolin - ", {})).empty(); }),
+  expect(test_support::WaitUntil(
+             [&] { return !(main_window = new_window(screen, "^Tavrolin - ", {})).empty(); },
+             kBetweenLooks),
          "the main window with the picture");
   screen.x("xdotool mousemove 799 599");
   if (failed.empty()) {
     screen.x("xdotool windowactivate --sync " + main_window + " key ctrl+f");
-    expect(wait_until([&] { return screen.share_of(whole, black) > 0.9; }), "the full-screen player");
+    expect(test_support::WaitUntil([&] { return screen.share_of(whole, black) > 0.9; },
+                                   kBetweenLooks),
+           "the full-screen player");
   }
   // A window of that title that was not there before comes up, and then shows in front of the
   // player (hardly any of its inside in the player's black).
   auto comes_up = [&](const std::string& pattern, const std::vector<std::string>& known, const std::string& what) {
     std::string id;
     if (failed.empty() &&
-        expect(wait_until([&] { return !(id = new_window(screen, pattern, known)).empty(); }), what + " mapped"))
-      expect(wait_until([&] { return screen.share_of(screen.geometry(id), black) < 0.2; }),
+        expect(test_support::WaitUntil(
+                   [&] { return !(id = new_window(screen, pattern, known)).empty(); },
+                   kBetweenLooks),
+               what + " mapped"))
+      expect(test_support::WaitUntil(
+                 [&] { return screen.share_of(screen.geometry(id), black) < 0.2; }, kBetweenLooks),
              what + " in front of the player");
     return id;
   };
   // Keys go to the window that has the focus: each is typed once that window is the active one,
   // which a loaded machine may take a while to make it.
   auto active = [&](const std::string& id, const std::string& what) {
-    return failed.empty() && expect(wait_until([&] {
+    return failed.empty() && expect(test_support::WaitUntil([&] {
                                       const std::string now = screen.x("xdotool getactivewindow");
                                       return !id.empty() && now.substr(0, now.find('\n')) == id;
-                                    }),
+                                    }, kBetweenLooks),
                                     what + " active");
   };
   const std::vector<std::string> dialogs = screen.windows("^Save As$");
@@ -237,11 +240,11 @@ TEST(PlayerDialogs, SaveAsItsQuestionItsMessageAndPrintComeUpInFrontOfThePlayer)
   // The player, which has the focus once it is up.
   std::string player;
   if (failed.empty())
-    expect(wait_until([&] {
+    expect(test_support::WaitUntil([&] {
              player = screen.x("xdotool getactivewindow");
              player = player.substr(0, player.find('\n'));
              return !player.empty() && player != main_window;
-           }),
+           }, kBetweenLooks),
            "the player's window active");
   if (active(player, "the player")) screen.x("xdotool key ctrl+s");
   const std::string dialog = comes_up("^Save As$", dialogs, "the Save As dialog");
@@ -258,7 +261,8 @@ TEST(PlayerDialogs, SaveAsItsQuestionItsMessageAndPrintComeUpInFrontOfThePlayer)
   const std::vector<std::string> previews = screen.windows("^Print");
   if (active(message, "the message")) {
     screen.x("xdotool key Return");
-    wait_until([&] { return screen.windows("^Tavrolin$").size() == players.size(); });
+    test_support::WaitUntil([&] { return screen.windows("^Tavrolin$").size() == players.size(); },
+                            kBetweenLooks);
     if (active(player, "the player again")) screen.x("xdotool key ctrl+p");
   }
   comes_up("^Print", previews, "the print preview");

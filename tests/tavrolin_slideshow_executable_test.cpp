@@ -14,12 +14,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/slideshow_rows.h"
 #include "slideshow/core/table.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -261,15 +261,16 @@ bool RunUntilTheMainWindowShows(headless::ProgramFolder& folder, const std::stri
   options.time_limit_seconds = 60;
   bool shown = false;
   options.on_start = [&screen, &shown](int pid) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!shown && std::chrono::steady_clock::now() < give_up) {
-      // A run that ended by itself has nothing more to show.
-      siginfo_t ended{};
-      if (waitid(P_PID, pid_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != 0)
-        break;
-      shown = screen.shows_window("^Tavrolin( - .*)?$");
-      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    test_support::WaitUntil(
+        [&] {
+          // A run that ended by itself has nothing more to show.
+          siginfo_t ended{};
+          if (waitid(P_PID, pid_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+              ended.si_pid != 0)
+            return true;
+          return shown = screen.shows_window("^Tavrolin( - .*)?$");
+        },
+        test_support::Pause{std::chrono::milliseconds(100)}, std::chrono::seconds(20));
     kill(pid, SIGTERM);
   };
   result = folder.run_script(program, "", options);
@@ -438,14 +439,13 @@ TEST_F(SlideshowExecutable, ALoopingShowGoesOnPastADamagedPictureAndTellsOfItOnc
   ASSERT_GT(running.pid, 0);
 
   const std::string told = "Could not open 'bad.bmp'";
-  bool said = false;
-  for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       !said && std::chrono::steady_clock::now() < give_up;
-       std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
-    std::ifstream in(running.errors);
-    said = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()).find(told) !=
-           std::string::npos;
-  }
+  const bool said = test_support::WaitUntil(
+      [&] {
+        std::ifstream in(running.errors);
+        const std::string said_so{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return said_so.find(told) != std::string::npos;
+      },
+      test_support::Pause{std::chrono::milliseconds(20)});
   // Row 8 holds the damaged picture: three more passes over it.
   const bool went_on = said && copies_written(player.path("tmp"), "8", 3, 30);
   kill(running.pid, SIGTERM);

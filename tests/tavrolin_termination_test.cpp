@@ -5,7 +5,6 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -13,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -114,10 +113,7 @@ TEST_F(TavrolinTermination, SettingsThatCannotBeSavedAreReportedOnStandardErrorA
     options.time_limit_seconds = 60;
     auto caught = std::make_shared<bool>(false);
     options.on_start = [caught](int pid) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!CatchesTerm(pid) && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      *caught = CatchesTerm(pid);
+      *caught = test_support::WaitUntil([pid] { return CatchesTerm(pid); });
       kill(pid, SIGTERM);
     };
     const headless::Result r = folder.run("Tavrolin", {}, options);

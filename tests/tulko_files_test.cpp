@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,19 +25,20 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/headless_run.h"
+#include "tests/support/wait_until.h"
 #include "tests/tulko_folder.h"
 
 namespace {
 
 using tulko_test::Crlf;
 using tulko_test::NumberedLines;
+using test_support::WaitUntil;
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -482,19 +482,15 @@ class PacedRun {
 
   // Reads the trace until `count` snapshots in all are complete.
   void ReadSnapshots(int count) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (CompleteSnapshots() < count) {
-      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the run did not get there";
-      ReadSome();
-    }
+    ASSERT_TRUE(WaitUntil([&] { return CompleteSnapshots() >= count; }, [this] { ReadSome(); }))
+        << "the run did not get there";
   }
 
   int pid() const { return running_.pid; }
 
   // Reads the rest of the trace and waits for the run's end.
   headless::Result Finish() {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!ended_ && std::chrono::steady_clock::now() < give_up) ReadSome();
+    WaitUntil([this] { return ended_; }, [this] { ReadSome(); });
     headless::Result result = folder_.finish(running_);
     result.trace = trace_;
     headless::parse_trace(trace_, result);
@@ -668,16 +664,6 @@ int TracedChild(int strace_pid) {
                          std::to_string(strace_pid) + "/children");
   int child = -1;
   return children >> child ? child : -1;
-}
-
-// Waits (at most 30 s) until `holds` does; false when it never did.
-bool WaitFor(const std::function<bool()>& holds) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 // The names in a folder that a replacement of `target` writes first ("TARGET.XXXXXX").
@@ -911,14 +897,14 @@ TEST_F(TulkoFiles, TheNextStartRemovesTheTemporariesThatAKilledRunLeft) {
     folder.finish(slow);
   };
   const std::unique_ptr<void, std::function<void(void*)>> ends(&ended, [&](void*) { end(); });
-  ASSERT_TRUE(WaitFor([&] { return NewFilesOf(folder, "AUXFILES", "TULKO.INI").size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return NewFilesOf(folder, "AUXFILES", "TULKO.INI").size() == 1; }));
   child = TracedChild(slow.pid);
   ASSERT_GT(child, 0);
   const Lines written = NewFilesOf(folder, "AUXFILES", "TULKO.INI");
   RunTulko(folder, ToChooser({"snap"}));
   EXPECT_EQ(NewFilesOf(folder, "AUXFILES", "TULKO.INI"), written);
   end();
-  ASSERT_TRUE(WaitFor([&] { return ProcessState(child) == 'Z' || ProcessState(child) == '?'; }));
+  ASSERT_TRUE(WaitUntil([&] { return ProcessState(child) == 'Z' || ProcessState(child) == '?'; }));
   RunTulko(folder, ToChooser({"snap"}));
   EXPECT_EQ(NewFilesOf(folder, "AUXFILES", "TULKO.INI"), Lines{});
 }
@@ -1011,7 +997,7 @@ TEST_F(TulkoFiles, ARecordStaysInOnePieceWhenItsHandOverIsSlow) {
       folder.start("tulko", Answering("Charlie"), Injected("renameat2:delay_exit=2s:when=2"));
   TracedRunEnd charlie_end(folder, charlie);
   // Alpha starts while Charlie's record is on its way to the log.
-  ASSERT_TRUE(WaitFor([&] { return folder.exists("01-15-26.LOG") || AnyNameHolds(folder, "RECORD@"); }));
+  ASSERT_TRUE(WaitUntil([&] { return folder.exists("01-15-26.LOG") || AnyNameHolds(folder, "RECORD@"); }));
   const auto a = RunTulko(folder, Answering("Alpha"));
   EXPECT_TRUE(a.events_of("error").empty());
   const headless::Result c = charlie_end.Finish();
@@ -1038,7 +1024,7 @@ TEST_F(TulkoFiles, ALogHeldByAStalledRunIsReportedAndTheRecordsWaitWhole) {
   const headless::Running stalled =
       folder.start("tulko", Answering("Stalled"), Injected("renameat2:delay_exit=600s:when=1"));
   TracedRunEnd stalled_end(folder, stalled);
-  ASSERT_TRUE(WaitFor([&] { return folder.exists("AUXFILES/RECORD@0.TMP"); }));
+  ASSERT_TRUE(WaitUntil([&] { return folder.exists("AUXFILES/RECORD@0.TMP"); }));
 
   const Lines keys = {"snap", "Enter",  // the notice at the start
                       "Enter", "Enter", "Enter", "text:Beta", "Enter", "Esc", "Esc", "Y",

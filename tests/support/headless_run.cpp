@@ -1,6 +1,7 @@
 #include "tests/support/headless_run.h"
 
 #include "tests/support/fixture_file.h"
+#include "tests/support/wait_until.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 extern char** environ;
 
@@ -32,6 +32,12 @@ fs::path suite_dir() {
 }
 
 namespace {
+
+// A limit given in seconds, as the waits take it.
+std::chrono::milliseconds milliseconds_of(double seconds) {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(duration<double>(seconds));
+}
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -349,20 +355,16 @@ Result ProgramFolder::finish(const Running& running) const {
     result.stderr_text = "cannot start " + running.executable.string();
     return result;
   }
-  auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::duration<double>(running.time_limit_seconds);
   int status = 0;
   struct rusage usage {};
-  for (;;) {
-    pid_t done = ::wait4(running.pid, &status, WNOHANG, &usage);
-    if (done == running.pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(running.pid, SIGKILL);
-      ::waitpid(running.pid, &status, 0);
-      result.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const bool ended = test_support::WaitUntil(
+      [&] { return ::wait4(running.pid, &status, WNOHANG, &usage) == running.pid; },
+      test_support::Pause{std::chrono::milliseconds(2)},
+      milliseconds_of(running.time_limit_seconds));
+  if (!ended) {
+    ::kill(running.pid, SIGKILL);
+    ::waitpid(running.pid, &status, 0);
+    result.timed_out = true;
   }
   result.peak_kilobytes = usage.ru_maxrss;
   if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
@@ -376,12 +378,8 @@ Result ProgramFolder::finish(const Running& running) const {
 std::function<void(int pid)> signal_when(int signal_number, std::function<bool()> ready,
                                          std::shared_ptr<bool> came, double give_up_seconds) {
   return [signal_number, ready, came, give_up_seconds](int pid) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(give_up_seconds);
-    bool held = ready();
-    while (!held && std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      held = ready();
-    }
+    const bool held =
+        test_support::WaitUntil(ready, test_support::Pause{}, milliseconds_of(give_up_seconds));
     if (came) *came = held;
     ::kill(pid, signal_number);
   };

@@ -1,5 +1,5 @@
 #include "slideshow/ui/browser/folder_tree.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 #include "tests/support/fixture_file.h"
 
 #include <QCoreApplication>

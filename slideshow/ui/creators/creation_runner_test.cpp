@@ -18,7 +18,7 @@
 
 #include "slideshow/ui/creators/creators_test_fixture.h"
 #include "slideshow/ui/creators/frm_progress.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

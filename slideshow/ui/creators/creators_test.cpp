@@ -11,7 +11,7 @@
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/creators/creation_runner.h"
 #include "slideshow/ui/creators/creators_test_fixture.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

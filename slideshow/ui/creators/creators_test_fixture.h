@@ -18,7 +18,7 @@
 #include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/creators/creators_host_fake.h"
 #include "slideshow/ui/creators/frm_progress.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 class CreatorsTest : public testing::Test {
  protected:

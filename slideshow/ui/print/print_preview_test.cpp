@@ -17,7 +17,7 @@
 
 #include "slideshow/core/picture_messages.h"
 #include "slideshow/ui/print/frm_print_preview.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

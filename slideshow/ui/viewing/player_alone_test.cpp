@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 #include "slideshow/ui/viewing/frm_fullscreen.h"
 #include "slideshow/ui/viewing/player_host_fake.h"
 

@@ -9,7 +9,7 @@
 #include "slideshow/core/picture_test_camera.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/window_tests/show_test_fixture.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

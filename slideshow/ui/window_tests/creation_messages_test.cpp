@@ -18,8 +18,8 @@
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/shared/message_boxes.h"
-#include "slideshow/ui/shared/ui_test_events.h"
-#include "slideshow/ui/shared/ui_test_file_limit.h"
+#include "tests/support/ui_test_events.h"
+#include "tests/support/ui_test_file_limit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "slideshow/core/executable_layout.h"
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/creators/creation_runner.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 #include "slideshow/ui/window_tests/show_test_fixture.h"
 
 namespace {

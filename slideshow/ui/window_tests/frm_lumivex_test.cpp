@@ -30,7 +30,7 @@
 #include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/main_window/single_instance.h"
 #include "slideshow/ui/shared/color_panel.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

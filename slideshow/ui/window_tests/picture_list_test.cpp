@@ -35,7 +35,7 @@
 #include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/browser/picture_list_fill.h"
 #include "slideshow/ui/browser/picture_list_rules.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 
 namespace {

@@ -27,10 +27,10 @@
 #include "slideshow/core/executable_layout.h"
 
 #include "slideshow/ui/shared/message_boxes.h"
-#include "slideshow/ui/shared/ui_test_file_limit.h"
+#include "tests/support/ui_test_file_limit.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/window_tests/show_test_fixture.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

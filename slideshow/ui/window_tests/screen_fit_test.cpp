@@ -19,7 +19,7 @@
 #include <QTimer>
 
 #include "slideshow/ui/window_tests/main_window_test_fixture.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

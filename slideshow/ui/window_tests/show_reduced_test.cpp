@@ -16,7 +16,7 @@
 
 #include "slideshow/core/native_file_name.h"
 #include "slideshow/ui/print/frm_print_preview.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/player_rules.h"
 #include "slideshow/ui/window_tests/show_test_fixture.h"

@@ -14,7 +14,7 @@
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/creators/frm_progress.h"
 #include "slideshow/ui/window_tests/main_window_test_fixture.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 class ShowWindowTest : public MainWindowTest {
  protected:

@@ -20,7 +20,7 @@
 #include "slideshow/ui/print/frm_print_preview.h"
 #include "slideshow/ui/window_tests/main_window_test_fixture.h"
 #include "slideshow/ui/settings/settings_files.h"
-#include "slideshow/ui/shared/ui_test_events.h"
+#include "tests/support/ui_test_events.h"
 
 namespace {
 

@@ -1,15 +1,18 @@
-// How the window tests, and the benchmark that drives the main window, let the program's event
-// loop run between their steps: the results that worker threads post, timers, deferred re-reads
-// and layout requests are delivered here, as the running program's own loop would deliver them
-// between two user actions. The program itself never runs its loop from inside its work; only a
-// test driver, standing in for that loop, does.
+// How the window tests, and the benchmarks that drive the main window in-process, let the
+// program's event loop run between their steps: the results that worker threads post, timers,
+// deferred re-reads and layout requests are delivered here, as the running program's own loop
+// would deliver them between two user actions. The program itself never runs its loop from
+// inside its work; only a test driver, standing in for that loop, does.
 #pragma once
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+
+#include "tests/support/wait_until.h"
 
 namespace ui_test {
 
@@ -19,9 +22,9 @@ inline void DeliverPendingEvents() { QCoreApplication::processEvents(); }
 // Runs the event loop in short slices until the condition holds or the time is up; answers the
 // condition.
 inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000) {
-  for (QDeadlineTimer deadline(milliseconds); !condition() && !deadline.hasExpired();)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condition();
+  return test_support::WaitUntil(
+      condition, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); },
+      std::chrono::milliseconds(milliseconds));
 }
 
 // Runs `action` from the event loop once `ready` holds, looking again each time a few
