@@ -69,14 +69,14 @@ ListRound list_round(const QString& folder, const QString& scratch, int count) {
   TPictureList* list = window.Browser;
   ui_test::WaitUntil(
       [&] {
-        return !list->ListFilling() && list->ThumbnailsOutstanding() == 0 && window.LisFiles->count() == count &&
+        return !list->ListFilling() && list->ThumbnailsOutstanding() == 0 && list->Count() == count &&
                list->ThumbnailCount() == count;
       },
       10 * 60 * 1000);
   round.ms = timer.nsecsElapsed() / 1e6;
   stall.Stop();
   round.longest_stall_ms = stall.LongestMs();
-  round.items = window.LisFiles->count();
+  round.items = window.Browser->Count();
   round.applied = window.Browser->ThumbnailCount();
   const QHash<QString, int> decodes = window.Browser->ThumbnailDecodes();
   for (int count : decodes) (count == 1 ? round.decoded_once : round.decoded_more)++;

@@ -77,15 +77,15 @@ FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   window.Browser->FolderTree()->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   auto done = [&] {
-    QListWidget* list = window.LisFiles;
-    return !window.Browser->ListFilling() && list->count() == count && !list->selectedItems().isEmpty();
+    TPictureList* list = window.Browser;
+    return !list->ListFilling() && list->Count() == count && list->FirstSelected() >= 0;
   };
   ui_test::WaitUntil(done, 600000);
   round.ms = timer.nsecsElapsed() / 1e6;
   stall.Stop();
   round.longest_stall_ms = stall.LongestMs();
-  round.items = window.LisFiles->count();
-  round.selected = static_cast<int>(window.LisFiles->selectedItems().size());
+  round.items = window.Browser->Count();
+  round.selected = static_cast<int>(window.Browser->SelectedItems().size());
   round.bytes_per_item = double(heap_in_use() - heap_before) / std::max(1, round.items);
   return round;
 }

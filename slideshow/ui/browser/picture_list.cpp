@@ -204,9 +204,10 @@ QStringList RunFilteredDialog(QFileDialog* dialog, const QString& filter, const 
 // ---- Controls --------------------------------------------------------------------------------
 
 TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, QWidget* treePanel,
-                           QWidget* listPanel, QListWidget* list, QSize thumbSize)
-    : QObject(owner), host_(std::move(host)), LisFiles(list) {
+                           QWidget* listPanel, QWidget* focusBefore, QSize thumbSize)
+    : QObject(owner), host_(std::move(host)) {
   setObjectName("PictureList");
+  MakeList(listPanel, focusBefore);
   ImlThumbs.Width = thumbSize.width();
   ImlThumbs.Height = thumbSize.height();
   FldTree = new TFolderTree(treePanel);
@@ -271,6 +272,22 @@ TPictureList::TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, Q
 
 TPictureList::~TPictureList() = default;
 
+void TPictureList::MakeList(QWidget* listPanel, QWidget* focusBefore) {
+  LisFiles = new QListWidget(listPanel);
+  LisFiles->setObjectName("LisFiles");
+  LisFiles->setViewMode(QListView::ListMode);
+  LisFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  LisFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  LisFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(LisFiles, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { host_->ShowListMenu(LisFiles->viewport()->mapToGlobal(p)); });
+  connect(LisFiles, &QListWidget::itemDoubleClicked, this, [this] { host_->ShowSelectedPictures(); });
+  if (auto* stack = qobject_cast<QStackedLayout*>(listPanel->layout())) stack->addWidget(LisFiles);
+  // Made after the window's other controls, the list still comes next after the folder box when
+  // Tab moves the focus.
+  if (focusBefore) QWidget::setTabOrder(focusBefore, LisFiles);
+}
+
 bool TPictureList::PointFileBoxAt(const QString& path) { return FlbBack && FlbBack->SetFileName(path); }
 
 QString TPictureList::SelectedFolder() const { return FldTree->GetDirectory(); }
@@ -291,6 +308,50 @@ QString TPictureList::PictureMask() const { return FlbBack->Mask(); }
 void TPictureList::ReducePictureMask() { FlbBack->SetMask(kReducedMask); }
 
 void TPictureList::RestorePictureMask() { FlbBack->SetMask(kPictureMask); }
+
+// ---- The items as values ------------------------------------------------------------------------
+
+int TPictureList::Count() const { return LisFiles->count(); }
+
+int TPictureList::FirstSelected() const {
+  for (int i = 0; i < LisFiles->count(); ++i)
+    if (LisFiles->item(i)->isSelected()) return i;
+  return -1;
+}
+
+std::vector<TPictureList::Item> TPictureList::SelectedItems() const {
+  std::vector<Item> items;
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    const QListWidgetItem* item = LisFiles->item(i);
+    if (!item->isSelected()) continue;
+    items.push_back({i, item->text(), ListSubItem(item, colPath), ListSubItem(item, colDisplayTime),
+                     ListSubItem(item, colBackColor), item->data(kShowRowRole)});
+  }
+  return items;
+}
+
+bool TPictureList::SelectOnly(int row) {
+  ClearListSelection();
+  if (row < 0 || row >= LisFiles->count()) return false;
+  LisFiles->item(row)->setSelected(true);
+  return true;
+}
+
+std::vector<TCreationInput::Picture> TPictureList::CreationPictures() const {
+  std::vector<TCreationInput::Picture> pictures;
+  pictures.reserve(LisFiles->count());
+  for (int i = 0; i < LisFiles->count(); ++i) {
+    const QListWidgetItem* item = LisFiles->item(i);
+    pictures.push_back({ListSubItem(item, colPath), ListSubItem(item, colDisplayTime), ListSubItem(item, colBackColor)});
+  }
+  return pictures;
+}
+
+void TPictureList::FocusList() {
+  if (!LisFiles->hasFocus()) LisFiles->setFocus();
+}
+
+bool TPictureList::ListHasFocus() const { return LisFiles->hasFocus(); }
 
 // ---- Items -------------------------------------------------------------------------------------
 
@@ -723,23 +784,15 @@ void TPictureList::Arrange(int code) {
 
 // ---- Moving, removing, selecting ----------------------------------------------------------------
 
-void TPictureList::MoveSelectedUp() {
-  CompleteListFill();
-  std::vector<bool> selected(LisFiles->count());
-  for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
-  for (const auto& [from, to] : rules::MoveUp(selected)) {
-    MoveListItem(from, to);
-    LisFiles->item(from)->setSelected(false);
-    LisFiles->item(to)->setSelected(true);
-    LisFiles->scrollToItem(LisFiles->item(to), QAbstractItemView::EnsureVisible);
-  }
-}
+void TPictureList::MoveSelectedUp() { MoveSelected(true); }
 
-void TPictureList::MoveSelectedDown() {
+void TPictureList::MoveSelectedDown() { MoveSelected(false); }
+
+void TPictureList::MoveSelected(bool up) {
   CompleteListFill();
   std::vector<bool> selected(LisFiles->count());
   for (int i = 0; i < LisFiles->count(); ++i) selected[i] = LisFiles->item(i)->isSelected();
-  for (const auto& [from, to] : rules::MoveDown(selected)) {
+  for (const auto& [from, to] : up ? rules::MoveUp(selected) : rules::MoveDown(selected)) {
     MoveListItem(from, to);
     LisFiles->item(from)->setSelected(false);
     LisFiles->item(to)->setSelected(true);
@@ -793,6 +846,8 @@ void TPictureList::SelectAll() {
   LisFiles->selectAll();
 }
 
+void TPictureList::SelectListedRows() { LisFiles->selectAll(); }
+
 void TPictureList::InvertSelection() {
   CompleteListFill();
   for (int i = 0; i < LisFiles->count(); ++i) LisFiles->item(i)->setSelected(!LisFiles->item(i)->isSelected());
@@ -825,8 +880,7 @@ bool TPictureList::LoadFileList(const QString& path) {
       for (int i = 0; i < LisFiles->count(); ++i) QueueThumbnail(LisFiles->item(i));
       ApplyReadyThumbnails();
     }
-    ClearListSelection();
-    if (LisFiles->count() > 0) LisFiles->item(0)->setSelected(true);
+    SelectOnly(0);
     host_->ShowSelectedPictures();
   });
   return true;

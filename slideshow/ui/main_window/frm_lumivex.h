@@ -113,8 +113,7 @@ class TFrmLumivex : public QMainWindow {
   QSplitter* SptBrowser = nullptr;  // folder part | list part
   QWidget* PnlBrowserTop = nullptr;
   QComboBox* CbbFolder = nullptr;
-  QWidget* PnlList = nullptr;         // holds LisFiles laid over the browser's file-list box
-  QListWidget* LisFiles = nullptr;
+  QWidget* PnlList = nullptr;         // holds the browser's list (LisFiles) over its file-list box
   QMdiArea* MdiArea = nullptr;        // the client area holding the picture windows
 
   // Bottom: option tabs and status panel.
@@ -427,8 +426,8 @@ class TFrmLumivex : public QMainWindow {
   void MenPrintClick();
 
   // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
-  // The browser: folder tree, file-list box and the picture list, the owner of the list's items
-  // and their thumbnails (LisFiles is its list).
+  // The browser: folder tree, file-list box and the picture list (LisFiles), the owner of the
+  // list's control, its items and their thumbnails.
   TPictureList* Browser = nullptr;
   // The creators: slideshow executables, GIF/SWF/AVI animations and picture games.
   TCreators* Creators = nullptr;

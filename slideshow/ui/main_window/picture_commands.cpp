@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -73,18 +72,16 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QS
 }
 
 void TFrmLumivex::LisFilesDblClick() {
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    QListWidgetItem* item = LisFiles->item(i);
-    if (!item->isSelected()) continue;
-    QString path = ListSubItem(item, colPath);
+  for (const TPictureList::Item& item : Browser->SelectedItems()) {
+    QString path = item.path;
     if (FrmFullscreen) {
-      FrmFullscreen->SetWindowColor(ItemBackColor(item));
-      FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
+      FrmFullscreen->SetWindowColor(BackColorOf(item.backColor));
+      FrmFullscreen->SetDisplayTime(DisplayTimeOf(item.displayTime));
     }
-    Browser->MarkShown(i);
+    Browser->MarkShown(item.row);
     QString taken_out;
     if (path.isEmpty() && PlayingAppended) {
-      taken_out = appended_show::TakeOutPicture(Slideshow, item->data(appended_show::kShowRowRole), i);
+      taken_out = appended_show::TakeOutPicture(Slideshow, item.showRow, item.row);
       path = taken_out;
     }
     LastShownPicture = path;
@@ -94,7 +91,7 @@ void TFrmLumivex::LisFilesDblClick() {
                                : ActivePicture;
     // The private copy has a name of its own; the picture keeps the one stored in the show. The
     // copy goes as soon as it has been read.
-    if (ShowPicture(path, window, taken_out.isEmpty() ? QString() : item->text()) != 1 && !taken_out.isEmpty())
+    if (ShowPicture(path, window, taken_out.isEmpty() ? QString() : item.name) != 1 && !taken_out.isEmpty())
       QFile::remove(taken_out);
   }
 }
@@ -104,7 +101,7 @@ void TFrmLumivex::UpdateStatus(TFrmPicChild* window) {
   if (window == nullptr) return;
   PnlFile->setText(window->PictureFile);
   LblOf->setText(" (" + QString::number(Browser->CurrentIndex() + 1) + "/" +
-                 QString::number(LisFiles->count()) + ")");
+                 QString::number(Browser->Count()) + ")");
   LblOf->adjustSize();
   FormResize();
 }
@@ -114,7 +111,7 @@ void TFrmLumivex::MenNoZoomClick() {
 }
 
 void TFrmLumivex::FocusFileList() {
-  if (FocusListOnPointer && !LisFiles->hasFocus()) LisFiles->setFocus();
+  if (FocusListOnPointer) Browser->FocusList();
 }
 
 void TFrmLumivex::MenCloseClick() { close(); }
@@ -145,9 +142,7 @@ void TFrmLumivex::MenFullscreenClick() {
 }
 
 void TFrmLumivex::MenSlideshowClick() {
-  LisFiles->clearSelection();
-  if (LisFiles->count() == 0) return;
-  LisFiles->item(0)->setSelected(true);
+  if (!Browser->SelectOnly(0)) return;
   StartingShow = true;
   LisFilesDblClick();
   StartingShow = false;
@@ -164,7 +159,7 @@ bool TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
       player_rules::list_key(key, shift, shift.testFlag(Qt::KeypadModifier));
   switch (outcome.action) {
     case player_rules::ListAction::select_all:
-      LisFiles->selectAll();
+      Browser->SelectListedRows();
       break;
     case player_rules::ListAction::remove:
       BtnRemoveClick();
