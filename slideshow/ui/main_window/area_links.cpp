@@ -162,8 +162,7 @@ class MainPlayerHost : public QObject,
   void NextPicture() override { main_.MenNextClick(true); }
   void PreviousPicture() override { main_.MenLastClick(true); }
   bool ListKey(int key, Qt::KeyboardModifiers shift) override {
-    main_.LisFilesKeyDown(key, shift);
-    return main_.KeyHandled;
+    return main_.LisFilesKeyDown(key, shift).KeyHandled;
   }
 
   // The music.
@@ -210,7 +209,7 @@ class MainBrowserHost : public TBrowserHost {
     main_.PnlIndColor->SetColorValue(backColor);
   }
   void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
-  bool ListKeyDown(int key, Qt::KeyboardModifiers shift) override { return main_.LisFilesKeyDown(key, shift); }
+  bool ListKeyDown(int key, Qt::KeyboardModifiers shift) override { return main_.LisFilesKeyDown(key, shift).Acted; }
   void ShowListMenu(const QPoint& globalPos) override { main_.PopFiles->popup(globalPos); }
 
  private:

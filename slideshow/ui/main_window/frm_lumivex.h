@@ -267,12 +267,9 @@ class TFrmLumivex : public QMainWindow {
   bool PlayingAppended = false;
   bool PortableSettings = false;
   bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
-  bool KeyHandled = false;
   bool FocusListOnPointer = true;
   bool LanguageFollowsDefault = false;
   bool EditorAfterShow = false;
-  // A show is starting: its first picture is read for the player's screen.
-  bool StartingShow = false;
   int32_t DefaultFontHeight = 0;
   int32_t OwnSize = 0;
   uint32_t IconBackground = 0xFFFFFF;
@@ -402,8 +399,14 @@ class TFrmLumivex : public QMainWindow {
   void StepPicture(bool forward, bool withSender);
   void MenFullscreenClick();
   void MenSlideshowClick();
-  // The list's keys (the player's too); sets KeyHandled. True when the key did something.
-  bool LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
+  // What the list's key handler did with a key: Acted, the key ran a command; KeyHandled, the
+  // key is one the player keeps running for.
+  struct ListKeyResult {
+    bool Acted = false;
+    bool KeyHandled = false;
+  };
+  // The list's keys (the player's too).
+  ListKeyResult LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
   void ChkPopUpClick();
   void ChkLoopClick();
   void ChkHidePointerClick();
@@ -412,9 +415,13 @@ class TFrmLumivex : public QMainWindow {
   void ChangePlayerOptions(const std::function<void(TPlayerOptions&)>& change);
 
   // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
-  void LisFilesDblClick();
-  // storedName: the name a private copy taken out of a show is shown and reported under.
-  int ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName = QString());
+  // Shows the list's selected pictures; startingShow: the show is starting, its first picture
+  // is read for the player's screen.
+  void LisFilesDblClick(bool startingShow = false);
+  // storedName: the name a private copy taken out of a show is shown and reported under. A
+  // picture is read for the player's screen while the player is up or startingShow.
+  int ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName = QString(),
+                  bool startingShow = false);
   TFrmPicChild* CreatePictureWindow(const QString& path);
   void UpdateStatus(TFrmPicChild* window);
   void MenNoZoomClick();

@@ -45,7 +45,8 @@ TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
   return window;
 }
 
-int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName) {
+int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName,
+                             bool startingShow) {
   if (window == nullptr || path.isEmpty() || !native_file_name::Stat(path).isFile) return 0;
   window->PictureFile = path;
   window->PictureName = storedName.isEmpty() ? QFileInfo(path).fileName() : storedName;
@@ -62,7 +63,7 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QS
   request.remove_after = IsTakenOut(*this, path);
   // A show holds each picture at the size its screen shows (in the screen's own pixels), not at
   // the size of the file.
-  if (FrmFullscreen && (FrmFullscreen->isVisible() || StartingShow))
+  if (FrmFullscreen && (FrmFullscreen->isVisible() || startingShow))
     if (const QScreen* screen = FrmFullscreen->ShowScreen())
       request.screen = screen->geometry().size() * screen->devicePixelRatio();
   // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
@@ -71,7 +72,7 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QS
   return 1;
 }
 
-void TFrmLumivex::LisFilesDblClick() {
+void TFrmLumivex::LisFilesDblClick(bool startingShow) {
   for (const TPictureList::Item& item : Browser->SelectedItems()) {
     QString path = item.path;
     if (FrmFullscreen) {
@@ -91,7 +92,8 @@ void TFrmLumivex::LisFilesDblClick() {
                                : ActivePicture;
     // The private copy has a name of its own; the picture keeps the one stored in the show. The
     // copy goes as soon as it has been read.
-    if (ShowPicture(path, window, taken_out.isEmpty() ? QString() : item.name) != 1 && !taken_out.isEmpty())
+    if (ShowPicture(path, window, taken_out.isEmpty() ? QString() : item.name, startingShow) != 1 &&
+        !taken_out.isEmpty())
       QFile::remove(taken_out);
   }
 }
@@ -143,9 +145,7 @@ void TFrmLumivex::MenFullscreenClick() {
 
 void TFrmLumivex::MenSlideshowClick() {
   if (!Browser->SelectOnly(0)) return;
-  StartingShow = true;
-  LisFilesDblClick();
-  StartingShow = false;
+  LisFilesDblClick(true);
   if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
   if (FrmFullscreen->Options().PlayAutomatically)
     FrmFullscreen->StartTimer();
@@ -154,7 +154,7 @@ void TFrmLumivex::MenSlideshowClick() {
   FrmFullscreen->Run();
 }
 
-bool TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
+TFrmLumivex::ListKeyResult TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
   const player_rules::KeyOutcome outcome =
       player_rules::list_key(key, shift, shift.testFlag(Qt::KeypadModifier));
   switch (outcome.action) {
@@ -179,8 +179,7 @@ bool TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
     case player_rules::ListAction::none:
       break;
   }
-  KeyHandled = outcome.handled;
-  return outcome.action != player_rules::ListAction::none;
+  return {outcome.action != player_rules::ListAction::none, outcome.handled};
 }
 
 void TFrmLumivex::ChkPopUpClick() {

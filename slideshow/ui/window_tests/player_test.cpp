@@ -92,9 +92,8 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
 
 TEST_F(Player, EndWithNothingSelectedSelectsTheFirst) {
   TFrmLumivex& main = MakeWithPictures(3);
-  main.LisFilesKeyDown(Qt::Key_End, Qt::NoModifier);
+  EXPECT_TRUE(main.LisFilesKeyDown(Qt::Key_End, Qt::NoModifier).KeyHandled);
   EXPECT_EQ(Selected(), 0);
-  EXPECT_TRUE(main.KeyHandled);
 }
 
 // Standard error of the test process gathered into a file while one lives.
