@@ -250,6 +250,10 @@ class TPictureList : public QObject {
   class ListEvents;
   // Makes the list control in listPanel.
   void MakeList(QWidget* listPanel, QWidget* focusBefore);
+  // Makes the folder tree in treePanel and the file-list box in listPanel, under the list.
+  void MakeFolderParts(QWidget* treePanel, QWidget* listPanel);
+  // Hands the list's events to the handlers above.
+  void WatchListEvents();
   // Moves every selected item one place up or down, with its selection.
   void MoveSelected(bool up);
 
