@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "slideshow/ui/main_window/main_window_maker.h"
 #include "slideshow/ui/shared/made_on_use.h"
 #include "slideshow/core/key_store.h"
 #include "slideshow/core/table.h"
@@ -72,15 +73,6 @@ namespace tavrolin {
 enum class CreatorOutput;  // command_line.h
 struct FileListValues;     // command_line.h
 }  // namespace tavrolin
-
-// What the program entry hands the main window.
-struct TStartInfo {
-  QStringList Arguments;  // the command line after the program's own path
-  QString ExecutablePath;  // empty: the running executable
-  // Called before the first control that lays out a text is made: returns once the font
-  // configuration, read on a thread of its own, is ready. None: the toolkit reads it itself.
-  std::function<void()> WaitForFontConfiguration;
-};
 
 class TFrmLumivex : public QMainWindow {
  public:
