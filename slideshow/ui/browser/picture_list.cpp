@@ -127,8 +127,6 @@ void TPictureList::FocusList() {
   if (!LisFiles->hasFocus()) LisFiles->setFocus();
 }
 
-bool TPictureList::ListHasFocus() const { return LisFiles->hasFocus(); }
-
 // ---- Items -------------------------------------------------------------------------------------
 
 void TPictureList::AddFileToList(const QString& path, bool makeVisible) {

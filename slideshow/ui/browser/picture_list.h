@@ -146,7 +146,6 @@ class TPictureList : public QObject {
   std::vector<TCreationInput::Picture> CreationPictures() const;
   // The list takes the keyboard focus unless it has it.
   void FocusList();
-  bool ListHasFocus() const;
 
   // ---- Items -----------------------------------------------------------------------------------
   void AddFileToList(const QString& path, bool makeVisible);

@@ -1,3 +1,4 @@
+// The main window made for the measurements, and its browser.
 #include "slideshow/ui/main_window/main_window_maker.h"
 
 #include "slideshow/ui/main_window/frm_lumivex.h"
