@@ -14,12 +14,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QMainWindow>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <sys/resource.h>
 
@@ -32,7 +33,7 @@
 #include "bench/event_loop_stall.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/main_window/main_window_maker.h"
 #include "tests/support/ui_test_events.h"
 
 namespace {
@@ -55,30 +56,31 @@ struct ListRound {
 ListRound list_round(const QString& folder, const QString& scratch, int count) {
   TStartInfo start;
   start.ExecutablePath = scratch + "/program/Tavrolin";
-  TFrmLumivex window(start);
-  window.BtnThumbsClick();
-  window.Browser->CountThumbnailDecodes(true);
+  const std::unique_ptr<QMainWindow> window = NewMainWindow(start);
+  TPictureList* list = BrowserOf(*window);
+  // Thumbnails on as the user turns them on: the toolbar's button.
+  window->findChild<QToolButton*>(QStringLiteral("BtnThumbs"))->click();
+  list->CountThumbnailDecodes(true);
   ListRound round;
   // How long the window could not answer while the thumbnails came in.
   bench::EventLoopStall stall;
   QElapsedTimer timer;
   timer.start();
-  window.Browser->FolderTree()->SetDirectory(folder);
+  list->FolderTree()->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   stall.Start();
-  TPictureList* list = window.Browser;
   ui_test::WaitUntil(
       [&] {
-        return !list->ListFilling() && list->ThumbnailsOutstanding() == 0 && window.LisFiles->count() == count &&
+        return !list->ListFilling() && list->ThumbnailsOutstanding() == 0 && list->Count() == count &&
                list->ThumbnailCount() == count;
       },
       10 * 60 * 1000);
   round.ms = timer.nsecsElapsed() / 1e6;
   stall.Stop();
   round.longest_stall_ms = stall.LongestMs();
-  round.items = window.LisFiles->count();
-  round.applied = window.Browser->ThumbnailCount();
-  const QHash<QString, int> decodes = window.Browser->ThumbnailDecodes();
+  round.items = list->Count();
+  round.applied = list->ThumbnailCount();
+  const QHash<QString, int> decodes = list->ThumbnailDecodes();
   for (int count : decodes) (count == 1 ? round.decoded_once : round.decoded_more)++;
   return round;
 }
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
   {
     TStartInfo start;
     start.ExecutablePath = scratch.path() + "/program/Tavrolin";
-    TFrmLumivex window(start);
+    const std::unique_ptr<QMainWindow> window = NewMainWindow(start);
     ui_test::DeliverPendingEvents();
   }
   const double base_mb = peak_mb();

@@ -21,7 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QListWidget>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,7 +38,7 @@
 #include "slideshow/ui/browser/file_list_box.h"
 #include "slideshow/ui/browser/folder_tree.h"
 #include "slideshow/ui/browser/picture_list.h"
-#include "slideshow/ui/main_window/frm_lumivex.h"
+#include "slideshow/ui/main_window/main_window_maker.h"
 #include "tests/support/ui_test_events.h"
 
 namespace fs = std::filesystem;
@@ -60,32 +60,32 @@ size_t heap_in_use() { return mallinfo2().uordblks; }
 FillRound fill_round(const QString& folder, const QString& scratch, int count) {
   TStartInfo start;
   start.ExecutablePath = scratch + "/program/Tavrolin";
-  TFrmLumivex window(start);
-  window.resize(1000, 700);
-  window.show();
+  const std::unique_ptr<QMainWindow> window = NewMainWindow(start);
+  TPictureList* list = BrowserOf(*window);
+  window->resize(1000, 700);
+  window->show();
   ui_test::DeliverPendingEvents();
   FillRound round;
   bench::EventLoopStall stall;
   QElapsedTimer mask_timer;
   mask_timer.start();
-  TFileListBox::MatchingFiles(folder, window.Browser->PictureMask());
+  TFileListBox::MatchingFiles(folder, list->PictureMask());
   round.mask_ms = mask_timer.nsecsElapsed() / 1e6;
   const size_t heap_before = heap_in_use();
   QElapsedTimer timer;
   timer.start();
   stall.Start();
-  window.Browser->FolderTree()->SetDirectory(folder);
+  list->FolderTree()->SetDirectory(folder);
   round.change_ms = timer.nsecsElapsed() / 1e6;
   auto done = [&] {
-    QListWidget* list = window.LisFiles;
-    return !window.Browser->ListFilling() && list->count() == count && !list->selectedItems().isEmpty();
+    return !list->ListFilling() && list->Count() == count && list->FirstSelected() >= 0;
   };
   ui_test::WaitUntil(done, 600000);
   round.ms = timer.nsecsElapsed() / 1e6;
   stall.Stop();
   round.longest_stall_ms = stall.LongestMs();
-  round.items = window.LisFiles->count();
-  round.selected = static_cast<int>(window.LisFiles->selectedItems().size());
+  round.items = list->Count();
+  round.selected = static_cast<int>(list->SelectedItems().size());
   round.bytes_per_item = double(heap_in_use() - heap_before) / std::max(1, round.items);
   return round;
 }

@@ -1,7 +1,8 @@
 // The browser: the folder tree, the file-list box of the tree's folder, and the picture list
 // that follows it or a file list, with its items' values, its thumbnails (made off the
-// user-interface thread) and its order. The picture list owns the list's items; the other areas
-// read them through the main window.
+// user-interface thread) and its order. The picture list makes and keeps the list control
+// (objectName "LisFiles") and its items; the other areas read them as values through the
+// operations below.
 //
 // What the browser needs of the main window comes through TBrowserHost; the main window's menu
 // and toolbar commands call the operations below.
@@ -15,12 +16,14 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "slideshow/ui/creators/creators.h"
 #include "slideshow/ui/shared/image_list.h"
 
 class QDropEvent;
@@ -58,19 +61,22 @@ class TBrowserHost {
   virtual void ItemsAdded() = 0;
   // A clicked item's display time and colour shown in the picture options.
   virtual void ShowItemValues(const QString& displayTime, uint32_t backColor) = 0;
-  // The list's selected pictures are shown (after a file list has been read).
+  // The list's selected pictures are shown (a double click on the list, a file list read).
   virtual void ShowSelectedPictures() = 0;
   // A key pressed in the list goes to the window's key handler, the player's too; true when the
   // key did something there (the list's own handling of it is then skipped).
   virtual bool ListKeyDown(int key, Qt::KeyboardModifiers shift) = 0;
+  // The list's popup menu asked for at a point of the screen.
+  virtual void ShowListMenu(const QPoint& globalPos) = 0;
 };
 
 class TPictureList : public QObject {
  public:
-  // Makes the folder tree in treePanel (below what it holds) and the file-list box in
-  // listPanel (under list), and connects their change events. thumbSize: the thumbnail cell.
+  // Makes the folder tree in treePanel (below what it holds), and the list with the file-list box
+  // under it in listPanel (a stack of both), and connects their events. The list takes its place
+  // in the window's focus order right after focusBefore. thumbSize: the thumbnail cell.
   TPictureList(QObject* owner, std::unique_ptr<TBrowserHost> host, QWidget* treePanel, QWidget* listPanel,
-               QListWidget* list, QSize thumbSize);
+               QWidget* focusBefore, QSize thumbSize);
   ~TPictureList() override;
 
   // ---- The folder tree -------------------------------------------------------------------------
@@ -88,6 +94,19 @@ class TPictureList : public QObject {
   // appended slideshow has filled it); that change clears the flag again.
   bool SkipFolderChange() const { return skip_folder_change_; }
   void SetSkipFolderChange(bool skip) { skip_folder_change_ = skip; }
+  // Keeps the flag as it is now through a scope whatever is done to it inside, and puts it back
+  // at the scope's end.
+  class KeepSkipFolderChange {
+   public:
+    explicit KeepSkipFolderChange(TPictureList& list) : list_(list), saved_(list.SkipFolderChange()) {}
+    ~KeepSkipFolderChange() { list_.SetSkipFolderChange(saved_); }
+    KeepSkipFolderChange(const KeepSkipFolderChange&) = delete;
+    KeepSkipFolderChange& operator=(const KeepSkipFolderChange&) = delete;
+
+   private:
+    TPictureList& list_;
+    bool saved_;
+  };
   // Points the file-list box at a folder, or at a picture's folder with that picture selected;
   // its change event then rebuilds the list. False when no such file or folder exists.
   bool PointFileBoxAt(const QString& path);
@@ -104,6 +123,29 @@ class TPictureList : public QObject {
   void RestorePictureMask();
   void FlbBackChange();
   void FldTreeChange();
+
+  // ---- The items as values ----------------------------------------------------------------------
+  // An item's caption, path and value columns, with its row. A picture of an appended slideshow
+  // has no path; showRow holds its row in the show's table (invalid for a file's picture).
+  struct Item {
+    int row = 0;
+    QString name;
+    QString path;
+    QString displayTime;
+    QString backColor;
+    QVariant showRow;
+  };
+  int Count() const;
+  // The lowest selected row; -1 when none is selected.
+  int FirstSelected() const;
+  // The selected items, in list order.
+  std::vector<Item> SelectedItems() const;
+  // Clears the selection and selects the row; false (nothing selected) when there is no such row.
+  bool SelectOnly(int row);
+  // Every picture with its display time and colour, in list order, as a creation takes them.
+  std::vector<TCreationInput::Picture> CreationPictures() const;
+  // The list takes the keyboard focus unless it has it.
+  void FocusList();
 
   // ---- Items -----------------------------------------------------------------------------------
   void AddFileToList(const QString& path, bool makeVisible);
@@ -147,6 +189,9 @@ class TPictureList : public QObject {
   void Clear();
   void RemoveSelected();
   void SelectAll();
+  // Selects the rows the list holds now, leaving a fill under way as it is (its later rows come
+  // unselected): the list's own Ctrl+A.
+  void SelectListedRows();
   void InvertSelection();
   void MoveSelectedUp();
   void MoveSelectedDown();
@@ -202,6 +247,14 @@ class TPictureList : public QObject {
  private:
   // The list's mouse, key, tip and drag events, handed to the handlers above.
   class ListEvents;
+  // Makes the list control in listPanel.
+  void MakeList(QWidget* listPanel, QWidget* focusBefore);
+  // Makes the folder tree in treePanel and the file-list box in listPanel, under the list.
+  void MakeFolderParts(QWidget* treePanel, QWidget* listPanel);
+  // Hands the list's events to the handlers above.
+  void WatchListEvents();
+  // Moves every selected item one place up or down, with its selection.
+  void MoveSelected(bool up);
 
   std::unique_ptr<TBrowserHost> host_;
   QListWidget* LisFiles = nullptr;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
@@ -54,16 +53,12 @@ class MainPrintSource : public TPrintSource {
 class MainCreatorsHost : public TCreatorsHost {
  public:
   explicit MainCreatorsHost(TFrmLumivex& main) : main_(main) {}
-  int PictureCount() const override { return main_.LisFiles->count(); }
+  int PictureCount() const override { return main_.Browser->Count(); }
   QString ProgramFolder() const override { return main_.ProgramFolder; }
   TCreationInput CreationInput() const override {
     const TFrmLumivex& w = main_;
     TCreationInput in;
-    for (int i = 0; i < w.LisFiles->count(); ++i) {
-      const QListWidgetItem* item = w.LisFiles->item(i);
-      in.pictures.push_back(
-          {ListSubItem(item, colPath), ListSubItem(item, colDisplayTime), ListSubItem(item, colBackColor)});
-    }
+    in.pictures = w.Browser->CreationPictures();
     in.time_text = w.CbbTime->currentText();
     in.back_color = w.PnlColor->ColorValue();
     in.play_automatically = w.ChkPlaySlideshow->isChecked();
@@ -162,17 +157,12 @@ class MainPlayerHost : public QObject,
 
   // The list.
   TFrmPicChild* ActivePicture() const override { return main_.ActivePicture; }
-  int PictureCount() const override { return main_.LisFiles->count(); }
-  int FirstSelected() const override {
-    for (int i = 0; i < main_.LisFiles->count(); ++i)
-      if (main_.LisFiles->item(i)->isSelected()) return i;
-    return -1;
-  }
+  int PictureCount() const override { return main_.Browser->Count(); }
+  int FirstSelected() const override { return main_.Browser->FirstSelected(); }
   void NextPicture() override { main_.MenNextClick(true); }
   void PreviousPicture() override { main_.MenLastClick(true); }
   bool ListKey(int key, Qt::KeyboardModifiers shift) override {
-    main_.LisFilesKeyDown(key, shift);
-    return main_.KeyHandled;
+    return main_.LisFilesKeyDown(key, shift).KeyHandled;
   }
 
   // The music.
@@ -219,7 +209,8 @@ class MainBrowserHost : public TBrowserHost {
     main_.PnlIndColor->SetColorValue(backColor);
   }
   void ShowSelectedPictures() override { main_.LisFilesDblClick(); }
-  bool ListKeyDown(int key, Qt::KeyboardModifiers shift) override { return main_.LisFilesKeyDown(key, shift); }
+  bool ListKeyDown(int key, Qt::KeyboardModifiers shift) override { return main_.LisFilesKeyDown(key, shift).Acted; }
+  void ShowListMenu(const QPoint& globalPos) override { main_.PopFiles->popup(globalPos); }
 
  private:
   TFrmLumivex& main_;
@@ -229,7 +220,7 @@ class MainBrowserHost : public TBrowserHost {
 
 TPictureList* NewPictureList(TFrmLumivex* main) {
   return new TPictureList(main, std::make_unique<MainBrowserHost>(*main), main->PnlBrowserTop, main->PnlList,
-                          main->LisFiles, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
+                          main->CbbFolder, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
 }
 
 std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main) {

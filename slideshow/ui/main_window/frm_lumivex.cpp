@@ -224,10 +224,10 @@ void TFrmLumivex::FormShow() {
   else
     CreatePictureWindow(QString());
   if (closed_) return;  // an unattended creation has finished the run
-  // The folder-change guard as the command line left it: the appended slideshow's reader uses
-  // the flag for itself, and a file list from the command line must outlive the first folder
-  // change.
-  const bool saved = Browser->SkipFolderChange();
+  // The folder-change guard goes back to what the command line left at the end of the start:
+  // the appended slideshow's reader uses the flag for itself, and a file list from the command
+  // line must outlive the first folder change.
+  const TPictureList::KeepSkipFolderChange keep(*Browser);
   ApplyFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
   LoadAppendedSlideshow();
   // The start timer moves the folder tree; then either the settings (and the record of the
@@ -243,7 +243,6 @@ void TFrmLumivex::FormShow() {
   } else {
     PlayAppendedSlideshow();
   }
-  Browser->SetSkipFolderChange(saved);
 }
 
 void TFrmLumivex::WriteInstallationRecord() {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "slideshow/ui/main_window/main_window_maker.h"
 #include "slideshow/ui/shared/made_on_use.h"
 #include "slideshow/core/key_store.h"
 #include "slideshow/core/table.h"
@@ -73,15 +74,6 @@ enum class CreatorOutput;  // command_line.h
 struct FileListValues;     // command_line.h
 }  // namespace tavrolin
 
-// What the program entry hands the main window.
-struct TStartInfo {
-  QStringList Arguments;  // the command line after the program's own path
-  QString ExecutablePath;  // empty: the running executable
-  // Called before the first control that lays out a text is made: returns once the font
-  // configuration, read on a thread of its own, is ready. None: the toolkit reads it itself.
-  std::function<void()> WaitForFontConfiguration;
-};
-
 class TFrmLumivex : public QMainWindow {
  public:
   explicit TFrmLumivex(const TStartInfo& start, QWidget* owner = nullptr);
@@ -113,8 +105,7 @@ class TFrmLumivex : public QMainWindow {
   QSplitter* SptBrowser = nullptr;  // folder part | list part
   QWidget* PnlBrowserTop = nullptr;
   QComboBox* CbbFolder = nullptr;
-  QWidget* PnlList = nullptr;         // holds LisFiles laid over the browser's file-list box
-  QListWidget* LisFiles = nullptr;
+  QWidget* PnlList = nullptr;         // holds the browser's list (LisFiles) over its file-list box
   QMdiArea* MdiArea = nullptr;        // the client area holding the picture windows
 
   // Bottom: option tabs and status panel.
@@ -268,12 +259,9 @@ class TFrmLumivex : public QMainWindow {
   bool PlayingAppended = false;
   bool PortableSettings = false;
   bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
-  bool KeyHandled = false;
   bool FocusListOnPointer = true;
   bool LanguageFollowsDefault = false;
   bool EditorAfterShow = false;
-  // A show is starting: its first picture is read for the player's screen.
-  bool StartingShow = false;
   int32_t DefaultFontHeight = 0;
   int32_t OwnSize = 0;
   uint32_t IconBackground = 0xFFFFFF;
@@ -403,8 +391,14 @@ class TFrmLumivex : public QMainWindow {
   void StepPicture(bool forward, bool withSender);
   void MenFullscreenClick();
   void MenSlideshowClick();
-  // The list's keys (the player's too); sets KeyHandled. True when the key did something.
-  bool LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
+  // What the list's key handler did with a key: Acted, the key ran a command; KeyHandled, the
+  // key is one the player keeps running for.
+  struct ListKeyResult {
+    bool Acted = false;
+    bool KeyHandled = false;
+  };
+  // The list's keys (the player's too).
+  ListKeyResult LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
   void ChkPopUpClick();
   void ChkLoopClick();
   void ChkHidePointerClick();
@@ -413,9 +407,13 @@ class TFrmLumivex : public QMainWindow {
   void ChangePlayerOptions(const std::function<void(TPlayerOptions&)>& change);
 
   // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
-  void LisFilesDblClick();
-  // storedName: the name a private copy taken out of a show is shown and reported under.
-  int ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName = QString());
+  // Shows the list's selected pictures; startingShow: the show is starting, its first picture
+  // is read for the player's screen.
+  void LisFilesDblClick(bool startingShow = false);
+  // storedName: the name a private copy taken out of a show is shown and reported under. A
+  // picture is read for the player's screen while the player is up or startingShow.
+  int ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName = QString(),
+                  bool startingShow = false);
   TFrmPicChild* CreatePictureWindow(const QString& path);
   void UpdateStatus(TFrmPicChild* window);
   void MenNoZoomClick();
@@ -427,8 +425,8 @@ class TFrmLumivex : public QMainWindow {
   void MenPrintClick();
 
   // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
-  // The browser: folder tree, file-list box and the picture list, the owner of the list's items
-  // and their thumbnails (LisFiles is its list).
+  // The browser: folder tree, file-list box and the picture list (LisFiles), the owner of the
+  // list's control, its items and their thumbnails.
   TPictureList* Browser = nullptr;
   // The creators: slideshow executables, GIF/SWF/AVI animations and picture games.
   TCreators* Creators = nullptr;

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -141,14 +140,14 @@ void TFrmLumivex::MenSaveClick() {
     MenSaveAsClick();
     return;
   }
-  if (LisFiles->count() == 0) return;
+  if (Browser->Count() == 0) return;
   QString error;
   if (!Browser->SaveFileList(FileListName, error)) ReportFailure(error);
 }
 
 void TFrmLumivex::MenSaveAsClick() {
   Browser->CompleteListFill();
-  if (LisFiles->count() == 0) return;
+  if (Browser->Count() == 0) return;
   // A name typed without extension gets the file-list extension, not the dialog's picture one:
   // a list saved as ".bmp" could not be opened again as a file list.
   QStringList chosen = RunFilteredDialog(SvdSave, FileListFilter, QStringLiteral("lvfl"), true);

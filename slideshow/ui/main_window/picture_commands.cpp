@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -46,7 +45,8 @@ TFrmPicChild* TFrmLumivex::CreatePictureWindow(const QString& path) {
   return window;
 }
 
-int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName) {
+int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName,
+                             bool startingShow) {
   if (window == nullptr || path.isEmpty() || !native_file_name::Stat(path).isFile) return 0;
   window->PictureFile = path;
   window->PictureName = storedName.isEmpty() ? QFileInfo(path).fileName() : storedName;
@@ -63,7 +63,7 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QS
   request.remove_after = IsTakenOut(*this, path);
   // A show holds each picture at the size its screen shows (in the screen's own pixels), not at
   // the size of the file.
-  if (FrmFullscreen && (FrmFullscreen->isVisible() || StartingShow))
+  if (FrmFullscreen && (FrmFullscreen->isVisible() || startingShow))
     if (const QScreen* screen = FrmFullscreen->ShowScreen())
       request.screen = screen->geometry().size() * screen->devicePixelRatio();
   // Full pictures share the thumbnails' threads, ahead of the thumbnails waiting there.
@@ -72,19 +72,17 @@ int TFrmLumivex::ShowPicture(const QString& path, TFrmPicChild* window, const QS
   return 1;
 }
 
-void TFrmLumivex::LisFilesDblClick() {
-  for (int i = 0; i < LisFiles->count(); ++i) {
-    QListWidgetItem* item = LisFiles->item(i);
-    if (!item->isSelected()) continue;
-    QString path = ListSubItem(item, colPath);
+void TFrmLumivex::LisFilesDblClick(bool startingShow) {
+  for (const TPictureList::Item& item : Browser->SelectedItems()) {
+    QString path = item.path;
     if (FrmFullscreen) {
-      FrmFullscreen->SetWindowColor(ItemBackColor(item));
-      FrmFullscreen->SetDisplayTime(ItemDisplayTime(item));
+      FrmFullscreen->SetWindowColor(BackColorOf(item.backColor));
+      FrmFullscreen->SetDisplayTime(DisplayTimeOf(item.displayTime));
     }
-    Browser->MarkShown(i);
+    Browser->MarkShown(item.row);
     QString taken_out;
     if (path.isEmpty() && PlayingAppended) {
-      taken_out = appended_show::TakeOutPicture(Slideshow, item->data(appended_show::kShowRowRole), i);
+      taken_out = appended_show::TakeOutPicture(Slideshow, item.showRow, item.row);
       path = taken_out;
     }
     LastShownPicture = path;
@@ -94,7 +92,8 @@ void TFrmLumivex::LisFilesDblClick() {
                                : ActivePicture;
     // The private copy has a name of its own; the picture keeps the one stored in the show. The
     // copy goes as soon as it has been read.
-    if (ShowPicture(path, window, taken_out.isEmpty() ? QString() : item->text()) != 1 && !taken_out.isEmpty())
+    if (ShowPicture(path, window, taken_out.isEmpty() ? QString() : item.name, startingShow) != 1 &&
+        !taken_out.isEmpty())
       QFile::remove(taken_out);
   }
 }
@@ -104,7 +103,7 @@ void TFrmLumivex::UpdateStatus(TFrmPicChild* window) {
   if (window == nullptr) return;
   PnlFile->setText(window->PictureFile);
   LblOf->setText(" (" + QString::number(Browser->CurrentIndex() + 1) + "/" +
-                 QString::number(LisFiles->count()) + ")");
+                 QString::number(Browser->Count()) + ")");
   LblOf->adjustSize();
   FormResize();
 }
@@ -114,7 +113,7 @@ void TFrmLumivex::MenNoZoomClick() {
 }
 
 void TFrmLumivex::FocusFileList() {
-  if (FocusListOnPointer && !LisFiles->hasFocus()) LisFiles->setFocus();
+  if (FocusListOnPointer) Browser->FocusList();
 }
 
 void TFrmLumivex::MenCloseClick() { close(); }
@@ -145,12 +144,8 @@ void TFrmLumivex::MenFullscreenClick() {
 }
 
 void TFrmLumivex::MenSlideshowClick() {
-  LisFiles->clearSelection();
-  if (LisFiles->count() == 0) return;
-  LisFiles->item(0)->setSelected(true);
-  StartingShow = true;
-  LisFilesDblClick();
-  StartingShow = false;
+  if (!Browser->SelectOnly(0)) return;
+  LisFilesDblClick(true);
   if (ActivePicture == nullptr || FrmFullscreen == nullptr) return;
   if (FrmFullscreen->Options().PlayAutomatically)
     FrmFullscreen->StartTimer();
@@ -159,12 +154,12 @@ void TFrmLumivex::MenSlideshowClick() {
   FrmFullscreen->Run();
 }
 
-bool TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
+TFrmLumivex::ListKeyResult TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
   const player_rules::KeyOutcome outcome =
       player_rules::list_key(key, shift, shift.testFlag(Qt::KeypadModifier));
   switch (outcome.action) {
     case player_rules::ListAction::select_all:
-      LisFiles->selectAll();
+      Browser->SelectListedRows();
       break;
     case player_rules::ListAction::remove:
       BtnRemoveClick();
@@ -184,8 +179,7 @@ bool TFrmLumivex::LisFilesKeyDown(int key, Qt::KeyboardModifiers shift) {
     case player_rules::ListAction::none:
       break;
   }
-  KeyHandled = outcome.handled;
-  return outcome.action != player_rules::ListAction::none;
+  return {outcome.action != player_rules::ListAction::none, outcome.handled};
 }
 
 void TFrmLumivex::ChkPopUpClick() {

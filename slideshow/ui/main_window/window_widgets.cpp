@@ -362,16 +362,7 @@ void TFrmLumivex::BuildBrowserPanel() {
   PnlList->setObjectName("PnlList");
   auto* stack = new QStackedLayout(PnlList);
   stack->setStackingMode(QStackedLayout::StackAll);
-  LisFiles = new QListWidget(PnlList);
-  LisFiles->setObjectName("LisFiles");
-  LisFiles->setViewMode(QListView::ListMode);
-  LisFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  LisFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LisFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(LisFiles, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { PopFiles->popup(LisFiles->viewport()->mapToGlobal(p)); });
-  connect(LisFiles, &QListWidget::itemDoubleClicked, this, [this] { LisFilesDblClick(); });
-  stack->addWidget(LisFiles);
+  // The browser makes the list (LisFiles) in the stack, laid over its file-list box.
   SptBrowser->addWidget(PnlList);
   SptBrowser->setSizes({150, 400});
   // The folder part keeps its height when the window or its font changes; the list takes the

@@ -133,10 +133,10 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
   main.PlayAppendedSlideshow();
   EXPECT_TRUE(main.Closed());
   EXPECT_FALSE(main.MenLanguage->menuAction()->isVisible());
-  ASSERT_EQ(main.LisFiles->count(), 2);
-  EXPECT_EQ(main.LisFiles->item(0)->text(), "a.jpg");  // PNG pictures are stored converted
-  EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colPath), "");
-  EXPECT_EQ(ListSubItem(main.LisFiles->item(1), colDisplayTime), "100");
+  ASSERT_EQ(ListControl(main)->count(), 2);
+  EXPECT_EQ(ListControl(main)->item(0)->text(), "a.jpg");  // PNG pictures are stored converted
+  EXPECT_EQ(ListSubItem(ListControl(main)->item(1), colPath), "");
+  EXPECT_EQ(ListSubItem(ListControl(main)->item(1), colDisplayTime), "100");
   // Each picture was written out for showing and deleted after.
   ASSERT_TRUE(WaitForPictures());
   const QDir taken(appended_show::TakenOutFolder());
@@ -153,7 +153,7 @@ TEST_F(AppendedSlideshow, TheProductItemSwitchesToTheMainWindow) {
   main.PlayAppendedSlideshow();
   EXPECT_FALSE(main.Closed());
   EXPECT_FALSE(main.PlayingAppended);
-  EXPECT_EQ(main.LisFiles->count(), 0);
+  EXPECT_EQ(ListControl(main)->count(), 0);
   EXPECT_FALSE(main.BtnSWF->isEnabled());
   EXPECT_FALSE(main.BtnAVI->isEnabled());
   for (QAction* item : {main.MenCreateSWF, main.MenCreateAVI, main.MenCreatePuzzle,
@@ -175,9 +175,9 @@ TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
   OnceShown([this] { FrmFullscreen->FormKeyDown(Qt::Key_Delete, Qt::NoModifier); });
   CloseAfter(10000);
   main.PlayAppendedSlideshow();
-  ASSERT_EQ(main.LisFiles->count(), 2);
-  main.LisFiles->clearSelection();
-  main.LisFiles->item(0)->setSelected(true);
+  ASSERT_EQ(ListControl(main)->count(), 2);
+  ListControl(main)->clearSelection();
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   ASSERT_TRUE(WaitForPictures());
   ASSERT_NE(main.ActivePicture, nullptr);
@@ -198,7 +198,7 @@ TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
   EXPECT_TRUE(main.PlayingAppended);
   // No pictures: no player, and the editor takes over instead of a run with no window at all.
   main.PlayAppendedSlideshow();
-  EXPECT_EQ(main.LisFiles->count(), 0);
+  EXPECT_EQ(ListControl(main)->count(), 0);
   EXPECT_FALSE(FrmFullscreen->isVisible());
   EXPECT_FALSE(main.PlayingAppended);
   EXPECT_FALSE(main.Closed());
@@ -241,8 +241,8 @@ TEST_F(AppendedSlideshow, APictureWithAnEightBitNameIsShownUnderItsStoredName) {
   CloseAfter(10000);
   main.PlayAppendedSlideshow();
   const QString name = QString::fromLatin1("caf\xe9 \xfc.png");
-  ASSERT_EQ(main.LisFiles->count(), 1);
-  EXPECT_EQ(main.LisFiles->item(0)->text(), name);
+  ASSERT_EQ(ListControl(main)->count(), 1);
+  EXPECT_EQ(ListControl(main)->item(0)->text(), name);
   EXPECT_EQ(caption, name);
   EXPECT_EQ(menu, name + " (1/1)");
   ASSERT_EQ(shown.size(), QSize(20, 10));

@@ -31,7 +31,7 @@ class CameraPictures : public ShowWindowTest {
 
   // A double click on the list's row, as the user gives it.
   void DoubleClickRow(int row) {
-    QListWidget* list = window->LisFiles;
+    QListWidget* list = ListControl(*window);
     const QPoint at = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);

@@ -104,8 +104,8 @@ class CreationMessages : public MainWindowTest {
     });
     answer_.start();
     QApplication::setActiveWindow(window.get());
-    window->LisFiles->setFocus();
-    QTest::keyClick(window->LisFiles, key, Qt::ControlModifier);
+    ListControl(*window)->setFocus();
+    QTest::keyClick(ListControl(*window), key, Qt::ControlModifier);
     EXPECT_TRUE(ui_test::WaitUntil([this] { return !creation::Running() && !window->Messages->Busy(); }));
     answer_.stop();
     return shown;
@@ -121,7 +121,7 @@ class CreationMessages : public MainWindowTest {
 TEST_F(CreationMessages, GifAndSwfOverDamagedPicturesTellTheUserOneBoxAtATime) {
   Start();
   ClickFolder(root + "home/shots/damaged");
-  ASSERT_EQ(window->LisFiles->count(), 3);
+  ASSERT_EQ(ListControl(*window)->count(), 3);
 
   // GIF: the good picture makes the animation; what could not be read is told.
   const QStringList gif = Create(Qt::Key_G, root + "out.gif");

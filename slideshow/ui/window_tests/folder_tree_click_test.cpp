@@ -96,13 +96,13 @@ class FolderTreeClickTest : public MainWindowTest {
 
   QStringList Names() const {
     QStringList out;
-    for (int i = 0; i < window->LisFiles->count(); ++i) out << window->LisFiles->item(i)->text();
+    for (int i = 0; i < ListControl(*window)->count(); ++i) out << ListControl(*window)->item(i)->text();
     return out;
   }
   QStringList SelectedNames() const {
     QStringList out;
-    for (int i = 0; i < window->LisFiles->count(); ++i)
-      if (window->LisFiles->item(i)->isSelected()) out << window->LisFiles->item(i)->text();
+    for (int i = 0; i < ListControl(*window)->count(); ++i)
+      if (ListControl(*window)->item(i)->isSelected()) out << ListControl(*window)->item(i)->text();
     return out;
   }
 
@@ -112,8 +112,8 @@ class FolderTreeClickTest : public MainWindowTest {
     QMimeData mime;
     const QUrl url = QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
     mime.setUrls({url});
-    QWidget* viewport = window->LisFiles->viewport();
-    const QPointF at = window->LisFiles->visualItemRect(window->LisFiles->item(1)).center();
+    QWidget* viewport = ListControl(*window)->viewport();
+    const QPointF at = ListControl(*window)->visualItemRect(ListControl(*window)->item(1)).center();
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -186,7 +186,7 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   for (int i = 0; i < 30; ++i) Picture(QString("%1/m%2.jpg").arg(many).arg(i, 2, 10, QChar('0')), 640, 480, i);
   Start(many);
   window->BtnThumbsClick();
-  ASSERT_EQ(window->LisFiles->count(), 30);
+  ASSERT_EQ(ListControl(*window)->count(), 30);
   ASSERT_GT(window->Browser->ThumbnailsOutstanding(), 0);
 
   QTest::mouseClick(window->Browser->FolderTree()->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
@@ -198,9 +198,9 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
   EXPECT_EQ(SelectedNames(), QStringList{"a.png"});
   EXPECT_EQ(window->Browser->ThumbnailCount(), 2);
-  for (int i = 0; i < window->LisFiles->count(); ++i) {
-    EXPECT_EQ(ListSubItem(window->LisFiles->item(i), colMeasurements), "6 * 8") << i;
-    EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
+  for (int i = 0; i < ListControl(*window)->count(); ++i) {
+    EXPECT_EQ(ListSubItem(ListControl(*window)->item(i), colMeasurements), "6 * 8") << i;
+    EXPECT_FALSE(ListControl(*window)->item(i)->icon().isNull()) << i;
   }
 }
 
@@ -231,9 +231,9 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(Names(), (QStringList{"caf\uFFFD \uFFFD.png", "\uFFFDt\uFFFD.jpg"}));
-  EXPECT_EQ(ListSubItem(window->LisFiles->item(0), colMeasurements), "6 * 8");
-  EXPECT_EQ(ListSubItem(window->LisFiles->item(1), colMeasurements), "480 * 640");
-  for (int i = 0; i < 2; ++i) EXPECT_FALSE(window->LisFiles->item(i)->icon().isNull()) << i;
+  EXPECT_EQ(ListSubItem(ListControl(*window)->item(0), colMeasurements), "6 * 8");
+  EXPECT_EQ(ListSubItem(ListControl(*window)->item(1), colMeasurements), "480 * 640");
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(ListControl(*window)->item(i)->icon().isNull()) << i;
 
   // A double click on each item shows its picture.
   const struct {
@@ -243,7 +243,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   } shown[] = {{"caf\uFFFD \uFFFD.png", {8, 6}, qRgb(200, 40, 90)},
                {"\uFFFDt\uFFFD.jpg", {640, 480}, qRgb(30, 160, 220)}};
   for (int i = 0; i < 2; ++i) {
-    QListWidget* list = window->LisFiles;
+    QListWidget* list = ListControl(*window);
     list->scrollToItem(list->item(i));
     ui_test::DeliverPendingEvents();
     // A double click as the widgets receive it: press, release, the second press as a double
@@ -340,7 +340,7 @@ TEST_F(FolderTreeClickTest, AfterOpeningAFileListAClickOnTheSelectedFolderShowsI
   // Ctrl+O; once the dialog shows, the file list's name is put into its name box and Enter
   // pressed (a dialog still open after a while is cancelled, so a failing test ends).
   QApplication::setActiveWindow(window.get());
-  window->LisFiles->setFocus();
+  ListControl(*window)->setFocus();
   QFileDialog* dialog = window->OpdFile;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -352,7 +352,7 @@ TEST_F(FolderTreeClickTest, AfterOpeningAFileListAClickOnTheSelectedFolderShowsI
   });
   answer.start(20);
   QTimer::singleShot(20000, dialog, [dialog] { dialog->reject(); });
-  QTest::keyClick(window->LisFiles, Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(ListControl(*window), Qt::Key_O, Qt::ControlModifier);
   answer.stop();
   ASSERT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"c.png", "top.png"}; }));
   ASSERT_EQ(tree->GetDirectory(), shots + "/one");

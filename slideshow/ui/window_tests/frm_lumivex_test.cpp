@@ -442,7 +442,7 @@ TEST_F(FrmLumivexTest, TheSingleInstanceSwitchAfterAPictureIsNoPicture) {
   Make({root + "pics/a.bmp", "/S"});
   EXPECT_NO_THROW(window->FormShow());
   EXPECT_FALSE(window->Closed());
-  EXPECT_EQ(window->LisFiles->count(), 1);
+  EXPECT_EQ(ListControl(*window)->count(), 1);
 }
 
 TEST_F(FrmLumivexTest, AnUnattendedCreationFromAListThatCannotBeReadEndsWithAFailure) {

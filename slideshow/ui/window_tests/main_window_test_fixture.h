@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -15,6 +16,12 @@
 
 #include "slideshow/ui/browser/picture_list.h"
 #include "slideshow/ui/main_window/frm_lumivex.h"
+
+// The picture list's control, found by its name in the window as the language files and the
+// settings find it; the tests press keys and click on it like a user.
+inline QListWidget* ListControl(const QWidget& window) {
+  return window.findChild<QListWidget*>(QStringLiteral("LisFiles"));
+}
 
 class MainWindowTest : public ::testing::Test {
  protected:

@@ -47,7 +47,7 @@ class PictureListTest : public MainWindowTest {
     UseOwnHome();
     QDir().mkpath(dir.path() + "/pics");
     messages_ = picture_messages::set_sink([this](const QString& m) { shown_ << m; });
-    list_ = Make().LisFiles;
+    list_ = ListControl(Make());
   }
   void TearDown() override {
     MainWindowTest::TearDown();
@@ -641,7 +641,7 @@ TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
     ASSERT_TRUE(image.save(folder + "/" + name, "PNG"));
     expected << name;
   }
-  list_ = Make({folder}).LisFiles;
+  list_ = ListControl(Make({folder}));
   EXPECT_EQ(Names(), expected);
   // Every clearing or refilling of the list from here on.
   // The counters live in this test's frame: the connections end with `watching`, before the
@@ -694,7 +694,7 @@ TEST_F(PictureListTest, TheListsKeysMoveAndShowAsInThePlayer) {
     paths << folder + QString("/p%1.png").arg(i, 2, 10, QChar('0'));
     ASSERT_TRUE(image.save(paths.back(), "PNG"));
   }
-  list_ = Make({folder}).LisFiles;
+  list_ = ListControl(Make({folder}));
   window->resize(900, 700);
   window->ShowAtStart();
   ASSERT_TRUE(ui_test::WaitUntil([this, folder] {

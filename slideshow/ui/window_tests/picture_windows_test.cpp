@@ -20,7 +20,7 @@ using PictureWindows = ShowWindowTest;
 TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
   TFrmLumivex& main = MakeShown();
   for (const char* name : {"a.png", "b.png", "c.png"}) AddItem(Picture(name, 20, 10));
-  main.LisFiles->selectAll();
+  ListControl(main)->selectAll();
   main.LisFilesDblClick();
   ASSERT_EQ(main.MdiArea->subWindowList().size(), 1);
   ASSERT_NE(main.ActivePicture, nullptr);
@@ -39,11 +39,11 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("a.png", 20, 10));
   QListWidgetItem* gone = AddItem(root + "gone.png", "2500", "255");
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   TFrmPicChild* shown = main.ActivePicture;
   ASSERT_NE(shown, nullptr);
-  main.LisFiles->clearSelection();
+  ListControl(main)->clearSelection();
   gone->setSelected(true);
   main.LisFilesDblClick();
   EXPECT_EQ(main.ActivePicture, shown);
@@ -57,7 +57,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
 TEST_F(PictureWindows, WithoutAWindowAMissingFileLeavesANewEmptyOne) {
   TFrmLumivex& main = MakeShown();
   AddItem(root + "gone.png", "not a number", "red");
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, "");
@@ -70,7 +70,7 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("small.png", 30, 20));
   AddItem(Picture("large.png", 4000, 2000));
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   ASSERT_TRUE(WaitForPictures());
   TFrmPicChild* window = main.ActivePicture;
@@ -106,7 +106,7 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   AddItem(Picture("small.png", 30, 20));
   AddItem(Picture("large.png", 4000, 4000));
   AddItem(Picture("next.png", 40, 30));
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   ASSERT_TRUE(WaitForPictures());
   TFrmPicChild* window = main.ActivePicture;
@@ -136,7 +136,7 @@ TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
   Write(broken, "not a JPEG");
   AddItem(broken);
   main.BatchMode = true;  // the message goes to standard error instead of a message box
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   ASSERT_TRUE(WaitForPictures());
   TFrmPicChild* window = main.ActivePicture;
@@ -151,7 +151,7 @@ TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("a.png", 20, 10));
   main.MenAllowMultiple->setChecked(true);
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   TFrmPicChild* first = main.ActivePicture;
   main.LisFilesDblClick();
@@ -170,7 +170,7 @@ TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
 TEST_F(PictureWindows, ThePointerOnTheWindowsBackgroundGivesTheListTheFocus) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("a.png", 20, 10));
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   TFrmPicChild* window = main.ActivePicture;
   ASSERT_NE(window, nullptr);
@@ -193,11 +193,11 @@ TEST_F(PictureWindows, ThePointerOnTheWindowsBackgroundGivesTheListTheFocus) {
   };
   for (const Case& c : cases) {
     main.CbbTime->setFocus();
-    ASSERT_FALSE(main.LisFiles->hasFocus());
+    ASSERT_FALSE(ListControl(main)->hasFocus());
     main.FocusListOnPointer = c.focusOnPointer;
     moveOver(std::string(c.where) == "picture" ? static_cast<QWidget*>(window->ImgMain)
                                                : window->Scroller->viewport());
-    EXPECT_EQ(main.LisFiles->hasFocus(), c.listFocused) << c.where << " " << c.focusOnPointer;
+    EXPECT_EQ(ListControl(main)->hasFocus(), c.listFocused) << c.where << " " << c.focusOnPointer;
   }
 }
 

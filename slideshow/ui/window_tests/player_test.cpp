@@ -45,8 +45,8 @@ class Player : public ShowWindowTest {
   }
 
   int Selected() const {
-    for (int i = 0; i < window->LisFiles->count(); ++i)
-      if (window->LisFiles->item(i)->isSelected()) return i;
+    for (int i = 0; i < ListControl(*window)->count(); ++i)
+      if (ListControl(*window)->item(i)->isSelected()) return i;
     return -1;
   }
 
@@ -92,9 +92,8 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
 
 TEST_F(Player, EndWithNothingSelectedSelectsTheFirst) {
   TFrmLumivex& main = MakeWithPictures(3);
-  main.LisFilesKeyDown(Qt::Key_End, Qt::NoModifier);
+  EXPECT_TRUE(main.LisFilesKeyDown(Qt::Key_End, Qt::NoModifier).KeyHandled);
   EXPECT_EQ(Selected(), 0);
-  EXPECT_TRUE(main.KeyHandled);
 }
 
 // Standard error of the test process gathered into a file while one lives.
@@ -156,7 +155,7 @@ TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABoxAndIsToldOfOnce) {
     // user ends the show.
     int passes = 0;
     int last_row = 0;
-    QObject::connect(main.LisFiles, &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
+    QObject::connect(ListControl(main), &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
       const int row = Selected();
       if (!FrmFullscreen->isVisible() || row < 0) return;
       if (row == 0 && last_row != 0 && ++passes == 3)
@@ -259,7 +258,7 @@ TEST_F(Player, ALoopingShowGoesFromTheLastPictureToTheFirst) {
   main.ChkLoopClick();
   // Each picture the show moves to, as the list's selection follows it.
   std::vector<int> seen;
-  QObject::connect(main.LisFiles, &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
+  QObject::connect(ListControl(main), &QListWidget::itemSelectionChanged, FrmFullscreen, [&] {
     const int now = Selected();
     if (now < 0 || (!seen.empty() && seen.back() == now)) return;
     seen.push_back(now);
@@ -384,7 +383,7 @@ TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
   TFrmLumivex& main = MakeWithPictures(1);
   main.MenFullscreenClick();  // no picture window yet: nothing happens
   EXPECT_FALSE(FrmFullscreen->isVisible());
-  main.LisFiles->item(0)->setSelected(true);
+  ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   bool timer = true;
   OnceShown([&] {
@@ -407,8 +406,8 @@ TEST_F(Player, DeleteRemovesTheShownItemAndClosesThePlayer) {
   });
   RunShow();
   EXPECT_FALSE(open);
-  ASSERT_EQ(main.LisFiles->count(), 1);
-  EXPECT_EQ(main.LisFiles->item(0)->text(), "p1.png");
+  ASSERT_EQ(ListControl(main)->count(), 1);
+  EXPECT_EQ(ListControl(main)->item(0)->text(), "p1.png");
 }
 
 TEST_F(Player, AutomaticPlayWithThePopupClosesOnAPress) {

@@ -51,7 +51,7 @@ class ShowWindowTest : public MainWindowTest {
     for (int column = colType; column <= colMeasurements; ++column) SetListSubItem(item, column, QString());
     SetListSubItem(item, colDisplayTime, time);
     SetListSubItem(item, colBackColor, colour);
-    window->LisFiles->addItem(item);
+    ListControl(*window)->addItem(item);
     return item;
   }
 
