@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "slideshow/core/native_file_name.h"
+#include "slideshow/ui/shared/folder_path.h"
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
   setObjectName(QStringLiteral("FlbBack"));
@@ -93,9 +94,7 @@ bool TFileListBox::SetFileName(const QString& path) {
 
 QString TFileListBox::FileName() const {
   if (selected_ < 0 || selected_ >= entries_.size()) return QString();
-  QString dir = directory_;
-  if (!dir.endsWith(u'/')) dir += u'/';
-  return dir + entries_[selected_];
+  return WithTrailingSlash(directory_) + entries_[selected_];
 }
 
 void TFileListBox::Reread() {
