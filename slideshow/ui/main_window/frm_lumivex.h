@@ -500,8 +500,10 @@ class TFrmLumivex : public QMainWindow {
   bool command_line_given_ = false;
   bool shown_once_ = false;
   bool closed_ = false;
-  // Shown but not yet framed by the window manager (MoveFrameBeforeShow).
+  // Shown but not yet framed by the window manager (MoveFrameBeforeShow), and where its frame
+  // was asked to go.
   bool frame_check_pending_ = false;
+  QPoint frame_place_;
   bool takes_picture_messages_ = false;
   QList<QMenu*> bar_menus_;  // made by BuildMenus, waiting for BuildMenuBar
 };

@@ -294,15 +294,18 @@ void TFrmLumivex::MoveFrameBeforeShow(const QPoint& place) {
     handle->resize(size());
     handle->setFramePosition(pos());
   }
+  frame_place_ = pos();
   frame_check_pending_ = true;
 }
 
 void TFrmLumivex::KeepFramedOnScreen() {
   // Until the window manager has framed the window its frame's size is unknown, and a move would
-  // place the inside's corner.
+  // place the inside's corner. Once it is known, the frame goes where it was asked to go, kept
+  // whole on the screen: a window manager that framed the window before it took the asked place
+  // (a busy desktop) may have put it at a place of its own choosing meanwhile.
   if (!frame_check_pending_ || !isVisible() || frameGeometry() == geometry()) return;
   frame_check_pending_ = false;
-  KeepOnScreen();
+  PutOnScreen(this, QRect(frame_place_, size()));
 }
 
 void TFrmLumivex::TimInitTimer() {
