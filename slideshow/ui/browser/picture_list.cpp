@@ -295,6 +295,7 @@ void TPictureList::MoveListItem(int from, int to) {
   swapData(Qt::DecorationRole);
   swapData(kRoleImageIndex);
   swapData(kRoleThumbJob);
+  swapData(kShowRowRole);
   for (int column = colPath; column <= colBackColor; ++column) swapData(Qt::UserRole + column);
   ThumbCursor = 0;  // a waiting item may have moved before the cursor
   listed_folder_.clear();

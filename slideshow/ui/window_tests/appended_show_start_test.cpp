@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include "slideshow/core/executable_layout.h"
@@ -184,6 +186,45 @@ TEST_F(AppendedSlideshow, APictureStaysRightAfterEarlierItemsLeaveTheList) {
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 20);
   EXPECT_EQ(main.ActivePicture->PictureName, "b.jpg");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "b.jpg");
+}
+
+// With thumbnails shown, each picture of the show still knows its row in the show's table: the
+// list's thumbnail bookkeeping is kept apart from it.
+TEST_F(AppendedSlideshow, APictureOfTheShowIsTheRightOneWithThumbnailsShown) {
+  creation_.options.play_automatically = false;
+  const QString show = WriteShow({Picture("a.png", 10, 10), Picture("b.png", 20, 10),
+                                  Picture("c.png", 30, 10)});
+  TFrmLumivex& main = Load(show);
+  // Esc closes the player and leaves the list of the show's pictures.
+  OnceShown([this] { FrmFullscreen->FormKeyDown(Qt::Key_Escape, Qt::NoModifier); });
+  CloseAfter(10000);
+  main.PlayAppendedSlideshow();
+  QListWidget* list = ListControl(main);
+  ASSERT_EQ(list->count(), 3);
+  auto* thumbs = main.findChild<QToolButton*>("BtnThumbs");
+  ASSERT_NE(thumbs, nullptr);
+  QTest::mouseClick(thumbs, Qt::LeftButton);
+  ASSERT_TRUE(main.Browser->ThumbnailsOn());
+  ASSERT_TRUE(ui_test::WaitUntil([&] { return main.Browser->ThumbnailsOutstanding() == 0; }));
+  const QRect third = list->visualItemRect(list->item(2));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third.center());
+  ASSERT_TRUE(WaitForPictures());
+  ASSERT_NE(main.ActivePicture, nullptr);
+  EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 30);
+  EXPECT_EQ(main.ActivePicture->PictureName, "c.jpg");
+
+  // Moved up, the picture takes its row in the table along.
+  auto* up = main.findChild<QToolButton*>("BtnMoveUp");
+  ASSERT_NE(up, nullptr);
+  QTest::mouseClick(up, Qt::LeftButton);
+  ASSERT_EQ(list->item(1)->text(), "c.jpg");
+  const QRect second = list->visualItemRect(list->item(1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+  ASSERT_TRUE(WaitForPictures());
+  EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 30);
+  EXPECT_EQ(main.ActivePicture->PictureName, "c.jpg");
 }
 
 TEST_F(AppendedSlideshow, ADamagedTableStillEntersTheModeWithoutPictures) {
