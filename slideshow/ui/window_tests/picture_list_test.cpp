@@ -104,8 +104,8 @@ class PictureListTest : public MainWindowTest {
 };
 
 TEST_F(PictureListTest, AnAddedPictureCarriesItsColumns) {
-  window->CbbTime->setEditText("3000");
-  window->PnlColor->SetColorValue(255);
+  Control<QComboBox>(*window, "CbbTime")->setEditText("3000");
+  Control<TColorPanel>(*window, "PnlColor")->SetColorValue(255);
   QString path = Picture("one.png");
   window->Browser->AddFileToList(path, true);
   ASSERT_EQ(list_->count(), 1);
@@ -128,17 +128,17 @@ TEST_F(PictureListTest, AMissingFileChangesNeitherTheSelectionNorTheArrangeMarks
   window->Browser->AddFileToList(Picture("a.png"), false);
   window->Browser->AddFileToList(Picture("b.png"), false);
   Select({0});
-  window->PopArrangeNameAscClick(window->PopArrangeNameDesc);
-  ASSERT_TRUE(window->PopArrangeNameDesc->isChecked());
+  window->PopArrangeNameAscClick(Control<QAction>(*window, "PopArrangeNameDesc"));
+  ASSERT_TRUE(Control<QAction>(*window, "PopArrangeNameDesc")->isChecked());
   Select({1});
   window->Browser->AddFileToList(dir.path() + "/pics/missing.png", true);
   window->Browser->AddFileToList(dir.path() + "/pics", true);  // a folder is no picture
   EXPECT_EQ(list_->count(), 2);
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_TRUE(window->PopArrangeNameDesc->isChecked());
+  EXPECT_TRUE(Control<QAction>(*window, "PopArrangeNameDesc")->isChecked());
   // A picture that is added clears the marks.
   window->Browser->AddFileToList(Picture("c.png"), false);
-  EXPECT_FALSE(window->PopArrangeNameDesc->isChecked());
+  EXPECT_FALSE(Control<QAction>(*window, "PopArrangeNameDesc")->isChecked());
 }
 
 TEST_F(PictureListTest, AnEmptyListIgnoresTheListCommands) {
@@ -201,18 +201,18 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   window->BtnThumbsClick();
   WaitForThumbnails();
   ASSERT_TRUE(window->Browser->ThumbnailsOn());
-  EXPECT_TRUE(window->MenThumbnails->isChecked());
+  EXPECT_TRUE(Control<QAction>(*window, "MenThumbnails")->isChecked());
   EXPECT_EQ(list_->viewMode(), QListView::IconMode);
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
   EXPECT_EQ(window->Browser->ThumbnailCount(), 3);
   EXPECT_EQ(window->Browser->Thumbnail(0).width(), window->Browser->ThumbnailCellSize().width());
 
-  window->PopArrangeNameAscClick(window->PopArrangeMeasurementsAsc);
+  window->PopArrangeNameAscClick(Control<QAction>(*window, "PopArrangeMeasurementsAsc"));
   EXPECT_EQ(Names(), (QStringList{"small.png", "wide.png", "wide.png"}));
-  EXPECT_TRUE(window->PopArrangeMeasurementsAsc->isChecked());
-  window->PopArrangeNameAscClick(window->PopArrangeNameAsc);
-  EXPECT_FALSE(window->PopArrangeMeasurementsAsc->isChecked());
+  EXPECT_TRUE(Control<QAction>(*window, "PopArrangeMeasurementsAsc")->isChecked());
+  window->PopArrangeNameAscClick(Control<QAction>(*window, "PopArrangeNameAsc"));
+  EXPECT_FALSE(Control<QAction>(*window, "PopArrangeMeasurementsAsc")->isChecked());
 
   // A file list opened while thumbnails are shown gets its thumbnails too.
   const QString wide = dir.path() + "/pics/wide.png", small = dir.path() + "/pics/small.png";
@@ -231,25 +231,25 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
 
 TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
   for (const char* n : {"a.png", "b.png"}) window->Browser->AddFileToList(Picture(n), false);
-  window->CbbTime->setEditText("abc");
+  Control<QComboBox>(*window, "CbbTime")->setEditText("abc");
   window->CbbTimeChange();
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
   EXPECT_EQ(ItemDisplayTime(list_->item(1)), 6000);
-  window->PnlColor->SetColorValue(0x00FF00);
+  Control<TColorPanel>(*window, "PnlColor")->SetColorValue(0x00FF00);
   window->PnlColorClick(false);
   EXPECT_EQ(ListSubItem(list_->item(1), colBackColor), QString::number(0x00FF00));
 
   Select({1});
-  window->CbbIndTime->setEditText("1234");  // the box's change handler sets the selected items
+  Control<QComboBox>(*window, "CbbIndTime")->setEditText("1234");  // the box's change handler sets the selected items
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
 
   // Showing an item's values for editing writes nothing back.
   Select({0, 1});
   window->Browser->LisFilesClick();
-  EXPECT_EQ(window->CbbIndTime->currentText(), "abc");
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbIndTime")->currentText(), "abc");
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
-  EXPECT_EQ(window->PnlIndColor->ColorValue(), 0x00FF00u);
+  EXPECT_EQ(Control<TColorPanel>(*window, "PnlIndColor")->ColorValue(), 0x00FF00u);
 }
 
 TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
@@ -670,7 +670,7 @@ TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{2});
   // The folder still went to the top of the recent folders.
-  EXPECT_EQ(window->CbbFolder->itemText(0), folder);
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->itemText(0), folder);
 
   // Another folder and back: that is listed anew.
   window->Browser->FolderTree()->SetDirectory(dir.path() + "/home");
@@ -713,7 +713,7 @@ TEST_F(PictureListTest, TheListsKeysMoveAndShowAsInThePlayer) {
     return ui_test::WaitUntil([this, &paths, row, count] {
       return window->ActivePicture && window->ActivePicture->PictureFile == paths[row] &&
              window->ActivePicture->ImgMain->Picture().width() == 10 + row &&
-             window->LblOf->text() == QString(" (%1/%2)").arg(row + 1).arg(count);
+             Control<QLabel>(*window, "LblOf")->text() == QString(" (%1/%2)").arg(row + 1).arg(count);
     });
   };
   ASSERT_TRUE(shows(0, 16));
@@ -752,8 +752,9 @@ TEST_F(PictureListTest, TheListsKeysMoveAndShowAsInThePlayer) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
-    EXPECT_TRUE(shows(step.shown, 16)) << (window->ActivePicture ? window->ActivePicture->PictureFile.toStdString() : "")
-                                       << " " << window->LblOf->text().toStdString();
+    EXPECT_TRUE(shows(step.shown, 16)) << (window->ActivePicture ? window->ActivePicture->PictureFile.toStdString()
+                                                                 : "")
+                                       << " " << Control<QLabel>(*window, "LblOf")->text().toStdString();
     EXPECT_EQ(Selected(), std::vector<int>{step.shown});
     EXPECT_EQ(QApplication::focusWidget(), list_);
   }

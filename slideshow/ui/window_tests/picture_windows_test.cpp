@@ -22,17 +22,17 @@ TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
   for (const char* name : {"a.png", "b.png", "c.png"}) AddItem(Picture(name, 20, 10));
   ListControl(main)->selectAll();
   main.LisFilesDblClick();
-  ASSERT_EQ(main.MdiArea->subWindowList().size(), 1);
+  ASSERT_EQ(Control<QMdiArea>(main, "MdiArea")->subWindowList().size(), 1);
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, root + "c.png");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "c.png");
   EXPECT_EQ(main.Browser->CurrentIndex(), 2);
-  EXPECT_EQ(main.PnlFile->text(), root + "c.png");
-  EXPECT_EQ(main.LblOf->text(), " (3/3)");
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), root + "c.png");
+  EXPECT_EQ(Control<QLabel>(main, "LblOf")->text(), " (3/3)");
 
-  main.MenAllowMultiple->setChecked(true);
+  Control<QAction>(main, "MenAllowMultiple")->setChecked(true);
   main.LisFilesDblClick();
-  EXPECT_EQ(main.MdiArea->subWindowList().size(), 4);
+  EXPECT_EQ(Control<QMdiArea>(main, "MdiArea")->subWindowList().size(), 4);
 }
 
 TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
@@ -48,7 +48,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   main.LisFilesDblClick();
   EXPECT_EQ(main.ActivePicture, shown);
   EXPECT_EQ(shown->PictureFile, root + "a.png");
-  EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
+  EXPECT_EQ(Control<QMdiArea>(main, "MdiArea")->subWindowList().size(), 1);
   EXPECT_EQ(main.Browser->CurrentIndex(), 1);
   EXPECT_EQ(FrmFullscreen->DisplayTime(), 2500);
   EXPECT_EQ(FrmFullscreen->WindowColor(), 255u);
@@ -117,7 +117,7 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   // while the status bar already names the new one.
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(30, 20));
   EXPECT_TRUE(window->Loading());
-  EXPECT_EQ(main.PnlFile->text(), root + "large.png");
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), root + "large.png");
   main.MenNextClick(true);  // the next one, asked for while the large one loads
   ASSERT_TRUE(WaitForPictures());
   // Whatever the workers still finish arrives too late to be shown.
@@ -126,7 +126,7 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(40, 30));
   EXPECT_EQ(window->windowTitle(), "next.png");
-  EXPECT_EQ(main.PnlFile->text(), root + "next.png");
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), root + "next.png");
 }
 
 TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
@@ -144,13 +144,13 @@ TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
   ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(20, 10));
-  EXPECT_EQ(main.PnlFile->text(), "No file loaded.");
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), "No file loaded.");
 }
 
 TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("a.png", 20, 10));
-  main.MenAllowMultiple->setChecked(true);
+  Control<QAction>(main, "MenAllowMultiple")->setChecked(true);
   ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   TFrmPicChild* first = main.ActivePicture;
@@ -192,7 +192,7 @@ TEST_F(PictureWindows, ThePointerOnTheWindowsBackgroundGivesTheListTheFocus) {
       {"background", true, true},
   };
   for (const Case& c : cases) {
-    main.CbbTime->setFocus();
+    Control<QComboBox>(main, "CbbTime")->setFocus();
     ASSERT_FALSE(ListControl(main)->hasFocus());
     main.FocusListOnPointer = c.focusOnPointer;
     moveOver(std::string(c.where) == "picture" ? static_cast<QWidget*>(window->ImgMain)
