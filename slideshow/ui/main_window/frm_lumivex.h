@@ -159,23 +159,7 @@ class TFrmLumivex : public QMainWindow {
   void TimInitTimer();
   void ApplyFont(const QFont& font);
 
-  // ---- Information box, help and update links (help_links.cpp) -------------------------------
-  void MenHelpClick();
-  void MenLicenseClick();
-  void MenReadMeClick();
-  void MenCheckUpdateClick();
-
   // ---- The picture list's commands (list_commands.cpp; the list: Browser) --------------------
-  void MenOpenClick();
-  void MenSaveClick();
-  void MenSaveAsClick();
-  void BtnRemoveClick();
-  void BtnClearClick();
-  void MenSelectAllClick();
-  void MenInvertClick();
-  void BtnMoveUpClick();
-  void BtnMoveDownClick();
-  void BtnThumbsClick();
   void PopArrangeNameAscClick(QAction* item);  // every Arrange item
   void PnlColorClick(bool withSender);
   void CbbTimeChange();
@@ -193,8 +177,6 @@ class TFrmLumivex : public QMainWindow {
   // ---- Player commands (picture_commands.cpp) -------------------------------------------------
   void MenNextClick(bool withSender);
   void MenLastClick(bool withSender);
-  void MenFullscreenClick();
-  void MenSlideshowClick();
   // What the list's key handler did with a key: Acted, the key ran a command; KeyHandled, the
   // key is one the player keeps running for.
   struct ListKeyResult {
@@ -218,7 +200,6 @@ class TFrmLumivex : public QMainWindow {
                   bool startingShow = false);
   TFrmPicChild* CreatePictureWindow(const QString& path);
   void UpdateStatus(TFrmPicChild* window);
-  void MenNoZoomClick();
 
   // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
   // The browser: folder tree, file-list box and the picture list (LisFiles), the owner of the
@@ -483,8 +464,24 @@ class TFrmLumivex : public QMainWindow {
   void MoveFrameBeforeShow(const QPoint& place);
   void KeepFramedOnScreen();
 
+  // ---- Information box, help and update links (help_links.cpp) -------------------------------
+  void MenHelpClick();
+  void MenLicenseClick();
+  void MenReadMeClick();
+  void MenCheckUpdateClick();
+
   // ---- The picture list's commands (list_commands.cpp; the list: Browser) --------------------
+  void MenOpenClick();
+  void MenSaveClick();
+  void MenSaveAsClick();
   void BtnAddClick();
+  void BtnRemoveClick();
+  void BtnClearClick();
+  void MenSelectAllClick();
+  void MenInvertClick();
+  void BtnMoveUpClick();
+  void BtnMoveDownClick();
+  void BtnThumbsClick();
   void PopOpenClick();
   void CbbIndTimeChange();
   void PnlIndColorClick();
@@ -499,10 +496,13 @@ class TFrmLumivex : public QMainWindow {
   // Selects and shows the picture after (forward) or before the lowest selected one; without a
   // sender (Home, End) the first or the last.
   void StepPicture(bool forward, bool withSender);
+  void MenFullscreenClick();
+  void MenSlideshowClick();
   // Changes the player's options as change says, keeping the rest as the player holds them.
   void ChangePlayerOptions(const std::function<void(TPlayerOptions&)>& change);
 
   // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
+  void MenNoZoomClick();
   void FocusFileList();
   void MenCloseClick();
   void MenInfoClick();

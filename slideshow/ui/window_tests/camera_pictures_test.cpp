@@ -89,7 +89,7 @@ TEST_F(CameraPictures, AfterTheShowTheWindowHoldsTheWholePhoto) {
     FrmFullscreen->Close();
   });
   CloseAfter(30000);
-  main.MenSlideshowClick();
+  Control<QAction>(main, "MenSlideshow")->trigger();
   EXPECT_FALSE(closed_at_limit);
   EXPECT_LT(in_show.width(), 8256);
   ASSERT_TRUE(Shows(QSize(8256, 5504))) << boxes.join('\n').toStdString();

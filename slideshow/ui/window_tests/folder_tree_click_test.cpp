@@ -185,7 +185,7 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   const QString many = shots + "/many";
   for (int i = 0; i < 30; ++i) Picture(QString("%1/m%2.jpg").arg(many).arg(i, 2, 10, QChar('0')), 640, 480, i);
   Start(many);
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   ASSERT_EQ(ListControl(*window)->count(), 30);
   ASSERT_GT(window->Browser->ThumbnailsOutstanding(), 0);
 
@@ -218,7 +218,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   Place(folder + "/\xe9t\xe9.jpg", photo, "jpg");
 
   Start(shots + "/one");
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   const QString latin = native_file_name::Decode(folder);
   QTreeWidgetItem* node = Node(latin);

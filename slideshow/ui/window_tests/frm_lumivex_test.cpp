@@ -144,8 +144,8 @@ TEST_F(FrmLumivexTest, MissingTextsHideTheirItems) {
   Make();
   EXPECT_TRUE(Control<QAction>(*window, "MenReadMe")->isVisible());
   EXPECT_TRUE(Control<QAction>(*window, "MenCheckUpdate")->isVisible());
-  window->MenLicenseClick();
-  window->MenReadMeClick();
+  Control<QAction>(*window, "MenLicense")->trigger();
+  Control<QAction>(*window, "MenReadMe")->trigger();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + "Tavrolin_License.txt"));
   EXPECT_EQ(opened[1], QUrl::fromLocalFile(program + "Tavrolin_ReadMe.txt"));
@@ -168,7 +168,7 @@ TEST_F(FrmLumivexTest, HelpOpensTheLanguagesHelpFileOrTheEnglishOne) {
   for (const Case& c : cases) {
     opened.clear();
     window->LanguageFile = c.languageFile;
-    window->MenHelpClick();
+    Control<QAction>(*window, "MenHelp")->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + c.opened)) << c.languageFile.toStdString();
   }
@@ -178,7 +178,7 @@ TEST_F(FrmLumivexTest, TheUpdatePageAsksInEnglishForThisVersionWhateverTheLangua
   Write(program + "Tavrolin_Languages.ini", "LanguageDefault=\"Deutsch\"\r\nLanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
   Write(program + "de.ini", "FrmMain.MenOpen=\"Oeffnen\"\r\n");
   Make().BuildLanguageMenu(QString());
-  window->MenCheckUpdateClick();
+  Control<QAction>(*window, "MenCheckUpdate")->trigger();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].path(), QString("/pages/c_tavrolin.php"));
   EXPECT_EQ(opened[0].query(), QString("lang=ENG&progvers=2.090"));

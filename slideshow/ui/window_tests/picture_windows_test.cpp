@@ -78,7 +78,7 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   EXPECT_TRUE(window->ImgMain->AutoSize());
   EXPECT_EQ(window->ImgMain->size(), QSize(30, 20));
 
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   ASSERT_TRUE(WaitForPictures());
   ASSERT_EQ(main.ActivePicture, window);
   const QSize client = window->ClientSize();
@@ -89,11 +89,11 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   EXPECT_NEAR(double(window->ImgMain->width()) / window->ImgMain->height(), 2.0, 0.05);
 
   const QSize first_fit = window->ImgMain->size();
-  main.MenNoZoomClick();
+  Control<QAction>(main, "MenNoZoom")->trigger();
   EXPECT_TRUE(window->ImgMain->AutoSize());
   EXPECT_EQ(window->ImgMain->size(), QSize(4000, 2000));
   ui_test::DeliverPendingEvents();  // the scroll bars of the full size are up now
-  main.MenNoZoomClick();
+  Control<QAction>(main, "MenNoZoom")->trigger();
   EXPECT_FALSE(window->ImgMain->AutoSize());
   EXPECT_LT(window->ImgMain->width(), client.width());
   EXPECT_EQ(window->ImgMain->size(), first_fit);  // off, on, off: the first fit again
@@ -112,13 +112,13 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   TFrmPicChild* window = main.ActivePicture;
   ASSERT_NE(window, nullptr);
 
-  main.MenNextClick(true);  // the large one
+  Control<QAction>(main, "MenNext")->trigger();  // the large one
   // The command has returned before the picture was read: the window still shows the last one
   // while the status bar already names the new one.
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(30, 20));
   EXPECT_TRUE(window->Loading());
   EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), root + "large.png");
-  main.MenNextClick(true);  // the next one, asked for while the large one loads
+  Control<QAction>(main, "MenNext")->trigger();  // the next one, asked for while the large one loads
   ASSERT_TRUE(WaitForPictures());
   // Whatever the workers still finish arrives too late to be shown.
   main.Browser->PictureThreads().waitForDone();
@@ -140,7 +140,7 @@ TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
   main.LisFilesDblClick();
   ASSERT_TRUE(WaitForPictures());
   TFrmPicChild* window = main.ActivePicture;
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(20, 10));
@@ -163,7 +163,7 @@ TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
   first->close();
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(main.ActivePicture, nullptr);
-  main.MenNoZoomClick();  // nothing to act on
+  Control<QAction>(main, "MenNoZoom")->trigger();  // nothing to act on
   main.UpdateStatus(nullptr);
 }
 

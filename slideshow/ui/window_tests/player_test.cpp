@@ -55,7 +55,7 @@ class Player : public ShowWindowTest {
     QElapsedTimer clock;
     clock.start();
     CloseAfter(30000);
-    window->MenSlideshowClick();
+    Control<QAction>(*window, "MenSlideshow")->trigger();
     return clock.elapsed();
   }
 
@@ -71,15 +71,15 @@ class Player : public ShowWindowTest {
 
 TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   TFrmLumivex& main = MakeWithPictures(3);
-  main.MenNextClick(true);  // nothing selected: the first
+  Control<QAction>(main, "MenNext")->trigger();  // nothing selected: the first
   EXPECT_EQ(Selected(), 0);
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   EXPECT_EQ(Selected(), 1);
   EXPECT_EQ(main.Browser->CurrentIndex(), 1);
-  main.MenLastClick(true);
-  main.MenLastClick(true);
+  Control<QAction>(main, "MenLast")->trigger();
+  Control<QAction>(main, "MenLast")->trigger();
   EXPECT_EQ(Selected(), 2);  // wrapped to the last
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   EXPECT_EQ(Selected(), 0);
   main.MenLastClick(false);  // End
   EXPECT_EQ(Selected(), 2);
@@ -381,7 +381,7 @@ TEST_F(Player, PicturesLargerThanTheScreenAreFittedAndCentred) {
 
 TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
   TFrmLumivex& main = MakeWithPictures(1);
-  main.MenFullscreenClick();  // no picture window yet: nothing happens
+  Control<QAction>(main, "MenFullscreen")->trigger();  // no picture window yet: nothing happens
   EXPECT_FALSE(FrmFullscreen->isVisible());
   ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
@@ -391,7 +391,7 @@ TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
     FrmFullscreen->Close();
   });
   CloseAfter(10000);
-  main.MenFullscreenClick();
+  Control<QAction>(main, "MenFullscreen")->trigger();
   EXPECT_FALSE(timer);
 }
 

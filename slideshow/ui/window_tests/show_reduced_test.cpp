@@ -90,7 +90,7 @@ class ReducedShow : public ShowWindowTest {
 
   void RunShow() {
     CloseAfter(20000);
-    window->MenSlideshowClick();
+    Control<QAction>(*window, "MenSlideshow")->trigger();
   }
 };
 
