@@ -219,8 +219,8 @@ class MainBrowserHost : public TBrowserHost {
 }  // namespace area_links
 
 TPictureList* NewPictureList(TFrmLumivex* main) {
-  return new TPictureList(main, std::make_unique<area_links::MainBrowserHost>(*main), main->PnlBrowserTop, main->PnlList,
-                          main->CbbFolder, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
+  return new TPictureList(main, std::make_unique<area_links::MainBrowserHost>(*main), main->PnlBrowserTop,
+                          main->PnlList, main->CbbFolder, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
 }
 
 std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main) {
@@ -232,8 +232,9 @@ TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
 }
 
 TCreators* NewCreators(TFrmLumivex* main) {
-  return new TCreators(main, std::make_unique<area_links::MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); },
-                       [main] { return main->FrmProgress; });
+  return new TCreators(
+      main, std::make_unique<area_links::MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); },
+      [main] { return main->FrmProgress; });
 }
 
 TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
@@ -241,8 +242,8 @@ TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
 }
 
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
-  auto* preview =
-      new TFrmPrintPreview(main, [main] { return main->PrdPrint.get(); }, std::make_unique<area_links::MainPrintSource>(*main));
+  auto* preview = new TFrmPrintPreview(
+      main, [main] { return main->PrdPrint.get(); }, std::make_unique<area_links::MainPrintSource>(*main));
   // Made after the start: the place the settings keep for it applies now.
   if (main->SettingsRead) main->PlacePrintPreview(preview);
   return preview;

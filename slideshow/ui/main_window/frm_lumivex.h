@@ -87,6 +87,9 @@ class TFrmLumivex : public QMainWindow {
   explicit TFrmLumivex(const TStartInfo& start, QWidget* owner = nullptr);
   ~TFrmLumivex() override;
 
+  // The public part is what the program entry, the companion windows and the window tests use;
+  // the controls are private (the tests find them by their objectName).
+
   // ---- Controls (objectName = the member's name) -------------------------------------------
   // The dialogs are made when first used (ApplyDialogFilters gives them the language's filters).
   MadeOnUse<QFileDialog> OpdFile;  // multiple selection
@@ -243,7 +246,7 @@ class TFrmLumivex : public QMainWindow {
  private:
   // The areas reach the window only through their interfaces; the adapters answering them and
   // the makers wiring the areas and companion windows to the window read and drive its
-  // controls and state (area_links.cpp, frm_info.cpp).
+  // controls and state (area_links.cpp).
   friend class area_links::MainPrintSource;
   friend class area_links::MainCreatorsHost;
   friend class area_links::MainPictureWindowHost;
@@ -252,7 +255,6 @@ class TFrmLumivex : public QMainWindow {
   friend void MakeOnUse(TFrmLumivex* main);
   friend TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
   friend TFrmProgress* NewFrmProgress(TFrmLumivex* main);
-  friend TFrmInfo* NewFrmInfo(TFrmLumivex* main);
   friend TCreators* NewCreators(TFrmLumivex* main);
   friend std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main);
   friend TPictureList* NewPictureList(TFrmLumivex* main);
