@@ -22,7 +22,7 @@
 #include "slideshow/ui/viewing/frm_pic_child.h"
 #include "slideshow/ui/viewing/viewing_host.h"
 
-namespace {
+namespace area_links {
 
 // The print preview prints the active picture window's picture.
 class MainPrintSource : public TPrintSource {
@@ -216,24 +216,25 @@ class MainBrowserHost : public TBrowserHost {
   TFrmLumivex& main_;
 };
 
-}  // namespace
+}  // namespace area_links
 
 TPictureList* NewPictureList(TFrmLumivex* main) {
-  return new TPictureList(main, std::make_unique<MainBrowserHost>(*main), main->PnlBrowserTop, main->PnlList,
-                          main->CbbFolder, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
+  return new TPictureList(main, std::make_unique<area_links::MainBrowserHost>(*main), main->PnlBrowserTop,
+                          main->PnlList, main->CbbFolder, QSize(main->ScaleByDpi(100), main->ScaleByDpi(80)));
 }
 
 std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main) {
-  return std::make_unique<MainPictureWindowHost>(*main);
+  return std::make_unique<area_links::MainPictureWindowHost>(*main);
 }
 
 TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main) {
-  return new TFrmFullscreen(main, (new MainPlayerHost(*main))->Hosts());
+  return new TFrmFullscreen(main, (new area_links::MainPlayerHost(*main))->Hosts());
 }
 
 TCreators* NewCreators(TFrmLumivex* main) {
-  return new TCreators(main, std::make_unique<MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); },
-                       [main] { return main->FrmProgress; });
+  return new TCreators(
+      main, std::make_unique<area_links::MainCreatorsHost>(*main), [main] { return main->SvdSave.get(); },
+      [main] { return main->FrmProgress; });
 }
 
 TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
@@ -241,8 +242,8 @@ TFrmProgress* NewFrmProgress(TFrmLumivex* main) {
 }
 
 TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main) {
-  auto* preview =
-      new TFrmPrintPreview(main, [main] { return main->PrdPrint.get(); }, std::make_unique<MainPrintSource>(*main));
+  auto* preview = new TFrmPrintPreview(
+      main, [main] { return main->PrdPrint.get(); }, std::make_unique<area_links::MainPrintSource>(*main));
   // Made after the start: the place the settings keep for it applies now.
   if (main->SettingsRead) main->PlacePrintPreview(preview);
   return preview;

@@ -69,6 +69,14 @@ class TCreators;         // creators/creators.h
 class TPictureWindowHost;  // viewing/viewing_host.h
 class TColorPanel;       // color_panel.h
 class TMessageBoxes;     // message_boxes.h
+// The adapters that answer the areas' interfaces (area_links.cpp).
+namespace area_links {
+class MainPrintSource;
+class MainCreatorsHost;
+class MainPictureWindowHost;
+class MainPlayerHost;
+class MainBrowserHost;
+}  // namespace area_links
 namespace tavrolin {
 enum class CreatorOutput;  // command_line.h
 struct FileListValues;     // command_line.h
@@ -78,6 +86,179 @@ class TFrmLumivex : public QMainWindow {
  public:
   explicit TFrmLumivex(const TStartInfo& start, QWidget* owner = nullptr);
   ~TFrmLumivex() override;
+
+  // The public part is what the program entry, the companion windows and the window tests use;
+  // the controls are private (the tests find them by their objectName).
+
+  // ---- Controls (objectName = the member's name) -------------------------------------------
+  // The dialogs are made when first used (ApplyDialogFilters gives them the language's filters).
+  MadeOnUse<QFileDialog> OpdFile;  // multiple selection
+  MadeOnUse<QFileDialog> SvdSave;  // default suffix "bmp", asks before overwriting
+  MadeOnUse<QColorDialog> CldColor;
+
+  // ---- State, in declaration order -----------------------------------------------------------
+  QString ProgramFolder;   // ends with "/"
+  QString SettingsFolder;  // ends with "/"
+  QString StartFolder;
+  QString LanguageFile;
+  QString LanguageName;
+  QString FileListFilter;
+  QString FileListName;
+  QString ShortcutShift, ShortcutCtrl, ShortcutAlt, ShortcutDelete, ShortcutF;
+  QString LoadingText;  // translated, but shown nowhere: see LoadAppendedSlideshow
+  QString SavingText;
+  QString MusicTempFile;
+  QString FileHintFormat;
+  QString ReducedFilter;
+  bool PlayingAppended = false;
+  bool PortableSettings = false;
+  bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
+  bool FocusListOnPointer = true;
+  bool LanguageFollowsDefault = false;
+  bool EditorAfterShow = false;
+  int32_t OwnSize = 0;
+  uint32_t IconBackground = 0xFFFFFF;
+  TLanguageStore LanguageStore;
+  slideshow::class_table Slideshow;
+
+  // Unattended creation from the command line: no settings read or written, messages go to
+  // standard error, and the program's exit code tells whether the output was written.
+  bool BatchMode = false;
+  // The active picture window, tracked by hand (the MDI area forgets it while another window
+  // has the focus).
+  TFrmPicChild* ActivePicture = nullptr;
+
+  // ---- Start-up, close, scaling, Refresh, Allow multiple (frm_lumivex.cpp) --------------------
+  void FormShow();
+  void ShowAtStart();
+  int ScaleByDpi(int value) const;
+  void ScaleImageList(TImageList& list, QColor maskColour);
+  void MenAllowMultipleClick();
+  // The picture holder's messages reach the user through ReportPictureMessage from now until the
+  // window goes.
+  void TakePictureMessages();
+  // The boxes of ReportMessage, ReportFailure and ReportLater, one at a time.
+  TMessageBoxes* Messages = nullptr;
+  // Exit code of the run: 0, or 1 after a failed unattended creation.
+  int ExitCode() const { return BatchMode && BatchFailed ? 1 : 0; }
+
+  // ---- The command line (command_line_run.cpp) ------------------------------------------------
+  // Set by the constructor when the first argument names an existing file or folder: only then
+  // is the command line examined.
+  bool CommandLineGiven() const { return command_line_given_; }
+
+  // ---- The window's texts and the Language menu (window_texts.cpp) -----------------------------
+  void BuildLanguageMenu(const QString& chosen);
+  void ApplyLanguage(const QString& file, const QString& name, uint8_t load);
+  void MenEnglishClick(QAction* item);
+  // The language's text for key (the information box takes its button's caption from it).
+  QString Translate(const QString& key, const QString& builtIn) const;
+
+  // ---- Settings, folders and fonts (window_settings.cpp) -------------------------------------
+  void LoadSettings();
+  // False when the file could not be written (the old one then stays).
+  bool SaveSettings();
+  void AddRecentFolder(const QString& folder, bool atFront);
+  void TimInitTimer();
+  void ApplyFont(const QFont& font);
+
+  // ---- The picture list's commands (list_commands.cpp; the list: Browser) --------------------
+  void PopArrangeNameAscClick(QAction* item);  // every Arrange item
+  void PnlColorClick(bool withSender);
+  void CbbTimeChange();
+  // Files dropped on the window: file lists are read, folders opened, pictures added.
+  void HandleDroppedFiles(const QStringList& paths);
+
+  // ---- Appended slideshow (appended_show_start.cpp) -------------------------------------------
+  void LoadAppendedSlideshow();
+  void PlayAppendedSlideshow();
+
+  // ---- Picture options (frm_lumivex.cpp) -------------------------------------------------------
+  void ChkCompressClick();
+  void ChkSizeClick();
+
+  // ---- Player commands (picture_commands.cpp) -------------------------------------------------
+  void MenNextClick(bool withSender);
+  void MenLastClick(bool withSender);
+  // What the list's key handler did with a key: Acted, the key ran a command; KeyHandled, the
+  // key is one the player keeps running for.
+  struct ListKeyResult {
+    bool Acted = false;
+    bool KeyHandled = false;
+  };
+  // The list's keys (the player's too).
+  ListKeyResult LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
+  void ChkPopUpClick();
+  void ChkLoopClick();
+  void ChkHidePointerClick();
+  void ChkPlaySlideshowClick();
+
+  // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
+  // Shows the list's selected pictures; startingShow: the show is starting, its first picture
+  // is read for the player's screen.
+  void LisFilesDblClick(bool startingShow = false);
+  // storedName: the name a private copy taken out of a show is shown and reported under. A
+  // picture is read for the player's screen while the player is up or startingShow.
+  int ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName = QString(),
+                  bool startingShow = false);
+  TFrmPicChild* CreatePictureWindow(const QString& path);
+  void UpdateStatus(TFrmPicChild* window);
+
+  // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
+  // The browser: folder tree, file-list box and the picture list (LisFiles), the owner of the
+  // list's control, its items and their thumbnails.
+  TPictureList* Browser = nullptr;
+  // The full-screen player (viewing/frm_fullscreen.h), made with the window and alive as long as
+  // it; the picture windows reach it through their host.
+  TFrmFullscreen* FrmFullscreen = nullptr;
+
+  // ---- Companion windows ---------------------------------------------------------------------
+  // The print preview and the information box are made at their first use (MakeOnUse gives them
+  // their makers): most runs never open them. The progress window is made by the program entry
+  // once the window exists; the creators show their work in it.
+  MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
+  MadeOnUse<TFrmInfo> FrmInfo;
+  TFrmProgress* FrmProgress = nullptr;
+
+  // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, window_settings.cpp) --
+  // The main window was closed (start-up may close it: unattended creation, a played show).
+  bool Closed() const { return closed_; }
+  // Pixels per inch used by ScaleByDpi (the screen's, read at construction).
+  double PixelsPerInch = 96;
+  // LoadSettings has read the settings file in this run: only then does the close write it.
+  bool SettingsRead = false;
+  // Opens a file or address with the program the system associates with it (replaced by tests).
+  std::function<void(const QUrl&)> OpenDocument;
+
+  // ---- The appended slideshow's executable (appended_show_start.cpp) -------------------------
+  // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
+  QString ShowExecutablePath;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // The areas reach the window only through their interfaces; the adapters answering them and
+  // the makers wiring the areas and companion windows to the window read and drive its
+  // controls and state (area_links.cpp).
+  friend class area_links::MainPrintSource;
+  friend class area_links::MainCreatorsHost;
+  friend class area_links::MainPictureWindowHost;
+  friend class area_links::MainPlayerHost;
+  friend class area_links::MainBrowserHost;
+  friend void MakeOnUse(TFrmLumivex* main);
+  friend TFrmPrintPreview* NewFrmPrintPreview(TFrmLumivex* main);
+  friend TFrmProgress* NewFrmProgress(TFrmLumivex* main);
+  friend TCreators* NewCreators(TFrmLumivex* main);
+  friend std::unique_ptr<TPictureWindowHost> NewPictureWindowHost(TFrmLumivex* main);
+  friend TPictureList* NewPictureList(TFrmLumivex* main);
+  friend TFrmFullscreen* NewFrmFullscreen(TFrmLumivex* main);
 
   // ---- Controls (objectName = the member's name) -------------------------------------------
   // Toolbar and its buttons.
@@ -147,11 +328,7 @@ class TFrmLumivex : public QMainWindow {
 
   // Not visible.
   TBackgroundMusic* MdpMedia = nullptr;  // makes its media player only when music plays
-  // The dialogs are made when first used (ApplyDialogFilters gives them the language's filters).
-  MadeOnUse<QFileDialog> OpdFile;  // multiple selection
-  MadeOnUse<QFileDialog> SvdSave;  // default suffix "bmp", asks before overwriting
   MadeOnUse<QPrinter> PrdPrint;
-  MadeOnUse<QColorDialog> CldColor;
   QTimer* TimInit = nullptr;
   TImageList ImlFile;
 
@@ -237,55 +414,20 @@ class TFrmLumivex : public QMainWindow {
   QAction* ActArrangeRandom = nullptr;
 
   // ---- State, in declaration order -----------------------------------------------------------
-  QString ProgramFolder;   // ends with "/"
-  QString SettingsFolder;  // ends with "/"
-  QString StartFolder;
-  QString LanguageFile;
-  QString LanguageName;
   QString ReadMePath;
   QString LicensePath;
-  QString FileListFilter;
-  QString FileListName;
-  QString ShortcutShift, ShortcutCtrl, ShortcutAlt, ShortcutDelete, ShortcutF;
-  QString LoadingText;  // translated, but shown nowhere: see LoadAppendedSlideshow
-  QString SavingText;
-  QString MusicTempFile;
-  QString FileHintFormat;
-  QString ReducedFilter;
   // The open and save dialogs' filters of the language in use, and the picture last shown (the
   // open dialog starts there).
   QString OpenFilter, SaveFilter;
   QString LastShownPicture;
-  bool PlayingAppended = false;
-  bool PortableSettings = false;
-  bool UseFontSettings = false, UseBuildInFont = false, UseFontHeight = false;
-  bool FocusListOnPointer = true;
-  bool LanguageFollowsDefault = false;
-  bool EditorAfterShow = false;
   int32_t DefaultFontHeight = 0;
-  int32_t OwnSize = 0;
-  uint32_t IconBackground = 0xFFFFFF;
-  TLanguageStore LanguageStore;
-  slideshow::class_table Slideshow;
-
-  // Unattended creation from the command line: no settings read or written, messages go to
-  // standard error, and the program's exit code tells whether the output was written.
-  bool BatchMode = false;
   bool BatchFailed = false;
-  // The active picture window, tracked by hand (the MDI area forgets it while another window
-  // has the focus).
-  TFrmPicChild* ActivePicture = nullptr;
 
   // ---- Start-up, close, scaling, Refresh, Allow multiple (frm_lumivex.cpp) --------------------
   void FormCreate();
-  void FormShow();
-  void ShowAtStart();
   void FormClose();
-  int ScaleByDpi(int value) const;
-  void ScaleImageList(TImageList& list, QColor maskColour);
   void ScaleToolbarImages();
   void MenRefreshClick();
-  void MenAllowMultipleClick();
   // A message for the user: a message box, or standard error in unattended creation. As the
   // answer to the user's own command it returns once the box is closed; while another box is
   // open it takes its turn after it instead (boxes never pile up).
@@ -299,42 +441,22 @@ class TFrmLumivex : public QMainWindow {
   // to the user-interface thread first. While a show plays they open no box: each is told once
   // per show, in the status bar and on standard error, and the show goes on.
   void ReportPictureMessage(const QString& text);
-  // The picture holder's messages reach the user through ReportPictureMessage from now until the
-  // window goes.
-  void TakePictureMessages();
-  // The boxes of ReportMessage, ReportFailure and ReportLater, one at a time.
-  TMessageBoxes* Messages = nullptr;
-  // Exit code of the run: 0, or 1 after a failed unattended creation.
-  int ExitCode() const { return BatchMode && BatchFailed ? 1 : 0; }
 
   // ---- The command line (command_line_run.cpp) ------------------------------------------------
   // Shows the command line's pictures, takes its folder, or loads its file list with the values
   // after it and runs the unattended creation they ask for; the first FormShow runs it once.
   void ExamineCommandLine();
-  // Set by the constructor when the first argument names an existing file or folder: only then
-  // is the command line examined.
-  bool CommandLineGiven() const { return command_line_given_; }
 
   // ---- The window's texts and the Language menu (window_texts.cpp) -----------------------------
-  void BuildLanguageMenu(const QString& chosen);
-  void ApplyLanguage(const QString& file, const QString& name, uint8_t load);
-  void MenEnglishClick(QAction* item);
-  QString Translate(const QString& key, const QString& builtIn) const;
   void BuildShortcutCaptions();
   void SetShortcutCaption(QAction* item, uint8_t ctrl, uint8_t shift, uint8_t alt, uint8_t fKey,
                           uint8_t del, const QString& key);
 
   // ---- Settings, folders and fonts (window_settings.cpp) -------------------------------------
-  void LoadSettings();
-  // False when the file could not be written (the old one then stays).
-  bool SaveSettings();
   // Puts a print preview made after the settings were read at the place they keep for it.
   void PlacePrintPreview(TFrmPrintPreview* preview);
-  void AddRecentFolder(const QString& folder, bool atFront);
   void CbbFolderChange();
   void CbbFolderDblClick();
-  void TimInitTimer();
-  void ApplyFont(const QFont& font);
   void FitOptionPages();
   // The shown window, frame included (once the system has told its size), kept on the screen.
   void KeepOnScreen();
@@ -362,60 +484,26 @@ class TFrmLumivex : public QMainWindow {
   void BtnMoveUpClick();
   void BtnMoveDownClick();
   void BtnThumbsClick();
-  void PopArrangeNameAscClick(QAction* item);  // every Arrange item
   void PopOpenClick();
-  void PnlColorClick(bool withSender);
-  void CbbTimeChange();
   void CbbIndTimeChange();
   void PnlIndColorClick();
   void BtnMediaClick();
-  // Files dropped on the window: file lists are read, folders opened, pictures added.
-  void HandleDroppedFiles(const QStringList& paths);
 
   // ---- Appended slideshow (appended_show_start.cpp) -------------------------------------------
-  void LoadAppendedSlideshow();
-  void PlayAppendedSlideshow();
   // The player's product item, or a show without pictures: the editor takes over from the
   // played slideshow (picture_commands.cpp).
   void SwitchToEditor();
 
-  // ---- Picture options (frm_lumivex.cpp) -------------------------------------------------------
-  void ChkCompressClick();
-  void ChkSizeClick();
-
   // ---- Player commands (picture_commands.cpp) -------------------------------------------------
-  void MenNextClick(bool withSender);
-  void MenLastClick(bool withSender);
   // Selects and shows the picture after (forward) or before the lowest selected one; without a
   // sender (Home, End) the first or the last.
   void StepPicture(bool forward, bool withSender);
   void MenFullscreenClick();
   void MenSlideshowClick();
-  // What the list's key handler did with a key: Acted, the key ran a command; KeyHandled, the
-  // key is one the player keeps running for.
-  struct ListKeyResult {
-    bool Acted = false;
-    bool KeyHandled = false;
-  };
-  // The list's keys (the player's too).
-  ListKeyResult LisFilesKeyDown(int key, Qt::KeyboardModifiers shift);
-  void ChkPopUpClick();
-  void ChkLoopClick();
-  void ChkHidePointerClick();
-  void ChkPlaySlideshowClick();
   // Changes the player's options as change says, keeping the rest as the player holds them.
   void ChangePlayerOptions(const std::function<void(TPlayerOptions&)>& change);
 
   // ---- Picture windows (picture_commands.cpp) -------------------------------------------------
-  // Shows the list's selected pictures; startingShow: the show is starting, its first picture
-  // is read for the player's screen.
-  void LisFilesDblClick(bool startingShow = false);
-  // storedName: the name a private copy taken out of a show is shown and reported under. A
-  // picture is read for the player's screen while the player is up or startingShow.
-  int ShowPicture(const QString& path, TFrmPicChild* window, const QString& storedName = QString(),
-                  bool startingShow = false);
-  TFrmPicChild* CreatePictureWindow(const QString& path);
-  void UpdateStatus(TFrmPicChild* window);
   void MenNoZoomClick();
   void FocusFileList();
   void MenCloseClick();
@@ -425,37 +513,17 @@ class TFrmLumivex : public QMainWindow {
   void MenPrintClick();
 
   // ---- The areas the main window composes (area_links.cpp answers their interfaces) ----------
-  // The browser: folder tree, file-list box and the picture list (LisFiles), the owner of the
-  // list's control, its items and their thumbnails.
-  TPictureList* Browser = nullptr;
   // The creators: slideshow executables, GIF/SWF/AVI animations and picture games.
   TCreators* Creators = nullptr;
   // What the picture windows read and move in the main window.
   std::unique_ptr<TPictureWindowHost> PictureHost;
-  // The full-screen player (viewing/frm_fullscreen.h), made with the window and alive as long as
-  // it; the picture windows reach it through their host.
-  TFrmFullscreen* FrmFullscreen = nullptr;
-
-  // ---- Companion windows ---------------------------------------------------------------------
-  // The print preview and the information box are made at their first use (MakeOnUse gives them
-  // their makers): most runs never open them. The progress window is made by the program entry
-  // once the window exists; the creators show their work in it.
-  MadeOnUse<TFrmPrintPreview> FrmPrintPreview;
-  MadeOnUse<TFrmInfo> FrmInfo;
-  TFrmProgress* FrmProgress = nullptr;
 
   // ---- Run state, fonts, folder box, outside documents (frm_lumivex.cpp, window_settings.cpp) --
-  // The main window was closed (start-up may close it: unattended creation, a played show).
-  bool Closed() const { return closed_; }
   // Font values of the settings file that Qt fonts do not carry.
   int32_t FontCharset = 0;
   int32_t FontColor = 0;
-  // Pixels per inch used by ScaleByDpi (the screen's, read at construction).
-  double PixelsPerInch = 96;
   // Pitch of the window's font as the settings keep it: 0 default, 1 variable, 2 fixed.
   int32_t FontPitch = 0;
-  // LoadSettings has read the settings file in this run: only then does the close write it.
-  bool SettingsRead = false;
   // The print preview's place as the settings file holds it, for a preview made later.
   QString PrintPreviewPlace;
   // The installation record waits for the window's first paint; the close writes it when the
@@ -466,22 +534,7 @@ class TFrmLumivex : public QMainWindow {
   void SetBrowserSizes(int browserWidth, int topHeight);
   // Double-click on CbbFolder opens the folder browser.
   void InstallFolderBoxDoubleClick();
-  // Opens a file or address with the program the system associates with it (replaced by tests).
-  std::function<void(const QUrl&)> OpenDocument;
-  // ---- The appended slideshow's executable (appended_show_start.cpp) -------------------------
-  // The executable whose appended slideshow LoadAppendedSlideshow reads; empty: the running one.
-  QString ShowExecutablePath;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
- private:
   // The controls (window_widgets.cpp).
   void BuildMenus();  // the menus, put on the menu bar by BuildMenuBar
   void BuildMenuBar();

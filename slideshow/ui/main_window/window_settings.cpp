@@ -3,6 +3,7 @@
 // folder shown and the window's font.
 #include <QTabWidget>
 #include <algorithm>
+#include <initializer_list>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -126,11 +127,12 @@ void FitToLongestItem(QComboBox* box) {
   box->setMinimumWidth(text + kProbe - field.width());
 }
 
-void FitOptionBoxes(TFrmLumivex* w) {
-  for (QComboBox* box : {w->CbbTime, w->CbbIndTime, w->CbbCompress})
+// boxes: the option pages' list boxes; sides: their edit boxes for a picture's side.
+void FitOptionBoxes(std::initializer_list<QComboBox*> boxes, std::initializer_list<QLineEdit*> sides) {
+  for (QComboBox* box : boxes)
     if (box) FitToLongestItem(box);
   // A picture's side has at most five digits.
-  for (QLineEdit* edit : {w->EdtWidth, w->EdtHeight})
+  for (QLineEdit* edit : sides)
     if (edit) FitToText(edit, QStringLiteral("00000"));
 }
 
@@ -336,7 +338,7 @@ void TFrmLumivex::ApplyFont(const QFont& source) {
 // scrolls instead), so the window still fits the screen.
 void TFrmLumivex::FitOptionPages() {
   if (!PgcMain) return;
-  FitOptionBoxes(this);
+  FitOptionBoxes({CbbTime, CbbIndTime, CbbCompress}, {EdtWidth, EdtHeight});
   QList<QScrollArea*> sheets;
   int sheetHeight = 0;
   for (QWidget* page : {TabSlideshowOptions, TabPictureOptions}) {

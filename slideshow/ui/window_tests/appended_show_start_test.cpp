@@ -98,11 +98,11 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   EXPECT_FALSE(FrmFullscreen->Options().PopupEnabled);
   EXPECT_TRUE(FrmFullscreen->Options().LoopShow);  // whatever the music box's handler copied
   EXPECT_FALSE(FrmFullscreen->MenTavrolin->isVisible());
-  EXPECT_FALSE(main.ChkLoopBackMusic->isChecked());
-  EXPECT_TRUE(main.ChkHidePointer->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(main, "ChkLoopBackMusic")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(main, "ChkHidePointer")->isChecked());
   EXPECT_TRUE(FrmFullscreen->Options().HidePointer);
   EXPECT_FALSE(FrmFullscreen->Options().PlayAutomatically);
-  EXPECT_EQ(main.MenFile->title(), "Archivo");
+  EXPECT_EQ(Control<QMenu>(main, "MenFile")->title(), "Archivo");
   EXPECT_EQ(main.LoadingText, "Cargando");
   EXPECT_FALSE(main.FrmProgress->isVisible());
 
@@ -110,7 +110,7 @@ TEST_F(AppendedSlideshow, TheShowBringsItsSettingsLanguageAndMusic) {
   ASSERT_FALSE(main.MusicTempFile.isEmpty());
   EXPECT_EQ(QFileInfo(main.MusicTempFile).fileName(), "music.ogg");
   EXPECT_EQ(Read(main.MusicTempFile), QByteArray("not really music"));
-  EXPECT_EQ(main.LblMedia->text(), main.MusicTempFile);
+  EXPECT_EQ(Control<QLabel>(main, "LblMedia")->text(), main.MusicTempFile);
   EXPECT_EQ(QFileInfo(QFileInfo(main.MusicTempFile).absolutePath()).permissions() & 0x0077, 0);
 }
 
@@ -118,10 +118,10 @@ TEST_F(AppendedSlideshow, AnEmptyLanguageCellMeansTheBuiltInEnglish) {
   TFrmLumivex& main = MakeShown();
   main.LanguageStore.LoadText("FrmMain.MenFile=\"Datei\"\r\n");
   main.ApplyLanguage(QString(), "Deutsch", 0);
-  ASSERT_EQ(main.MenFile->title(), "Datei");
+  ASSERT_EQ(Control<QMenu>(main, "MenFile")->title(), "Datei");
   main.ShowExecutablePath = WriteShow({Picture("a.png", 20, 10)});
   main.LoadAppendedSlideshow();
-  EXPECT_EQ(main.MenFile->title(), "File");
+  EXPECT_EQ(Control<QMenu>(main, "MenFile")->title(), "File");
   EXPECT_TRUE(main.MusicTempFile.isEmpty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(AppendedSlideshow, PlayingTheShowEndsTheProgramAndLeavesNoPictureBehind) 
   CloseAfter(10000);
   main.PlayAppendedSlideshow();
   EXPECT_TRUE(main.Closed());
-  EXPECT_FALSE(main.MenLanguage->menuAction()->isVisible());
+  EXPECT_FALSE(Control<QMenu>(main, "MenLanguage")->menuAction()->isVisible());
   ASSERT_EQ(ListControl(main)->count(), 2);
   EXPECT_EQ(ListControl(main)->item(0)->text(), "a.jpg");  // PNG pictures are stored converted
   EXPECT_EQ(ListSubItem(ListControl(main)->item(1), colPath), "");
@@ -156,13 +156,14 @@ TEST_F(AppendedSlideshow, TheProductItemSwitchesToTheMainWindow) {
   EXPECT_FALSE(main.Closed());
   EXPECT_FALSE(main.PlayingAppended);
   EXPECT_EQ(ListControl(main)->count(), 0);
-  EXPECT_FALSE(main.BtnSWF->isEnabled());
-  EXPECT_FALSE(main.BtnAVI->isEnabled());
-  for (QAction* item : {main.MenCreateSWF, main.MenCreateAVI, main.MenCreatePuzzle,
-                        main.MenCreateQuembitGame, main.MenCreateSnakesGame})
+  EXPECT_FALSE(Control<QToolButton>(main, "BtnSWF")->isEnabled());
+  EXPECT_FALSE(Control<QToolButton>(main, "BtnAVI")->isEnabled());
+  for (QAction* item : {Control<QAction>(main, "MenCreateSWF"), Control<QAction>(main, "MenCreateAVI"),
+                        Control<QAction>(main, "MenCreatePuzzle"), Control<QAction>(main, "MenCreateQuembitGame"),
+                        Control<QAction>(main, "MenCreateSnakesGame")})
     EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-  EXPECT_TRUE(main.MenCreateGIF->isEnabled());
-  EXPECT_FALSE(main.MenHelp->isVisible());
+  EXPECT_TRUE(Control<QAction>(main, "MenCreateGIF")->isEnabled());
+  EXPECT_FALSE(Control<QAction>(main, "MenHelp")->isVisible());
   EXPECT_EQ(main.Slideshow.row_count(), 7);
   EXPECT_EQ(main.Slideshow.column_count(), 4);
   EXPECT_TRUE(main.EditorAfterShow);
@@ -296,21 +297,24 @@ using PictureOptions = ShowWindowTest;
 
 TEST_F(PictureOptions, SizeControlsFollowTheirBoxesAndCompressionOffSwitchesSizeOff) {
   TFrmLumivex& main = MakeShown();
-  EXPECT_FALSE(main.CbbCompress->isVisibleTo(main.TabPictureOptions));
-  main.ChkCompress->setChecked(true);
+  EXPECT_FALSE(Control<QComboBox>(main, "CbbCompress")->isVisibleTo(Control<QWidget>(main, "TabPictureOptions")));
+  Control<QCheckBox>(main, "ChkCompress")->setChecked(true);
   main.ChkCompressClick();
-  EXPECT_TRUE(main.CbbCompress->isVisibleTo(main.TabPictureOptions));
-  main.ChkSize->setChecked(true);
+  EXPECT_TRUE(Control<QComboBox>(main, "CbbCompress")->isVisibleTo(Control<QWidget>(main, "TabPictureOptions")));
+  Control<QCheckBox>(main, "ChkSize")->setChecked(true);
   main.ChkSizeClick();
-  for (QWidget* control : {static_cast<QWidget*>(main.LblWidth), static_cast<QWidget*>(main.EdtWidth),
-                           static_cast<QWidget*>(main.LblHeight), static_cast<QWidget*>(main.EdtHeight),
-                           static_cast<QWidget*>(main.ChkAspectRatio)})
-    EXPECT_TRUE(control->isVisibleTo(main.TabPictureOptions)) << control->objectName().toStdString();
-  main.ChkCompress->setChecked(false);
+  for (QWidget* control : {static_cast<QWidget*>(Control<QLabel>(main, "LblWidth")),
+                           static_cast<QWidget*>(Control<QLineEdit>(main, "EdtWidth")),
+                           static_cast<QWidget*>(Control<QLabel>(main, "LblHeight")),
+                           static_cast<QWidget*>(Control<QLineEdit>(main, "EdtHeight")),
+                           static_cast<QWidget*>(Control<QCheckBox>(main, "ChkAspectRatio"))})
+    EXPECT_TRUE(control->isVisibleTo(Control<QWidget>(main, "TabPictureOptions")))
+        << control->objectName().toStdString();
+  Control<QCheckBox>(main, "ChkCompress")->setChecked(false);
   main.ChkCompressClick();
-  EXPECT_FALSE(main.CbbCompress->isVisibleTo(main.TabPictureOptions));
-  EXPECT_FALSE(main.ChkSize->isChecked());
-  EXPECT_FALSE(main.EdtWidth->isVisibleTo(main.TabPictureOptions));
+  EXPECT_FALSE(Control<QComboBox>(main, "CbbCompress")->isVisibleTo(Control<QWidget>(main, "TabPictureOptions")));
+  EXPECT_FALSE(Control<QCheckBox>(main, "ChkSize")->isChecked());
+  EXPECT_FALSE(Control<QLineEdit>(main, "EdtWidth")->isVisibleTo(Control<QWidget>(main, "TabPictureOptions")));
 }
 
 }  // namespace

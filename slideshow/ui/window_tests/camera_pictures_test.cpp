@@ -71,7 +71,7 @@ TEST_F(CameraPictures, ADoubleClickOpensTheWholePhoto) {
     EXPECT_NEAR(qBlue(centre), 220, 4);
   }
   EXPECT_EQ(boxes, QStringList());
-  EXPECT_NE(main.PnlFile->text(), "No file loaded.");
+  EXPECT_NE(Control<QLabel>(main, "PnlFile")->text(), "No file loaded.");
 }
 
 // The show holds the photo reduced to the screen; once it ends, the window holds it whole again.
@@ -80,7 +80,7 @@ TEST_F(CameraPictures, AfterTheShowTheWindowHoldsTheWholePhoto) {
   WatchBoxes();
   ASSERT_TRUE(picture_camera::write_jpeg(root + "camera.jpg", 8256, 5504, qRgb(200, 60, 20)));
   AddItem(root + "camera.jpg");
-  main.ChkPlaySlideshow->setChecked(false);
+  Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
   main.ChkPlaySlideshowClick();
   QSize in_show;
   OnceShown([this, &in_show] {
@@ -89,7 +89,7 @@ TEST_F(CameraPictures, AfterTheShowTheWindowHoldsTheWholePhoto) {
     FrmFullscreen->Close();
   });
   CloseAfter(30000);
-  main.MenSlideshowClick();
+  Control<QAction>(main, "MenSlideshow")->trigger();
   EXPECT_FALSE(closed_at_limit);
   EXPECT_LT(in_show.width(), 8256);
   ASSERT_TRUE(Shows(QSize(8256, 5504))) << boxes.join('\n').toStdString();

@@ -46,32 +46,34 @@ TEST_F(ClipOptions, AClipLeavesTheSizeOptionsAsTheUserSetThem) {
   TFrmLumivex& main = MakeShown();
   ASSERT_TRUE(QFile::copy(QString(SUITE_DIR) + "/bmp2avi", program + "bmp2avi"));
   AddItem(Picture("wide.png", 80, 30), "1000");
-  main.PgcMain->setCurrentWidget(main.TabPictureOptions);
+  Control<QTabWidget>(main, "PgcMain")->setCurrentWidget(Control<QWidget>(main, "TabPictureOptions"));
   ui_test::DeliverPendingEvents();
-  ASSERT_FALSE(main.ChkSize->isChecked());
-  ASSERT_TRUE(main.ChkAspectRatio->isChecked());
-  const QString width = main.EdtWidth->text(), height = main.EdtHeight->text();
+  ASSERT_FALSE(Control<QCheckBox>(main, "ChkSize")->isChecked());
+  ASSERT_TRUE(Control<QCheckBox>(main, "ChkAspectRatio")->isChecked());
+  const QString width = Control<QLineEdit>(main, "EdtWidth")->text(),
+                height = Control<QLineEdit>(main, "EdtHeight")->text();
 
   // Without a size chosen the frames are 800 × 600; the options stay off.
   EXPECT_EQ(MakeClip(main, root + "clip.avi"), QSize(800, 600));
-  EXPECT_FALSE(main.ChkSize->isChecked());
-  EXPECT_TRUE(main.ChkAspectRatio->isChecked());
-  EXPECT_EQ(main.EdtWidth->text(), width);
-  EXPECT_EQ(main.EdtHeight->text(), height);
+  EXPECT_FALSE(Control<QCheckBox>(main, "ChkSize")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(main, "ChkAspectRatio")->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(main, "EdtWidth")->text(), width);
+  EXPECT_EQ(Control<QLineEdit>(main, "EdtHeight")->text(), height);
 
   // With the size ticked by a click and a box typed in, the frames take that box, and
   // "Aspect ratio" stays ticked for the next creation.
-  QTest::mouseClick(main.ChkSize, Qt::LeftButton, Qt::NoModifier, QPoint(8, main.ChkSize->height() / 2));
-  ASSERT_TRUE(main.ChkSize->isChecked());
-  main.EdtWidth->selectAll();
-  QTest::keyClicks(main.EdtWidth, "320");
-  main.EdtHeight->selectAll();
-  QTest::keyClicks(main.EdtHeight, "200");
+  QTest::mouseClick(Control<QCheckBox>(main, "ChkSize"), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(8, Control<QCheckBox>(main, "ChkSize")->height() / 2));
+  ASSERT_TRUE(Control<QCheckBox>(main, "ChkSize")->isChecked());
+  Control<QLineEdit>(main, "EdtWidth")->selectAll();
+  QTest::keyClicks(Control<QLineEdit>(main, "EdtWidth"), "320");
+  Control<QLineEdit>(main, "EdtHeight")->selectAll();
+  QTest::keyClicks(Control<QLineEdit>(main, "EdtHeight"), "200");
   EXPECT_EQ(MakeClip(main, root + "clip.avi"), QSize(320, 200));
-  EXPECT_TRUE(main.ChkSize->isChecked());
-  EXPECT_TRUE(main.ChkAspectRatio->isChecked());
-  EXPECT_EQ(main.EdtWidth->text(), "320");
-  EXPECT_EQ(main.EdtHeight->text(), "200");
+  EXPECT_TRUE(Control<QCheckBox>(main, "ChkSize")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(main, "ChkAspectRatio")->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(main, "EdtWidth")->text(), "320");
+  EXPECT_EQ(Control<QLineEdit>(main, "EdtHeight")->text(), "200");
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ TEST_F(CreatorsInTheWindow, TheMenuItemMakesAScreenSaverThatLoopsAndSetsTheLoopO
     name->setText(target);
     static_cast<QDialog*>(main.SvdSave)->accept();
   });
-  ASSERT_FALSE(main.ChkLoop->isChecked());
-  main.MenCreateEXE->trigger();
+  ASSERT_FALSE(Control<QCheckBox>(main, "ChkLoop")->isChecked());
+  Control<QAction>(main, "MenCreateEXE")->trigger();
   ASSERT_TRUE(ui_test::WaitUntil([] { return !creation::Running(); }));
-  EXPECT_TRUE(main.ChkLoop->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(main, "ChkLoop")->isChecked());
   EXPECT_TRUE(FrmFullscreen->Options().LoopShow);
   slideshow::class_table table;
   ASSERT_EQ(slideshow::load_appended_slideshow(native_file_name::Bytes(target), table),

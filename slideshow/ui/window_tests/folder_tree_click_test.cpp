@@ -155,7 +155,7 @@ TEST_F(FolderTreeClickTest, AClickOnAnotherFolderMovesThePathBoxAndTheList) {
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, parent);
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(tree->GetDirectory(), shots);
-  EXPECT_EQ(window->CbbFolder->currentText(), shots);
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), shots);
   EXPECT_EQ(Names(), QStringList{"top.png"});
   EXPECT_EQ(SelectedNames(), QStringList{"top.png"});
 
@@ -163,7 +163,7 @@ TEST_F(FolderTreeClickTest, AClickOnAnotherFolderMovesThePathBoxAndTheList) {
   QTest::mouseClick(viewport, Qt::LeftButton, {}, Spot(Node(shots + "/two")));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(tree->GetDirectory(), shots + "/two");
-  EXPECT_EQ(window->CbbFolder->currentText(), shots + "/two");
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), shots + "/two");
   EXPECT_EQ(Names(), QStringList{"c.png"});
 
   // Back by the keyboard (Up goes to the folder above in the tree: "one").
@@ -171,7 +171,7 @@ TEST_F(FolderTreeClickTest, AClickOnAnotherFolderMovesThePathBoxAndTheList) {
   QTest::keyClick(tree, Qt::Key_Up);
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(tree->GetDirectory(), shots + "/one");
-  EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), shots + "/one");
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
 
   // A click on the folder already shown changes nothing.
@@ -185,14 +185,14 @@ TEST_F(FolderTreeClickTest, AClickDuringAThumbnailPassShowsTheClickedFolderWithI
   const QString many = shots + "/many";
   for (int i = 0; i < 30; ++i) Picture(QString("%1/m%2.jpg").arg(many).arg(i, 2, 10, QChar('0')), 640, 480, i);
   Start(many);
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   ASSERT_EQ(ListControl(*window)->count(), 30);
   ASSERT_GT(window->Browser->ThumbnailsOutstanding(), 0);
 
   QTest::mouseClick(window->Browser->FolderTree()->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/one")));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), shots + "/one");
-  EXPECT_EQ(window->CbbFolder->currentText(), shots + "/one");
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), shots + "/one");
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png"}));
@@ -218,7 +218,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   Place(folder + "/\xe9t\xe9.jpg", photo, "jpg");
 
   Start(shots + "/one");
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   const QString latin = native_file_name::Decode(folder);
   QTreeWidgetItem* node = Node(latin);
@@ -227,7 +227,7 @@ TEST_F(FolderTreeClickTest, AFolderOfPicturesNamedInLatin1ListsAndShowsThem) {
   QTest::mouseClick(window->Browser->FolderTree()->viewport(), Qt::LeftButton, {}, Spot(node));
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(window->Browser->FolderTree()->GetDirectory(), latin);
-  EXPECT_EQ(window->CbbFolder->currentText(), latin);  // the path box follows
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), latin);  // the path box follows
   ASSERT_TRUE(ui_test::WaitUntil([this] { return window->Browser->ThumbnailsOutstanding() == 0; }));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(Names(), (QStringList{"caf\uFFFD \uFFFD.png", "\uFFFDt\uFFFD.jpg"}));
@@ -274,16 +274,16 @@ TEST_F(FolderTreeClickTest, AFolderNamedInLatin1IsKeptInThePathBoxAndChosenAgain
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, Spot(Node(latin)));
   ui_test::DeliverPendingEvents();
   ASSERT_EQ(tree->GetDirectory(), latin);
-  EXPECT_EQ(window->CbbFolder->currentText(), latin);
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), latin);
   ASSERT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"\uFFFDt\uFFFD rouge.jpg"}; }));
 
   // Another folder, then the Latin-1 one again from the box, by the keyboard.
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, Spot(Node(shots + "/two")));
   ui_test::DeliverPendingEvents();
-  ASSERT_EQ(window->CbbFolder->currentText(), shots + "/two");
-  ASSERT_EQ(window->CbbFolder->itemText(1), latin);
-  window->CbbFolder->setFocus();
-  QTest::keyClick(window->CbbFolder, Qt::Key_Down);
+  ASSERT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), shots + "/two");
+  ASSERT_EQ(Control<QComboBox>(*window, "CbbFolder")->itemText(1), latin);
+  Control<QComboBox>(*window, "CbbFolder")->setFocus();
+  QTest::keyClick(Control<QComboBox>(*window, "CbbFolder"), Qt::Key_Down);
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(tree->GetDirectory(), latin);
   EXPECT_TRUE(ui_test::WaitUntil([this] { return Names() == QStringList{"\uFFFDt\uFFFD rouge.jpg"}; }));
@@ -291,7 +291,7 @@ TEST_F(FolderTreeClickTest, AFolderNamedInLatin1IsKeptInThePathBoxAndChosenAgain
   // The settings keep it by its bytes.
   window->close();
   Start(shots + "/one");
-  EXPECT_GE(window->CbbFolder->findText(latin), 0);
+  EXPECT_GE(Control<QComboBox>(*window, "CbbFolder")->findText(latin), 0);
 }
 
 // A picture named in Latin-1 dropped from a file manager onto the list (its address carries the

@@ -84,28 +84,28 @@ TEST_F(FrmLumivexTest, EveryNamedControlExists) {
 TEST_F(FrmLumivexTest, ConstructionSetsTheDesignState) {
   Make();
   EXPECT_EQ(window->ProgramFolder, program);
-  EXPECT_EQ(window->PgcMain->currentWidget(), window->TabSlideshowOptions);
-  EXPECT_TRUE(window->ChkPlaySlideshow->isChecked());
-  EXPECT_TRUE(window->ChkPopUp->isChecked());
-  EXPECT_FALSE(window->ChkLoop->isChecked());
-  EXPECT_FALSE(window->ChkHidePointer->isChecked());
-  EXPECT_TRUE(window->ChkLoopBackMusic->isChecked());
-  EXPECT_TRUE(window->ChkTavrolin->isChecked());
-  EXPECT_TRUE(window->ChkKeepEXIF->isChecked());
-  EXPECT_TRUE(window->ChkEXIFRotation->isChecked());
-  EXPECT_TRUE(window->ChkAspectRatio->isChecked());
-  EXPECT_FALSE(window->ChkSize->isChecked());
-  EXPECT_FALSE(window->ChkCompress->isChecked());
-  EXPECT_EQ(window->CbbCompress->currentText(), QString("20"));
-  EXPECT_EQ(window->EdtWidth->text(), QString("1024"));
-  EXPECT_EQ(window->EdtHeight->text(), QString("768"));
-  EXPECT_EQ(window->CbbTime->count(), 12);
-  EXPECT_EQ(window->CbbTime->itemText(11), QString("30000"));
+  EXPECT_EQ(Control<QTabWidget>(*window, "PgcMain")->currentWidget(), Control<QWidget>(*window, "TabSlideshowOptions"));
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkPlaySlideshow")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkPopUp")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(*window, "ChkLoop")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(*window, "ChkHidePointer")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkLoopBackMusic")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkTavrolin")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkKeepEXIF")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkEXIFRotation")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkAspectRatio")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(*window, "ChkSize")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(*window, "ChkCompress")->isChecked());
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbCompress")->currentText(), QString("20"));
+  EXPECT_EQ(Control<QLineEdit>(*window, "EdtWidth")->text(), QString("1024"));
+  EXPECT_EQ(Control<QLineEdit>(*window, "EdtHeight")->text(), QString("768"));
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbTime")->count(), 12);
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbTime")->itemText(11), QString("30000"));
   EXPECT_TRUE(window->FocusListOnPointer);
   EXPECT_FALSE(window->Browser->ThumbnailsOn());
   EXPECT_EQ(window->IconBackground, 0xFFFFFFu);
   EXPECT_FALSE(window->CommandLineGiven());
-  EXPECT_FALSE(window->MenWindow->menuAction()->isVisible());
+  EXPECT_FALSE(Control<QMenu>(*window, "MenWindow")->menuAction()->isVisible());
 }
 
 TEST_F(FrmLumivexTest, TheArgumentsCountOnlyWhenTheFirstNamesSomethingThatExists) {
@@ -129,23 +129,23 @@ TEST_F(FrmLumivexTest, TheArgumentsCountOnlyWhenTheFirstNamesSomethingThatExists
 
 TEST_F(FrmLumivexTest, MissingTextsHideTheirItems) {
   Make();
-  EXPECT_FALSE(window->MenLicense->isVisible());
-  EXPECT_FALSE(window->MenReadMe->isVisible());
-  EXPECT_FALSE(window->MenCheckUpdate->isVisible());
-  EXPECT_TRUE(window->MenHelp->isVisible());
-  EXPECT_TRUE(window->MenInfo->isVisible());
+  EXPECT_FALSE(Control<QAction>(*window, "MenLicense")->isVisible());
+  EXPECT_FALSE(Control<QAction>(*window, "MenReadMe")->isVisible());
+  EXPECT_FALSE(Control<QAction>(*window, "MenCheckUpdate")->isVisible());
+  EXPECT_TRUE(Control<QAction>(*window, "MenHelp")->isVisible());
+  EXPECT_TRUE(Control<QAction>(*window, "MenInfo")->isVisible());
 
   Write(program + "Tavrolin_License.txt", "licence");
   Make();
-  EXPECT_TRUE(window->MenLicense->isVisible());
-  EXPECT_FALSE(window->MenReadMe->isVisible());
+  EXPECT_TRUE(Control<QAction>(*window, "MenLicense")->isVisible());
+  EXPECT_FALSE(Control<QAction>(*window, "MenReadMe")->isVisible());
 
   Write(program + "Tavrolin_ReadMe.txt", "changes");
   Make();
-  EXPECT_TRUE(window->MenReadMe->isVisible());
-  EXPECT_TRUE(window->MenCheckUpdate->isVisible());
-  window->MenLicenseClick();
-  window->MenReadMeClick();
+  EXPECT_TRUE(Control<QAction>(*window, "MenReadMe")->isVisible());
+  EXPECT_TRUE(Control<QAction>(*window, "MenCheckUpdate")->isVisible());
+  Control<QAction>(*window, "MenLicense")->trigger();
+  Control<QAction>(*window, "MenReadMe")->trigger();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + "Tavrolin_License.txt"));
   EXPECT_EQ(opened[1], QUrl::fromLocalFile(program + "Tavrolin_ReadMe.txt"));
@@ -168,7 +168,7 @@ TEST_F(FrmLumivexTest, HelpOpensTheLanguagesHelpFileOrTheEnglishOne) {
   for (const Case& c : cases) {
     opened.clear();
     window->LanguageFile = c.languageFile;
-    window->MenHelpClick();
+    Control<QAction>(*window, "MenHelp")->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + c.opened)) << c.languageFile.toStdString();
   }
@@ -178,7 +178,7 @@ TEST_F(FrmLumivexTest, TheUpdatePageAsksInEnglishForThisVersionWhateverTheLangua
   Write(program + "Tavrolin_Languages.ini", "LanguageDefault=\"Deutsch\"\r\nLanguageName=\"Deutsch\"\r\nLanguageFile=\"de.ini\"\r\n");
   Write(program + "de.ini", "FrmMain.MenOpen=\"Oeffnen\"\r\n");
   Make().BuildLanguageMenu(QString());
-  window->MenCheckUpdateClick();
+  Control<QAction>(*window, "MenCheckUpdate")->trigger();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].path(), QString("/pages/c_tavrolin.php"));
   EXPECT_EQ(opened[0].query(), QString("lang=ENG&progvers=2.090"));
@@ -243,15 +243,16 @@ TEST_F(FrmLumivexTest, TheOptionPagesGrowWithALargeFontAndKeepTheirHeightOtherwi
   small.setPixelSize(6);
   window->ApplyFont(small);
   ui_test::DeliverPendingEvents();
-  EXPECT_EQ(window->PgcMain->height(), 163);
+  EXPECT_EQ(Control<QTabWidget>(*window, "PgcMain")->height(), 163);
   QFont large = window->font();
   large.setPixelSize(30);
   window->ApplyFont(large);
   ui_test::DeliverPendingEvents();
-  EXPECT_GT(window->PgcMain->height(), 163);
-  for (QWidget* page : {window->TabSlideshowOptions, window->TabPictureOptions}) {
+  EXPECT_GT(Control<QTabWidget>(*window, "PgcMain")->height(), 163);
+  for (QWidget* page :
+       {Control<QWidget>(*window, "TabSlideshowOptions"), Control<QWidget>(*window, "TabPictureOptions")}) {
     SCOPED_TRACE(page->objectName().toStdString());
-    window->PgcMain->setCurrentWidget(page);
+    Control<QTabWidget>(*window, "PgcMain")->setCurrentWidget(page);
     ui_test::DeliverPendingEvents();
     EXPECT_GE(page->height(), page->layout()->minimumSize().height());
   }
@@ -267,13 +268,13 @@ TEST_F(FrmLumivexTest, TheStatusLabelShowsItsWholeTextInAnyAppliedFont) {
     font.setPixelSize(pixels);
     window->ApplyFont(font);
     ui_test::DeliverPendingEvents();
-    QLabel* label = window->LblOf;
+    QLabel* label = Control<QLabel>(*window, "LblOf");
     const QRect text = label->fontMetrics().boundingRect(label->text());
     EXPECT_EQ(label->text(), "0/0");
     EXPECT_GE(label->contentsRect().width(), text.width()) << pixels;
     EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height()) << pixels;
     // Inside its panel.
-    EXPECT_TRUE(window->PnlFile->rect().contains(label->geometry())) << pixels;
+    EXPECT_TRUE(Control<QLabel>(*window, "PnlFile")->rect().contains(label->geometry())) << pixels;
   }
   window->hide();
 }
@@ -316,13 +317,13 @@ TEST_F(FrmLumivexTest, TheWindowIsMappedOnlyAfterTheStartUpAndNeverForAnUnattend
 
 TEST_F(FrmLumivexTest, AllowMultipleFlipsItsCheckMark) {
   Make();
-  EXPECT_FALSE(window->MenAllowMultiple->isChecked());
+  EXPECT_FALSE(Control<QAction>(*window, "MenAllowMultiple")->isChecked());
   window->MenAllowMultipleClick();
-  EXPECT_TRUE(window->MenAllowMultiple->isChecked());
-  window->ActAllowMultiple->trigger();
-  EXPECT_FALSE(window->MenAllowMultiple->isChecked());
-  window->MenAllowMultiple->trigger();  // the menu item itself
-  EXPECT_TRUE(window->MenAllowMultiple->isChecked());
+  EXPECT_TRUE(Control<QAction>(*window, "MenAllowMultiple")->isChecked());
+  Control<QAction>(*window, "ActAllowMultiple")->trigger();
+  EXPECT_FALSE(Control<QAction>(*window, "MenAllowMultiple")->isChecked());
+  Control<QAction>(*window, "MenAllowMultiple")->trigger();  // the menu item itself
+  EXPECT_TRUE(Control<QAction>(*window, "MenAllowMultiple")->isChecked());
 }
 
 TEST_F(FrmLumivexTest, ClosingWritesTheSettingsOnlyWhenThisRunReadThem) {
@@ -356,10 +357,10 @@ namespace {
 TEST_F(FrmLumivexTest, StartUpReadsTheSettingsAndWritesTheInstallationRecordOnceTheWindowHasPainted) {
   const QString record = root + "system/Korvana/Tavrolin/Installation.ini";
   Make().FormShow();
-  EXPECT_EQ(window->CbbTime->currentText(), QString("6000"));
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbTime")->currentText(), QString("6000"));
   EXPECT_TRUE(window->LanguageFollowsDefault);
   EXPECT_FALSE(window->PlayingAppended);
-  EXPECT_TRUE(window->TimInit->isActive());
+  EXPECT_TRUE(Control<QTimer>(*window, "TimInit")->isActive());
   EXPECT_FALSE(window->Closed());
   window->show();
   EXPECT_TRUE(ui_test::WaitUntil([&] { return QFileInfo::exists(record); }));
@@ -404,7 +405,7 @@ TEST_F(FrmLumivexTest, AFolderArgumentBecomesTheStartFolderUntilTheStartTimer) {
   EXPECT_EQ(window->StartFolder, root + "pics");
   window->TimInitTimer();
   EXPECT_TRUE(window->StartFolder.isEmpty());
-  EXPECT_FALSE(window->TimInit->isActive());
+  EXPECT_FALSE(Control<QTimer>(*window, "TimInit")->isActive());
   // The tree has moved there.
   ASSERT_NE(window->Browser->FolderTree(), nullptr);
   EXPECT_EQ(QDir::cleanPath(window->Browser->FolderTree()->GetDirectory()), QDir::cleanPath(root + "pics"));
@@ -427,13 +428,13 @@ TEST_F(FrmLumivexTest, AFileListWithoutAnOutputKeepsTheWindowOpenWithItsValues) 
   EXPECT_FALSE(window->Closed());
   EXPECT_FALSE(window->BatchMode);
   EXPECT_TRUE(window->Browser->SkipFolderChange());
-  EXPECT_EQ(window->CbbTime->currentText(), QString("2500"));
-  EXPECT_EQ(window->PnlColor->ColorValue(), 255u);
-  EXPECT_EQ(window->EdtWidth->text(), QString("640"));
-  EXPECT_EQ(window->EdtHeight->text(), QString("768"));  // "0" leaves it as it was
-  EXPECT_TRUE(window->ChkSize->isChecked());
-  EXPECT_EQ(window->CbbCompress->currentText(), QString("30"));
-  EXPECT_TRUE(window->ChkCompress->isChecked());
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbTime")->currentText(), QString("2500"));
+  EXPECT_EQ(Control<TColorPanel>(*window, "PnlColor")->ColorValue(), 255u);
+  EXPECT_EQ(Control<QLineEdit>(*window, "EdtWidth")->text(), QString("640"));
+  EXPECT_EQ(Control<QLineEdit>(*window, "EdtHeight")->text(), QString("768"));  // "0" leaves it as it was
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkSize")->isChecked());
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbCompress")->currentText(), QString("30"));
+  EXPECT_TRUE(Control<QCheckBox>(*window, "ChkCompress")->isChecked());
 }
 
 TEST_F(FrmLumivexTest, TheSingleInstanceSwitchAfterAPictureIsNoPicture) {
@@ -502,7 +503,7 @@ TEST_F(FrmLumivexTest, EveryToolbarButtonShowsTheStandardPictureOfItsCommand) {
     SCOPED_TRACE(c.button);
     auto* button = window->findChild<QToolButton*>(c.button);
     ASSERT_NE(button, nullptr);
-    const QSize side = window->PnlF->iconSize();
+    const QSize side = Control<QToolBar>(*window, "PnlF")->iconSize();
     const QImage shown = button->icon().pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage expected = fusion->standardIcon(c.picture)
                                 .pixmap(16, 16)

@@ -30,21 +30,24 @@ void ExpectWhole(const QWidget* widget, int pixels) {
 
 TEST_F(LargeFont, ThePictureOptionsShowEveryTextWhole) {
   TFrmLumivex& main = MakeShown();
-  main.PgcMain->setCurrentWidget(main.TabPictureOptions);
+  Control<QTabWidget>(main, "PgcMain")->setCurrentWidget(Control<QWidget>(main, "TabPictureOptions"));
   // The size box's fields show too.
-  QTest::mouseClick(main.ChkSize, Qt::LeftButton, Qt::NoModifier, QPoint(8, main.ChkSize->height() / 2));
-  ASSERT_TRUE(main.ChkSize->isChecked());
+  QTest::mouseClick(Control<QCheckBox>(main, "ChkSize"), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(8, Control<QCheckBox>(main, "ChkSize")->height() / 2));
+  ASSERT_TRUE(Control<QCheckBox>(main, "ChkSize")->isChecked());
   for (int pixels : {12, 20, 30}) {
     QFont font = main.font();
     font.setPixelSize(pixels);
     main.ApplyFont(font);
     ui_test::DeliverPendingEvents();
-    for (QLabel* label : main.TabPictureOptions->findChildren<QLabel*>())
+    for (QLabel* label : Control<QWidget>(main, "TabPictureOptions")->findChildren<QLabel*>())
       if (label->isVisible()) ExpectWhole(label, pixels);
-    for (QAbstractButton* box : main.TabPictureOptions->findChildren<QCheckBox*>())
+    for (QAbstractButton* box : Control<QWidget>(main, "TabPictureOptions")->findChildren<QCheckBox*>())
       if (box->isVisible()) ExpectWhole(box, pixels);
     // The colour panel lies beside its label, not over it.
-    EXPECT_GE(main.PnlIndColor->x(), main.LblIndColor->x() + main.LblIndColor->sizeHint().width()) << pixels;
+    EXPECT_GE(Control<TColorPanel>(main, "PnlIndColor")->x(),
+              Control<QLabel>(main, "LblIndColor")->x() + Control<QLabel>(main, "LblIndColor")->sizeHint().width())
+        << pixels;
   }
 }
 
@@ -107,7 +110,7 @@ TEST_F(LargeFont, CommandKeysWorkWhileAPictureWindowIsOpen) {
     ui_test::DeliverPendingEvents();  // without a dialog the look comes here
     EXPECT_TRUE(shown) << c.filter;
     EXPECT_TRUE(filters.join(" ").contains(c.filter)) << filters.join(" ").toStdString();
-    EXPECT_EQ(main.MdiArea->subWindowList().size(), 1) << c.filter;
+    EXPECT_EQ(Control<QMdiArea>(main, "MdiArea")->subWindowList().size(), 1) << c.filter;
   }
 }
 

@@ -2,15 +2,16 @@
 // folders moved into the same temporary folder, for the window tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
-
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,28 @@
 // settings find it; the tests press keys and click on it like a user.
 inline QListWidget* ListControl(const QWidget& window) {
   return window.findChild<QListWidget*>(QStringLiteral("LisFiles"));
+}
+
+// A control of the window (a widget, menu, action or timer) found by its objectName, the name the
+// language files and the settings use. The companion windows (the player has menu items of the
+// same names) are not searched; their menus are. A missing or ambiguous name fails the test and
+// ends it.
+template <typename T>
+T* Control(const QObject& window, const char* name) {
+  const auto inCompanion = [&window](const QObject* object) {
+    for (const QObject* p = object->parent(); p != nullptr && p != &window; p = p->parent())
+      if (auto* w = qobject_cast<const QWidget*>(p); w && w->isWindow() && w->windowType() != Qt::Popup) return true;
+    return false;
+  };
+  T* found = nullptr;
+  int count = 0;
+  for (QObject* child : window.findChildren<QObject*>(QString::fromLatin1(name)))
+    if (auto* control = dynamic_cast<T*>(child); control && !inCompanion(child)) found = control, ++count;
+  if (count != 1) {
+    ADD_FAILURE() << "the window has " << count << " controls named " << name << " of the asked type";
+    throw std::runtime_error(std::string("no single control named ") + name);
+  }
+  return found;
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidgetItem>
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -104,8 +105,8 @@ class PictureListTest : public MainWindowTest {
 };
 
 TEST_F(PictureListTest, AnAddedPictureCarriesItsColumns) {
-  window->CbbTime->setEditText("3000");
-  window->PnlColor->SetColorValue(255);
+  Control<QComboBox>(*window, "CbbTime")->setEditText("3000");
+  Control<TColorPanel>(*window, "PnlColor")->SetColorValue(255);
   QString path = Picture("one.png");
   window->Browser->AddFileToList(path, true);
   ASSERT_EQ(list_->count(), 1);
@@ -128,28 +129,28 @@ TEST_F(PictureListTest, AMissingFileChangesNeitherTheSelectionNorTheArrangeMarks
   window->Browser->AddFileToList(Picture("a.png"), false);
   window->Browser->AddFileToList(Picture("b.png"), false);
   Select({0});
-  window->PopArrangeNameAscClick(window->PopArrangeNameDesc);
-  ASSERT_TRUE(window->PopArrangeNameDesc->isChecked());
+  window->PopArrangeNameAscClick(Control<QAction>(*window, "PopArrangeNameDesc"));
+  ASSERT_TRUE(Control<QAction>(*window, "PopArrangeNameDesc")->isChecked());
   Select({1});
   window->Browser->AddFileToList(dir.path() + "/pics/missing.png", true);
   window->Browser->AddFileToList(dir.path() + "/pics", true);  // a folder is no picture
   EXPECT_EQ(list_->count(), 2);
   EXPECT_EQ(Selected(), std::vector<int>{1});
-  EXPECT_TRUE(window->PopArrangeNameDesc->isChecked());
+  EXPECT_TRUE(Control<QAction>(*window, "PopArrangeNameDesc")->isChecked());
   // A picture that is added clears the marks.
   window->Browser->AddFileToList(Picture("c.png"), false);
-  EXPECT_FALSE(window->PopArrangeNameDesc->isChecked());
+  EXPECT_FALSE(Control<QAction>(*window, "PopArrangeNameDesc")->isChecked());
 }
 
 TEST_F(PictureListTest, AnEmptyListIgnoresTheListCommands) {
   window->FileListName = dir.path() + "/named.lvfl";
-  window->MenSaveClick();
-  window->MenSaveAsClick();  // would open a dialog with items
-  window->MenSelectAllClick();
-  window->MenInvertClick();
-  window->BtnMoveUpClick();
-  window->BtnMoveDownClick();
-  window->BtnRemoveClick();
+  Control<QAction>(*window, "MenSave")->trigger();
+  Control<QAction>(*window, "MenSaveAs")->trigger();  // would open a dialog with items
+  Control<QAction>(*window, "MenSelectAll")->trigger();
+  Control<QAction>(*window, "MenInvert")->trigger();
+  Control<QToolButton>(*window, "BtnMoveUp")->click();
+  Control<QToolButton>(*window, "BtnMoveDown")->click();
+  Control<QAction>(*window, "MenRemove")->trigger();
   EXPECT_EQ(list_->count(), 0);
   EXPECT_FALSE(QFile::exists(window->FileListName));
 }
@@ -158,19 +159,19 @@ TEST_F(PictureListTest, MovesKeepEachItemWhole) {
   for (const char* n : {"a.png", "b.png", "c.png"}) window->Browser->AddFileToList(Picture(n), false);
   list_->item(0)->setData(int(Qt::UserRole) + colDisplayTime, "111");
   Select({0});
-  window->BtnMoveUpClick();
+  Control<QToolButton>(*window, "BtnMoveUp")->click();
   EXPECT_EQ(Names(), (QStringList{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
 
   Select({0, 1});
-  window->BtnMoveUpClick();
+  Control<QToolButton>(*window, "BtnMoveUp")->click();
   EXPECT_EQ(Names(), (QStringList{"b.png", "a.png", "c.png"}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "111");
   EXPECT_EQ(ListSubItem(list_->item(1), colPath), dir.path() + "/pics/a.png");
 
   Select({0, 1});
-  window->BtnMoveDownClick();
+  Control<QToolButton>(*window, "BtnMoveDown")->click();
   EXPECT_EQ(Names(), (QStringList{"c.png", "b.png", "a.png"}));
   EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));
 
@@ -183,13 +184,13 @@ TEST_F(PictureListTest, MovesKeepEachItemWhole) {
 TEST_F(PictureListTest, RemoveClearSelectAllAndInvert) {
   for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) window->Browser->AddFileToList(Picture(n), false);
   Select({1, 2});
-  window->MenInvertClick();
+  Control<QAction>(*window, "MenInvert")->trigger();
   EXPECT_EQ(Selected(), (std::vector<int>{0, 3}));
-  window->BtnRemoveClick();
+  Control<QAction>(*window, "MenRemove")->trigger();
   EXPECT_EQ(Names(), (QStringList{"b.png", "c.png"}));
-  window->MenSelectAllClick();
+  Control<QAction>(*window, "MenSelectAll")->trigger();
   EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
-  window->BtnClearClick();
+  Control<QAction>(*window, "MenClear")->trigger();
   EXPECT_EQ(list_->count(), 0);
 }
 
@@ -198,21 +199,21 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   window->Browser->AddFileToList(Picture("small.png", 800, 600), false);
   window->Browser->AddFileToList(dir.path() + "/pics/wide.png", false);
   ASSERT_EQ(list_->count(), 3);
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   WaitForThumbnails();
   ASSERT_TRUE(window->Browser->ThumbnailsOn());
-  EXPECT_TRUE(window->MenThumbnails->isChecked());
+  EXPECT_TRUE(Control<QAction>(*window, "MenThumbnails")->isChecked());
   EXPECT_EQ(list_->viewMode(), QListView::IconMode);
   EXPECT_EQ(ListSubItem(list_->item(0), colMeasurements), "768 * 1024");
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
   EXPECT_EQ(window->Browser->ThumbnailCount(), 3);
   EXPECT_EQ(window->Browser->Thumbnail(0).width(), window->Browser->ThumbnailCellSize().width());
 
-  window->PopArrangeNameAscClick(window->PopArrangeMeasurementsAsc);
+  window->PopArrangeNameAscClick(Control<QAction>(*window, "PopArrangeMeasurementsAsc"));
   EXPECT_EQ(Names(), (QStringList{"small.png", "wide.png", "wide.png"}));
-  EXPECT_TRUE(window->PopArrangeMeasurementsAsc->isChecked());
-  window->PopArrangeNameAscClick(window->PopArrangeNameAsc);
-  EXPECT_FALSE(window->PopArrangeMeasurementsAsc->isChecked());
+  EXPECT_TRUE(Control<QAction>(*window, "PopArrangeMeasurementsAsc")->isChecked());
+  window->PopArrangeNameAscClick(Control<QAction>(*window, "PopArrangeNameAsc"));
+  EXPECT_FALSE(Control<QAction>(*window, "PopArrangeMeasurementsAsc")->isChecked());
 
   // A file list opened while thumbnails are shown gets its thumbnails too.
   const QString wide = dir.path() + "/pics/wide.png", small = dir.path() + "/pics/small.png";
@@ -224,32 +225,32 @@ TEST_F(PictureListTest, ThumbnailsGiveMeasurementsHeightFirstAndSortByArea) {
   EXPECT_EQ(window->Browser->ThumbnailCount(), 2);
 
   // Off: the report view; the measurements stay.
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   EXPECT_EQ(list_->viewMode(), QListView::ListMode);
   EXPECT_EQ(ListSubItem(list_->item(1), colMeasurements), "600 * 800");
 }
 
 TEST_F(PictureListTest, DisplayTimesAndColoursReachTheItemsAsTyped) {
   for (const char* n : {"a.png", "b.png"}) window->Browser->AddFileToList(Picture(n), false);
-  window->CbbTime->setEditText("abc");
+  Control<QComboBox>(*window, "CbbTime")->setEditText("abc");
   window->CbbTimeChange();
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
   EXPECT_EQ(ItemDisplayTime(list_->item(1)), 6000);
-  window->PnlColor->SetColorValue(0x00FF00);
+  Control<TColorPanel>(*window, "PnlColor")->SetColorValue(0x00FF00);
   window->PnlColorClick(false);
   EXPECT_EQ(ListSubItem(list_->item(1), colBackColor), QString::number(0x00FF00));
 
   Select({1});
-  window->CbbIndTime->setEditText("1234");  // the box's change handler sets the selected items
+  Control<QComboBox>(*window, "CbbIndTime")->setEditText("1234");  // the box's change handler sets the selected items
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
   EXPECT_EQ(ListSubItem(list_->item(0), colDisplayTime), "abc");
 
   // Showing an item's values for editing writes nothing back.
   Select({0, 1});
   window->Browser->LisFilesClick();
-  EXPECT_EQ(window->CbbIndTime->currentText(), "abc");
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbIndTime")->currentText(), "abc");
   EXPECT_EQ(ListSubItem(list_->item(1), colDisplayTime), "1234");
-  EXPECT_EQ(window->PnlIndColor->ColorValue(), 0x00FF00u);
+  EXPECT_EQ(Control<TColorPanel>(*window, "PnlIndColor")->ColorValue(), 0x00FF00u);
 }
 
 TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
@@ -257,7 +258,7 @@ TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   window->Browser->AddFileToList(b, false);
   window->Browser->AddFileToList(a, false);
   window->FileListName = dir.path() + "/saved.lvfl";
-  window->MenSaveClick();
+  Control<QAction>(*window, "MenSave")->trigger();
   QFile saved(window->FileListName);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), (b + "\r\n" + a + "\r\n").toLocal8Bit());
@@ -277,7 +278,7 @@ TEST_F(PictureListTest, FileListsSaveAndLoadPathsOnly) {
   binary += a.toLocal8Bit() + "\r\n\x80\xC3(\x00/etc\n";
   window->Browser->LoadFileList(Write("binary.lvfl", binary));
   EXPECT_EQ(Names(), QStringList{"a.png"});
-  window->BtnClearClick();
+  Control<QAction>(*window, "MenClear")->trigger();
 
   // Not a file list by its name: nothing changes.
   window->Browser->AddFileToList(a, false);
@@ -307,7 +308,7 @@ TEST_F(PictureListTest, AFileListLineInAnEightBitCodePageNamesItsFileAndIsSavedA
   EXPECT_FALSE(ListSubItem(item, colDate).isEmpty());
   // Saved again, the list holds the same bytes.
   window->FileListName = dir.path() + "/again.lvfl";
-  window->MenSaveClick();
+  Control<QAction>(*window, "MenSave")->trigger();
   QFile again(window->FileListName);
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), lines);
@@ -333,7 +334,7 @@ TEST_F(PictureListTest, OpeningAFileListNamesItOnlyWhenItWasRead) {
         static_cast<QDialog*>(window->OpdFile)->accept();  // the file dialog's own accept
       }
     });
-    window->MenOpenClick();
+    Control<QAction>(*window, "MenOpen")->trigger();
     QObject::disconnect(gone);
     EXPECT_EQ(window->OpdFile->nameFilters(), pictureFilters) << path.toStdString();
   };
@@ -400,7 +401,7 @@ TEST_F(PictureListTest, ThumbnailsSurviveFolderChurnAndTwoFolderChanges) {
       Photo(QString("%1/%2/p%3.jpg").arg(shots, name).arg(i, 2, 10, QChar('0')), i);
   }
   window->Browser->FolderTree()->ShowDesktop();
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   window->Browser->CountThumbnailDecodes(true);
 
   // While each folder change runs, folders come and go beside the shown one and the tree is
@@ -455,7 +456,7 @@ TEST_F(PictureListTest, ReadingTheSameFolderAgainDecodesOnlyWhatChanged) {
   QDir().mkpath(folder);
   auto name = [&](int i) { return QString("%1/p%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')); };
   for (int i = 0; i < 10; ++i) Photo(name(i), i);
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   window->Browser->CountThumbnailDecodes(true);
   ASSERT_TRUE(window->Browser->PointFileBoxAt(folder));
   // Read again at once, in the middle of the pass (as at start-up with a folder argument).
@@ -488,7 +489,7 @@ TEST_F(PictureListTest, ClosingTheWindowInTheMiddleOfAPassAppliesNothingMore) {
   QDir().mkpath(folder);
   for (int i = 0; i < 40; ++i) Photo(QString("%1/m%2.jpg").arg(folder).arg(i, 2, 10, QChar('0')), i);
   window->Browser->CountThumbnailDecodes(true);
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   window->Browser->FolderTree()->ShowDesktop();
   window->Browser->FolderTree()->SetDirectory(folder);
   // Closed as soon as the workers have begun: most of the pass is still queued.
@@ -508,7 +509,7 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
   window->resize(900, 600);
   window->show();
   ui_test::DeliverPendingEvents();
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   WaitForThumbnails();
   auto check = [&](const char* when) {
     ui_test::DeliverPendingEvents();
@@ -530,8 +531,8 @@ TEST_F(PictureListTest, TheIconViewLaysOutWholeCellsAfterThumbnailsAreSwitchedOn
   window->resize(1200, 500);
   check("after a resize");
   // Off and on again (F2 twice) lays the cells out again.
-  window->BtnThumbsClick();
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   WaitForThumbnails();
   check("after switching off and on");
 }
@@ -670,7 +671,7 @@ TEST_F(PictureListTest, AFolderGivenAtStartIsListedOnce) {
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(Selected(), std::vector<int>{2});
   // The folder still went to the top of the recent folders.
-  EXPECT_EQ(window->CbbFolder->itemText(0), folder);
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->itemText(0), folder);
 
   // Another folder and back: that is listed anew.
   window->Browser->FolderTree()->SetDirectory(dir.path() + "/home");
@@ -713,7 +714,7 @@ TEST_F(PictureListTest, TheListsKeysMoveAndShowAsInThePlayer) {
     return ui_test::WaitUntil([this, &paths, row, count] {
       return window->ActivePicture && window->ActivePicture->PictureFile == paths[row] &&
              window->ActivePicture->ImgMain->Picture().width() == 10 + row &&
-             window->LblOf->text() == QString(" (%1/%2)").arg(row + 1).arg(count);
+             Control<QLabel>(*window, "LblOf")->text() == QString(" (%1/%2)").arg(row + 1).arg(count);
     });
   };
   ASSERT_TRUE(shows(0, 16));
@@ -752,8 +753,9 @@ TEST_F(PictureListTest, TheListsKeysMoveAndShowAsInThePlayer) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
-    EXPECT_TRUE(shows(step.shown, 16)) << (window->ActivePicture ? window->ActivePicture->PictureFile.toStdString() : "")
-                                       << " " << window->LblOf->text().toStdString();
+    EXPECT_TRUE(shows(step.shown, 16)) << (window->ActivePicture ? window->ActivePicture->PictureFile.toStdString()
+                                                                 : "")
+                                       << " " << Control<QLabel>(*window, "LblOf")->text().toStdString();
     EXPECT_EQ(Selected(), std::vector<int>{step.shown});
     EXPECT_EQ(QApplication::focusWidget(), list_);
   }
@@ -806,12 +808,12 @@ TEST_F(PictureListTest, EveryThumbnailLiesWhollyInsideTheViewportWhateverTheList
   for (int i = 0; i < 30; ++i) Picture(QString("p%1.png").arg(i), 40, 30);
   window->resize(900, 600);
   window->show();
-  window->BtnThumbsClick();
+  Control<QAction>(*window, "MenThumbnails")->trigger();
   // The list's width as the splitter beside it gives it, across one, two and three columns; the
   // folder is opened at each width, so the scroll bar comes once the list has been laid out.
   QStringList cut;
   for (int width = 150; width <= 420; width += 3) {
-    window->BtnClearClick();
+    Control<QAction>(*window, "MenClear")->trigger();
     ui_test::DeliverPendingEvents();
     list_->setFixedWidth(width);
     ui_test::DeliverPendingEvents();

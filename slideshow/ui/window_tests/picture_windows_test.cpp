@@ -22,17 +22,17 @@ TEST_F(PictureWindows, SelectedItemsShareOneWindowUnlessAllowMultiple) {
   for (const char* name : {"a.png", "b.png", "c.png"}) AddItem(Picture(name, 20, 10));
   ListControl(main)->selectAll();
   main.LisFilesDblClick();
-  ASSERT_EQ(main.MdiArea->subWindowList().size(), 1);
+  ASSERT_EQ(Control<QMdiArea>(main, "MdiArea")->subWindowList().size(), 1);
   ASSERT_NE(main.ActivePicture, nullptr);
   EXPECT_EQ(main.ActivePicture->PictureFile, root + "c.png");
   EXPECT_EQ(main.ActivePicture->windowTitle(), "c.png");
   EXPECT_EQ(main.Browser->CurrentIndex(), 2);
-  EXPECT_EQ(main.PnlFile->text(), root + "c.png");
-  EXPECT_EQ(main.LblOf->text(), " (3/3)");
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), root + "c.png");
+  EXPECT_EQ(Control<QLabel>(main, "LblOf")->text(), " (3/3)");
 
-  main.MenAllowMultiple->setChecked(true);
+  Control<QAction>(main, "MenAllowMultiple")->setChecked(true);
   main.LisFilesDblClick();
-  EXPECT_EQ(main.MdiArea->subWindowList().size(), 4);
+  EXPECT_EQ(Control<QMdiArea>(main, "MdiArea")->subWindowList().size(), 4);
 }
 
 TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
@@ -48,7 +48,7 @@ TEST_F(PictureWindows, AMissingFileChangesNoWindowButTheIndexAndThePlayer) {
   main.LisFilesDblClick();
   EXPECT_EQ(main.ActivePicture, shown);
   EXPECT_EQ(shown->PictureFile, root + "a.png");
-  EXPECT_EQ(main.MdiArea->subWindowList().size(), 1);
+  EXPECT_EQ(Control<QMdiArea>(main, "MdiArea")->subWindowList().size(), 1);
   EXPECT_EQ(main.Browser->CurrentIndex(), 1);
   EXPECT_EQ(FrmFullscreen->DisplayTime(), 2500);
   EXPECT_EQ(FrmFullscreen->WindowColor(), 255u);
@@ -78,7 +78,7 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   EXPECT_TRUE(window->ImgMain->AutoSize());
   EXPECT_EQ(window->ImgMain->size(), QSize(30, 20));
 
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   ASSERT_TRUE(WaitForPictures());
   ASSERT_EQ(main.ActivePicture, window);
   const QSize client = window->ClientSize();
@@ -89,11 +89,11 @@ TEST_F(PictureWindows, LargePicturesAreFittedAndNoZoomSwitchesBetweenBoth) {
   EXPECT_NEAR(double(window->ImgMain->width()) / window->ImgMain->height(), 2.0, 0.05);
 
   const QSize first_fit = window->ImgMain->size();
-  main.MenNoZoomClick();
+  Control<QAction>(main, "MenNoZoom")->trigger();
   EXPECT_TRUE(window->ImgMain->AutoSize());
   EXPECT_EQ(window->ImgMain->size(), QSize(4000, 2000));
   ui_test::DeliverPendingEvents();  // the scroll bars of the full size are up now
-  main.MenNoZoomClick();
+  Control<QAction>(main, "MenNoZoom")->trigger();
   EXPECT_FALSE(window->ImgMain->AutoSize());
   EXPECT_LT(window->ImgMain->width(), client.width());
   EXPECT_EQ(window->ImgMain->size(), first_fit);  // off, on, off: the first fit again
@@ -112,13 +112,13 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   TFrmPicChild* window = main.ActivePicture;
   ASSERT_NE(window, nullptr);
 
-  main.MenNextClick(true);  // the large one
+  Control<QAction>(main, "MenNext")->trigger();  // the large one
   // The command has returned before the picture was read: the window still shows the last one
   // while the status bar already names the new one.
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(30, 20));
   EXPECT_TRUE(window->Loading());
-  EXPECT_EQ(main.PnlFile->text(), root + "large.png");
-  main.MenNextClick(true);  // the next one, asked for while the large one loads
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), root + "large.png");
+  Control<QAction>(main, "MenNext")->trigger();  // the next one, asked for while the large one loads
   ASSERT_TRUE(WaitForPictures());
   // Whatever the workers still finish arrives too late to be shown.
   main.Browser->PictureThreads().waitForDone();
@@ -126,7 +126,7 @@ TEST_F(PictureWindows, ASecondPictureAskedForWhileTheFirstLoadsIsTheOneShown) {
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(40, 30));
   EXPECT_EQ(window->windowTitle(), "next.png");
-  EXPECT_EQ(main.PnlFile->text(), root + "next.png");
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), root + "next.png");
 }
 
 TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
@@ -140,17 +140,17 @@ TEST_F(PictureWindows, AnUnreadablePictureKeepsTheWindowAndSaysNoFileLoaded) {
   main.LisFilesDblClick();
   ASSERT_TRUE(WaitForPictures());
   TFrmPicChild* window = main.ActivePicture;
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(main.ActivePicture, window);
   EXPECT_EQ(window->ImgMain->Picture().size(), QSize(20, 10));
-  EXPECT_EQ(main.PnlFile->text(), "No file loaded.");
+  EXPECT_EQ(Control<QLabel>(main, "PnlFile")->text(), "No file loaded.");
 }
 
 TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("a.png", 20, 10));
-  main.MenAllowMultiple->setChecked(true);
+  Control<QAction>(main, "MenAllowMultiple")->setChecked(true);
   ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
   TFrmPicChild* first = main.ActivePicture;
@@ -163,7 +163,7 @@ TEST_F(PictureWindows, ClosingTheActiveWindowMakesAnotherOneActive) {
   first->close();
   ui_test::DeliverPendingEvents();
   EXPECT_EQ(main.ActivePicture, nullptr);
-  main.MenNoZoomClick();  // nothing to act on
+  Control<QAction>(main, "MenNoZoom")->trigger();  // nothing to act on
   main.UpdateStatus(nullptr);
 }
 
@@ -192,7 +192,7 @@ TEST_F(PictureWindows, ThePointerOnTheWindowsBackgroundGivesTheListTheFocus) {
       {"background", true, true},
   };
   for (const Case& c : cases) {
-    main.CbbTime->setFocus();
+    Control<QComboBox>(main, "CbbTime")->setFocus();
     ASSERT_FALSE(ListControl(main)->hasFocus());
     main.FocusListOnPointer = c.focusOnPointer;
     moveOver(std::string(c.where) == "picture" ? static_cast<QWidget*>(window->ImgMain)

@@ -55,7 +55,7 @@ class Player : public ShowWindowTest {
     QElapsedTimer clock;
     clock.start();
     CloseAfter(30000);
-    window->MenSlideshowClick();
+    Control<QAction>(*window, "MenSlideshow")->trigger();
     return clock.elapsed();
   }
 
@@ -71,15 +71,15 @@ class Player : public ShowWindowTest {
 
 TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   TFrmLumivex& main = MakeWithPictures(3);
-  main.MenNextClick(true);  // nothing selected: the first
+  Control<QAction>(main, "MenNext")->trigger();  // nothing selected: the first
   EXPECT_EQ(Selected(), 0);
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   EXPECT_EQ(Selected(), 1);
   EXPECT_EQ(main.Browser->CurrentIndex(), 1);
-  main.MenLastClick(true);
-  main.MenLastClick(true);
+  Control<QAction>(main, "MenLast")->trigger();
+  Control<QAction>(main, "MenLast")->trigger();
   EXPECT_EQ(Selected(), 2);  // wrapped to the last
-  main.MenNextClick(true);
+  Control<QAction>(main, "MenNext")->trigger();
   EXPECT_EQ(Selected(), 0);
   main.MenLastClick(false);  // End
   EXPECT_EQ(Selected(), 2);
@@ -87,7 +87,7 @@ TEST_F(Player, NextAndPreviousWrapAndWithoutSenderGoToTheEnds) {
   EXPECT_EQ(Selected(), 0);
   ASSERT_TRUE(WaitForPictures());
   EXPECT_EQ(main.ActivePicture->ImgMain->Picture().width(), 10);
-  EXPECT_EQ(main.LblOf->text(), " (1/3)");
+  EXPECT_EQ(Control<QLabel>(main, "LblOf")->text(), " (1/3)");
 }
 
 TEST_F(Player, EndWithNothingSelectedSelectsTheFirst) {
@@ -149,7 +149,7 @@ TEST_F(Player, ADamagedPictureNeitherStopsTheShowNorOpensABoxAndIsToldOfOnce) {
     Write(root + c.name, c.bytes);
     AddItem(root + c.name, "50");
     AddItem(Picture("b.png", 20, 10), "50");
-    main.ChkLoop->setChecked(true);
+    Control<QCheckBox>(main, "ChkLoop")->setChecked(true);
     main.ChkLoopClick();
     // Three passes over the list (the show back at its first picture three times), then the
     // user ends the show.
@@ -217,7 +217,7 @@ TEST_F(Player, EachPictureRepaintsTheWholeScreenInItsOwnBackground) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("a.png", 10, 10), "6000", QString::number(0x0000FF));  // red (0x00BBGGRR)
   AddItem(Picture("b.png", 10, 10), "6000", QString::number(0xFF0000));  // blue
-  main.ChkPlaySlideshow->setChecked(false);
+  Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
   main.ChkPlaySlideshowClick();
   QColor first, second;
   QRect covered;
@@ -254,7 +254,7 @@ TEST_F(Player, ADisplayTimeOfZeroStartsNoTimerAndTheShowStays) {
 
 TEST_F(Player, ALoopingShowGoesFromTheLastPictureToTheFirst) {
   TFrmLumivex& main = MakeWithPictures(2, "60");
-  main.ChkLoop->setChecked(true);
+  Control<QCheckBox>(main, "ChkLoop")->setChecked(true);
   main.ChkLoopClick();
   // Each picture the show moves to, as the list's selection follows it.
   std::vector<int> seen;
@@ -273,7 +273,7 @@ TEST_F(Player, ALoopingShowGoesFromTheLastPictureToTheFirst) {
 
 TEST_F(Player, KeysMoveOrCloseThePlayer) {
   TFrmLumivex& main = MakeWithPictures(3);
-  main.ChkPlaySlideshow->setChecked(false);
+  Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
   main.ChkPlaySlideshowClick();
   std::vector<bool> open_after;
   std::vector<int> selected_after;
@@ -299,11 +299,11 @@ TEST_F(Player, KeysMoveOrCloseThePlayer) {
 
 TEST_F(Player, ButtonsInManualPlayMoveTheSelection) {
   TFrmLumivex& main = MakeWithPictures(3);
-  main.ChkPlaySlideshow->setChecked(false);
+  Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
   main.ChkPlaySlideshowClick();
-  main.ChkPopUp->setChecked(false);
+  Control<QCheckBox>(main, "ChkPopUp")->setChecked(false);
   main.ChkPopUpClick();
-  EXPECT_FALSE(main.ChkTavrolin->isEnabled());
+  EXPECT_FALSE(Control<QCheckBox>(main, "ChkTavrolin")->isEnabled());
   std::vector<int> selected_after;
   OnceShown([&] {
     FrmFullscreen->FormButtonDown(Qt::LeftButton);
@@ -344,18 +344,18 @@ TEST_F(Player, F2SwitchesTheTimerAndTheMenuFollows) {
 TEST_F(Player, ShownCaptionsCarryTheirShortcutsAndAllowMultipleIsRestored) {
   TFrmLumivex& main = MakeWithPictures(1);
   main.ApplyLanguage(QString(), "English", 1);  // the built-in key words
-  main.MenAllowMultiple->setChecked(true);
+  Control<QAction>(main, "MenAllowMultiple")->setChecked(true);
   bool multiple_while_open = true;
   QString next_caption, file_caption;
   OnceShown([&] {
-    multiple_while_open = main.MenAllowMultiple->isChecked();
+    multiple_while_open = Control<QAction>(main, "MenAllowMultiple")->isChecked();
     next_caption = FrmFullscreen->MenNext->text();
     file_caption = FrmFullscreen->MenFileName->text();
     FrmFullscreen->Close();
   });
   RunShow();
   EXPECT_FALSE(multiple_while_open);
-  EXPECT_TRUE(main.MenAllowMultiple->isChecked());
+  EXPECT_TRUE(Control<QAction>(main, "MenAllowMultiple")->isChecked());
   EXPECT_EQ(next_caption, "Next picture\tF11");
   EXPECT_EQ(file_caption, "p0.png (1/1)");
 }
@@ -363,7 +363,7 @@ TEST_F(Player, ShownCaptionsCarryTheirShortcutsAndAllowMultipleIsRestored) {
 TEST_F(Player, PicturesLargerThanTheScreenAreFittedAndCentred) {
   TFrmLumivex& main = MakeShown();
   AddItem(Picture("wide.png", 4000, 1000));
-  main.ChkPlaySlideshow->setChecked(false);
+  Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
   main.ChkPlaySlideshowClick();
   QRect placed;
   OnceShown([&] {
@@ -381,7 +381,7 @@ TEST_F(Player, PicturesLargerThanTheScreenAreFittedAndCentred) {
 
 TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
   TFrmLumivex& main = MakeWithPictures(1);
-  main.MenFullscreenClick();  // no picture window yet: nothing happens
+  Control<QAction>(main, "MenFullscreen")->trigger();  // no picture window yet: nothing happens
   EXPECT_FALSE(FrmFullscreen->isVisible());
   ListControl(main)->item(0)->setSelected(true);
   main.LisFilesDblClick();
@@ -391,13 +391,13 @@ TEST_F(Player, FullscreenNeedsAnActivePictureWindow) {
     FrmFullscreen->Close();
   });
   CloseAfter(10000);
-  main.MenFullscreenClick();
+  Control<QAction>(main, "MenFullscreen")->trigger();
   EXPECT_FALSE(timer);
 }
 
 TEST_F(Player, DeleteRemovesTheShownItemAndClosesThePlayer) {
   TFrmLumivex& main = MakeWithPictures(2);
-  main.ChkPlaySlideshow->setChecked(false);
+  Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
   main.ChkPlaySlideshowClick();
   bool open = true;
   OnceShown([&] {
@@ -426,9 +426,9 @@ TEST_F(Player, AutomaticPlayWithThePopupClosesOnAPress) {
 
 TEST_F(Player, AHiddenPointerReturnsAtTheFirstPress) {
   TFrmLumivex& main = MakeWithPictures(2);
-  main.ChkHidePointer->setChecked(true);
+  Control<QCheckBox>(main, "ChkHidePointer")->setChecked(true);
   main.ChkHidePointerClick();
-  main.ChkPlaySlideshow->setChecked(false);
+  Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
   main.ChkPlaySlideshowClick();
   Qt::CursorShape before = Qt::ArrowCursor, after = Qt::BlankCursor;
   OnceShown([&] {
@@ -453,7 +453,7 @@ class PlayerSave : public Player {
   // Plays the list's first picture by hand, presses Ctrl+S on the player, types target into the
   // save dialog and confirms; answers the messages the user was shown.
   QStringList SaveAs(const QString& target) {
-    window->ChkPlaySlideshow->setChecked(false);
+    Control<QCheckBox>(*window, "ChkPlaySlideshow")->setChecked(false);
     window->ChkPlaySlideshowClick();
     window->SvdSave->setOption(QFileDialog::DontUseNativeDialog);
     QStringList messages;

@@ -89,7 +89,7 @@ class ScreenFitTest : public MainWindowTest {
   void Start(const QStringList& arguments) {
     Make(arguments);
     window->ShowAtStart();
-    ASSERT_TRUE(ui_test::WaitUntil([this] { return !window->TimInit->isActive(); }, 10000));
+    ASSERT_TRUE(ui_test::WaitUntil([this] { return !Control<QTimer>(*window, "TimInit")->isActive(); }, 10000));
     ASSERT_TRUE(ui_test::WaitUntil([this] { return window->frameGeometry() != window->geometry(); }, 30000))
         << "the window got no frame";
     ui_test::DeliverPendingEvents();
@@ -105,10 +105,10 @@ class ScreenFitTest : public MainWindowTest {
   }
 
   void ClickTab(int index) {
-    QTabBar* bar = window->PgcMain->tabBar();
+    QTabBar* bar = Control<QTabWidget>(*window, "PgcMain")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     ui_test::DeliverPendingEvents();
-    ASSERT_EQ(window->PgcMain->currentIndex(), index);
+    ASSERT_EQ(Control<QTabWidget>(*window, "PgcMain")->currentIndex(), index);
   }
 
   // Ticks a check box with the mouse, scrolled into view first when it lies in a scrolling area.
@@ -172,7 +172,8 @@ TEST_F(ScreenFitTest, TheWindowFitsTheScreenInALargeFontAndInGermanWithEveryOpti
     Settings(c.settings);
     Start({pictures.first()});
     if (c.german) {
-      ASSERT_EQ(window->ChkSize->text(), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e verringern auf..."));
+      ASSERT_EQ(Control<QCheckBox>(*window, "ChkSize")->text(), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                                                                  "e verringern auf..."));
     }
     // It opens within the screen.
     EXPECT_TRUE(available.contains(window->frameGeometry()))
@@ -180,9 +181,9 @@ TEST_F(ScreenFitTest, TheWindowFitsTheScreenInALargeFontAndInGermanWithEveryOpti
 
     // Every option shown: compression and size ticked as a user ticks them.
     ClickTab(1);
-    Tick(window->ChkCompress);
-    Tick(window->ChkSize);
-    ASSERT_TRUE(window->EdtWidth->isVisible());
+    Tick(Control<QCheckBox>(*window, "ChkCompress"));
+    Tick(Control<QCheckBox>(*window, "ChkSize"));
+    ASSERT_TRUE(Control<QLineEdit>(*window, "EdtWidth")->isVisible());
     // Neither the window's smallest size nor what its controls need passes the screen.
     const QSize needed = window->layout()->totalMinimumSize();
     EXPECT_LE(window->minimumWidth(), available.width());
@@ -194,21 +195,23 @@ TEST_F(ScreenFitTest, TheWindowFitsTheScreenInALargeFontAndInGermanWithEveryOpti
     // At its smallest, every text still shows whole.
     window->resize(window->minimumSize());
     ui_test::DeliverPendingEvents();
-    ExpectWholeCaptions(window->TabPictureOptions);
-    ExpectShowsWhole(window->EdtWidth, "1024", "EdtWidth");
-    ExpectShowsWhole(window->EdtHeight, "768", "EdtHeight");
-    ExpectShowsWhole(window->CbbCompress->lineEdit(), "100", "CbbCompress");
-    ExpectShowsWhole(window->CbbIndTime->lineEdit(), "30000", "CbbIndTime");
+    ExpectWholeCaptions(Control<QWidget>(*window, "TabPictureOptions"));
+    ExpectShowsWhole(Control<QLineEdit>(*window, "EdtWidth"), "1024", "EdtWidth");
+    ExpectShowsWhole(Control<QLineEdit>(*window, "EdtHeight"), "768", "EdtHeight");
+    ExpectShowsWhole(Control<QComboBox>(*window, "CbbCompress")->lineEdit(), "100", "CbbCompress");
+    ExpectShowsWhole(Control<QComboBox>(*window, "CbbIndTime")->lineEdit(), "30000", "CbbIndTime");
     ClickTab(0);
-    ExpectWholeCaptions(window->TabSlideshowOptions);
-    for (const char* time : {"6000", "30000"}) ExpectShowsWhole(window->CbbTime->lineEdit(), time, "CbbTime");
+    ExpectWholeCaptions(Control<QWidget>(*window, "TabSlideshowOptions"));
+    for (const char* time : {"6000", "30000"})
+      ExpectShowsWhole(Control<QComboBox>(*window, "CbbTime")->lineEdit(), time, "CbbTime");
     // The status shows the picture's place in the list, at the panel's right and on the screen.
-    EXPECT_EQ(window->LblOf->text(), " (1/60)");
-    EXPECT_TRUE(window->PnlFile->rect().contains(window->LblOf->geometry()))
-        << "panel " << window->PnlFile->height() << " px high, label " << window->LblOf->height() << " px at y "
-        << window->LblOf->y();
-    EXPECT_TRUE(available.contains(QRect(window->LblOf->mapToGlobal(QPoint(0, 0)), window->LblOf->size())));
-    EXPECT_EQ(window->PnlFile->text(), pictures.first());
+    EXPECT_EQ(Control<QLabel>(*window, "LblOf")->text(), " (1/60)");
+    EXPECT_TRUE(Control<QLabel>(*window, "PnlFile")->rect().contains(Control<QLabel>(*window, "LblOf")->geometry()))
+        << "panel " << Control<QLabel>(*window, "PnlFile")->height() << " px high, label "
+        << Control<QLabel>(*window, "LblOf")->height() << " px at y " << Control<QLabel>(*window, "LblOf")->y();
+    EXPECT_TRUE(available.contains(QRect(Control<QLabel>(*window, "LblOf")->mapToGlobal(QPoint(0, 0)),
+                                         Control<QLabel>(*window, "LblOf")->size())));
+    EXPECT_EQ(Control<QLabel>(*window, "PnlFile")->text(), pictures.first());
     window->close();
   }
 }

@@ -61,7 +61,7 @@ class ReducedShow : public ShowWindowTest {
 
   TFrmLumivex& MakeByHand() {
     TFrmLumivex& main = MakeShown();
-    main.ChkPlaySlideshow->setChecked(false);
+    Control<QCheckBox>(main, "ChkPlaySlideshow")->setChecked(false);
     main.ChkPlaySlideshowClick();
     return main;
   }
@@ -90,7 +90,7 @@ class ReducedShow : public ShowWindowTest {
 
   void RunShow() {
     CloseAfter(20000);
-    window->MenSlideshowClick();
+    Control<QAction>(*window, "MenSlideshow")->trigger();
   }
 };
 
@@ -103,7 +103,7 @@ TEST_F(ReducedShow, LargeJpegsAreReadForTheScreenAndShownFittedCentredInTheirCol
   AddItem(Jpeg("wide.jpg", 4 * w, 4 * h));
   AddItem(Jpeg("turned.jpg", 4 * w, 2 * h, true, 6));
   AddItem(Jpeg("small.jpg", w / 2, h / 2));
-  main.ChkEXIFRotation->setChecked(true);
+  Control<QCheckBox>(main, "ChkEXIFRotation")->setChecked(true);
   std::vector<Seen> seen;
   OnceShown([&] {
     seen.push_back(Look());

@@ -82,9 +82,9 @@ TEST_F(SettingsTest, SavedSettingsComeBackAtTheNextStart) {
   QDir().rmdir(root + "pics/a");
   Make();
   window->LoadSettings();
-  EXPECT_EQ(window->CbbFolder->count(), 1);  // a folder gone meanwhile is dropped
-  EXPECT_EQ(window->CbbFolder->itemText(0), root + "pics/b");
-  EXPECT_EQ(window->CbbFolder->currentText(), QString());
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->count(), 1);  // a folder gone meanwhile is dropped
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->itemText(0), root + "pics/b");
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->currentText(), QString());
   EXPECT_TRUE(window->UseFontHeight);
   EXPECT_FALSE(window->LanguageFollowsDefault);
 }
@@ -99,9 +99,9 @@ TEST_F(SettingsTest, FourteenRecentFoldersKeepTheFirstElevenAndTheLast) {
   ini += "</InitFile>\r\n";
   Write(UserSettingsFolder() + "Tavrolin.ini", ini);
   Make().LoadSettings();
-  ASSERT_EQ(window->CbbFolder->count(), 12);
-  EXPECT_EQ(window->CbbFolder->itemText(10), root + "r10");
-  EXPECT_EQ(window->CbbFolder->itemText(11), root + "r13");
+  ASSERT_EQ(Control<QComboBox>(*window, "CbbFolder")->count(), 12);
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->itemText(10), root + "r10");
+  EXPECT_EQ(Control<QComboBox>(*window, "CbbFolder")->itemText(11), root + "r13");
 }
 
 TEST_F(SettingsTest, WithoutASettingsFileTheLanguageFollowsTheDefaultAndAnEmptyNameIsSaved) {
@@ -124,7 +124,7 @@ TEST_F(SettingsTest, AStoredLanguageIsChosenAtLoad) {
   Make().BuildLanguageMenu(QString());
   window->LoadSettings();
   EXPECT_FALSE(window->LanguageFollowsDefault);
-  EXPECT_EQ(window->MenOpen->text(), QString("Oeffnen\tCtrl+O"));
+  EXPECT_EQ(Control<QAction>(*window, "MenOpen")->text(), QString("Oeffnen\tCtrl+O"));
 }
 
 TEST_F(SettingsTest, TheInstallationRecordIsWrittenOnceForThisVersion) {
@@ -330,7 +330,7 @@ TEST_F(SettingsTest, DamagedSettingsFilesStartWithUsableValues) {
     SCOPED_TRACE(c.toStdString());
     Write(UserSettingsFolder() + "Tavrolin.ini", c);
     Make().LoadSettings();
-    EXPECT_GE(window->PnlBrowser->width(), 249);
+    EXPECT_GE(Control<QWidget>(*window, "PnlBrowser")->width(), 249);
     const int pixels = window->font().pixelSize() > 0 ? window->font().pixelSize() : window->font().pointSize();
     EXPECT_GT(pixels, 0);
     EXPECT_LE(pixels, 1000);
