@@ -202,9 +202,7 @@ TEST_F(AppendedSlideshow, APictureOfTheShowIsTheRightOneWithThumbnailsShown) {
   main.PlayAppendedSlideshow();
   QListWidget* list = ListControl(main);
   ASSERT_EQ(list->count(), 3);
-  auto* thumbs = main.findChild<QToolButton*>("BtnThumbs");
-  ASSERT_NE(thumbs, nullptr);
-  QTest::mouseClick(thumbs, Qt::LeftButton);
+  QTest::mouseClick(Control<QToolButton>(main, "BtnThumbs"), Qt::LeftButton);
   ASSERT_TRUE(main.Browser->ThumbnailsOn());
   ASSERT_TRUE(ui_test::WaitUntil([&] { return main.Browser->ThumbnailsOutstanding() == 0; }));
   const QRect third = list->visualItemRect(list->item(2));
@@ -216,9 +214,7 @@ TEST_F(AppendedSlideshow, APictureOfTheShowIsTheRightOneWithThumbnailsShown) {
   EXPECT_EQ(main.ActivePicture->PictureName, "c.jpg");
 
   // Moved up, the picture takes its row in the table along.
-  auto* up = main.findChild<QToolButton*>("BtnMoveUp");
-  ASSERT_NE(up, nullptr);
-  QTest::mouseClick(up, Qt::LeftButton);
+  QTest::mouseClick(Control<QToolButton>(main, "BtnMoveUp"), Qt::LeftButton);
   ASSERT_EQ(list->item(1)->text(), "c.jpg");
   const QRect second = list->visualItemRect(list->item(1));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
