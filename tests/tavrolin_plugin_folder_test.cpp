@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fixture_file.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -121,7 +122,10 @@ TEST(PluginFolder, TheImageLibraryBesideAShowOrInAFolderAllMayWriteIsNotLoaded) 
     folder.copy_program("Tavrolin");
     if (c.damaged_show) {
       // What is left of a show whose trailer was cut off: the program and part of a table.
-      std::ofstream(folder.path("Tavrolin"), std::ios::binary | std::ios::app) << "[Slideshow]\r\nCount=";
+      const fs::path program = folder.path("Tavrolin");
+      ASSERT_TRUE(fixture_file::write_whole(program, folder.read_file("Tavrolin") + "[Slideshow]\r\nCount="));
+      fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                      fs::perm_options::add);
     }
     folder.copy_from_suite("AUXFILES/SOUNDMAP.PNG");
     folder.make_folder("home");

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/fixture_file.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/wait_until.h"
 
@@ -106,7 +107,7 @@ TEST_F(TavrolinTermination, SettingsThatCannotBeSavedAreReportedOnStandardErrorA
     if (c.ini_is_folder)
       fs::create_directory(settings / "Tavrolin.ini");
     else
-      std::ofstream(settings / "Tavrolin.ini", std::ios::binary) << old_settings;
+      ASSERT_TRUE(fixture_file::write_whole(settings / "Tavrolin.ini", old_settings));
     headless::RunOptions options = Options();
     options.file_size_limit = c.file_size_limit;
     options.write_trace = c.file_size_limit < 0;

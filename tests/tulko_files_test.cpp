@@ -1150,16 +1150,21 @@ TEST_F(TulkoLogRotation, TheMoveOntoALargeDatedLogTakesLittleMoreMemory) {
   // Written through one small buffer, without a block per line: the test's own memory would
   // count in the run's (a forked child starts with its parent's pages, and a sanitizer keeps
   // freed blocks for a while).
+  // It is made beside the dated log and renamed over it once whole.
   std::uintmax_t large = 0;
+  const fs::path making = folder.path(std::string(kDated) + ".making");
   {
-    std::ofstream out(folder.path(kDated), std::ios::binary | std::ios::trunc);
+    std::ofstream out(making, std::ios::binary | std::ios::trunc);
     char line[64];
     for (int i = 1; large < (50u << 20); ++i) {
       const int length = std::snprintf(line, sizeof line, "Dated record %d\r\n", i);
       out.write(line, length);
       large += static_cast<std::uintmax_t>(length);
     }
+    out.close();
+    ASSERT_TRUE(out) << "the dated log could not be written whole";
   }
+  fs::rename(making, folder.path(kDated));
   const auto big = RunTulko(folder, kOneRun);
   EXPECT_TRUE(big.events_of("error").empty());
   EXPECT_EQ(fs::file_size(folder.path(kDated)), large + earlier_log.size());

@@ -3,7 +3,8 @@
 # they work for a prefix that is not on the PATH. The path is the final prefix (also under
 # DESTDIR); the rest of each entry is copied as it is.
 
-# One Exec argument as the Desktop Entry Specification writes it: quoted when it holds a
+# One Exec argument as desktop entries take it (launchers split the line at blanks and read
+# field codes and escapes): quoted when it holds a
 # reserved character ("\", "`", "$" and '"' escaped inside the quotes), "%" doubled, and then
 # the escapes of a string value ("\\", "\n", "\t", "\r").
 function(tulko_desktop_exec_argument text out)

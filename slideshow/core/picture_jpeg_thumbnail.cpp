@@ -210,7 +210,8 @@ outcome decode(std::FILE* file, unsigned denominator, QImage& image, std::uint32
   jpeg_destroy_decompress(&info);
   std::free(cmyk_row);
   std::free(reducer);
-  if (warning != nullptr) *warning = QString::fromLocal8Bit(errors.first_warning);
+  // The library words its messages in ASCII.
+  if (warning != nullptr) *warning = QString::fromLatin1(errors.first_warning);
   return outcome::decoded;
 }
 

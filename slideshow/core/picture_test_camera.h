@@ -1,15 +1,19 @@
-// JPEG pictures of one colour for tests, made at test time and written a row at a time, so a
-// camera-sized photo (45 megapixels) costs a few kilobytes of memory and of disk.
+// JPEG pictures of one colour for tests, made at test time and compressed a row at a time, so a
+// camera-sized photo (45 megapixels) costs a few kilobytes of memory and of disk. The file is
+// written whole through the tests' fixture writer, under the name's own bytes.
 #pragma once
 
-#include <QFile>
 #include <QRgb>
 #include <QString>
 
-#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "slideshow/core/native_file_name.h"
+#include "tests/support/fixture_file.h"
 
 namespace picture_camera {
 
@@ -17,13 +21,13 @@ namespace picture_camera {
 // component, in `space`), stored as `stored` (JCS_UNKNOWN: the library's choice for `space`).
 inline bool write_jpeg_of(const QString& path, int width, int height, const std::vector<JSAMPLE>& pixel,
                           J_COLOR_SPACE space, J_COLOR_SPACE stored = JCS_UNKNOWN) {
-  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-  if (file == nullptr) return false;
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
   jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file);
+  jpeg_mem_dest(&info, &bytes, &size);
   info.image_width = JDIMENSION(width);
   info.image_height = JDIMENSION(height);
   info.input_components = int(pixel.size());
@@ -39,7 +43,10 @@ inline bool write_jpeg_of(const QString& path, int width, int height, const std:
   while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
-  return std::fclose(file) == 0;
+  const bool written = fixture_file::write_whole(native_file_name::Bytes(path),
+                                                 std::string_view(reinterpret_cast<const char*>(bytes), size));
+  std::free(bytes);
+  return written;
 }
 
 // An RGB JPEG of one colour.

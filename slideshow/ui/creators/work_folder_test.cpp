@@ -35,7 +35,7 @@ QString FolderOfAKilledRun(const QString& parent) {
     ::close(channel[0]);
     auto folder = Make(parent, "frames-");
     if (!folder) ::_exit(1);
-    QByteArray path = QFile::encodeName(folder->path());
+    QByteArray path = native_file_name::Encode(folder->path());
     WriteFile(folder->filePath("00000001.jpg"), QByteArray(1000, 'x'));
     path += '\n';
     if (::write(channel[1], path.constData(), size_t(path.size())) < 0) ::_exit(1);
@@ -48,7 +48,7 @@ QString FolderOfAKilledRun(const QString& parent) {
   ::close(channel[0]);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
-  return QFile::decodeName(path);
+  return native_file_name::Decode(path);
 }
 
 TEST(WorkFolder, IsRemovedWithItsFilesWhenItGoes) {
@@ -118,7 +118,7 @@ TEST(WorkFolder, AnUnusableParentFallsBackToTheTemporaryFolder) {
 // work going to the temporary folder.
 TEST(WorkFolder, AMissingParentNamedInAnEightBitCodePageIsMadeUnderItsOwnBytes) {
   QTemporaryDir dir;
-  const QByteArray parentBytes = QFile::encodeName(dir.path()) + "/caf\xe9/settings";
+  const QByteArray parentBytes = native_file_name::Encode(dir.path()) + "/caf\xe9/settings";
   auto folder = Make(native_file_name::Decode(parentBytes), "frames-");
   ASSERT_TRUE(folder);
   EXPECT_EQ(native_file_name::Bytes(folder->path()).rfind(parentBytes.toStdString() + "/frames-", 0), 0u)
@@ -126,7 +126,7 @@ TEST(WorkFolder, AMissingParentNamedInAnEightBitCodePageIsMadeUnderItsOwnBytes) 
   struct stat info {};
   EXPECT_EQ(::stat(parentBytes.constData(), &info), 0);
   // Nothing else was made beside it.
-  const std::filesystem::directory_iterator entries(QFile::encodeName(dir.path()).toStdString());
+  const std::filesystem::directory_iterator entries(native_file_name::Encode(dir.path()).toStdString());
   EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
 }
 
