@@ -11,6 +11,12 @@
 namespace slideshow {
 namespace {
 
+std::string folder_of(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool owned_and_closed(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
@@ -25,16 +31,22 @@ bool running_program_is_whole() {
   return whole;
 }
 
-bool owned_by_user_or_root(const std::string& path) {
+std::optional<ResolvedFile> resolve_regular_file(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return false;
-  const std::string file(resolved);
+  if (resolved == nullptr) return std::nullopt;
+  ResolvedFile found;
+  found.file = resolved;
   std::free(resolved);
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  const std::string::size_type slash = file.find_last_of('/');
-  const std::string folder = slash == 0 ? "/" : file.substr(0, slash);
-  return owned_and_closed(file) && owned_and_closed(folder);
+  if (::stat(found.file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  found.folder = folder_of(found.file);
+  found.named_folder = folder_of(path);
+  return found;
+}
+
+bool owned_by_user_or_root(const std::string& path) {
+  const std::optional<ResolvedFile> found = resolve_regular_file(path);
+  return found && owned_and_closed(found->file) && owned_and_closed(found->folder);
 }
 
 bool may_load_own_code(const std::string& path) {

@@ -5,9 +5,20 @@
 // could have replaced; a classroom install is its group's to write, so that is allowed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace slideshow {
+
+// A regular file found by a path, links followed: the file, its folder and the folder the path
+// names it in (they differ when a link leads elsewhere).
+struct ResolvedFile {
+  std::string file;
+  std::string folder;
+  std::string named_folder;
+};
+// Nothing when the path leads to no regular file.
+std::optional<ResolvedFile> resolve_regular_file(const std::string& path);
 
 // Whether the running program is the program as it was linked, with nothing appended.
 bool running_program_is_whole();
